@@ -1,0 +1,31 @@
+# The two commands of the README (`make run`, `make test`) and their helpers.
+# Each one installs what it needs first, so a fresh Debian 12 machine is enough.
+
+JOBS ?= $(shell nproc)
+PORT ?= 8765
+
+.PHONY: setup build dev run test bench clean
+
+setup:
+	@bash scripts/setup
+
+build: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+dev: setup
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+
+run: build
+	@bash scripts/run-game build $(PORT)
+
+test: dev
+	ctest --preset dev -j $(JOBS)
+
+bench: build
+	cmake --build --preset release --target benchmarks -j $(JOBS)
+	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
+
+clean:
+	rm -rf build

@@ -1,0 +1,21 @@
+include(GoogleTest)
+
+# kelpra_test_program(NAME FOLDER LIBS...): one GoogleTest program made of every
+# .cpp below tests/FOLDER, registered with ctest. The tests find the source tree,
+# the build folder and their own fixtures through the three definitions.
+function(kelpra_test_program name folder)
+  set(dir ${CMAKE_SOURCE_DIR}/tests/${folder})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    KELPRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KELPRA_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    KELPRA_TEST_DIR="${dir}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+endfunction()

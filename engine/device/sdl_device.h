@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/device/device.h"
+#include "engine/runtime/options.h"
+
+struct _SDL_Haptic;
+
+namespace engine::device {
+
+// The device as SDL and the operating system report it, with whatever the
+// command line overrides (--platform, --lang, --gyroscope, --network,
+// --profile, --resources).
+class SdlDevice final : public Device {
+ public:
+  explicit SdlDevice(const Options& options);
+  ~SdlDevice() override;
+  SdlDevice(const SdlDevice&) = delete;
+  SdlDevice& operator=(const SdlDevice&) = delete;
+
+  std::string platformName() const override { return platform_; }
+  std::string languageCode() const override { return language_; }
+  bool hasGyroscope() const override { return gyroscope_; }
+  bool isNetworkOn() const override;
+  void setNetworkOn(bool on) override { network_ = on; }
+  std::filesystem::path resourceFolder() const override { return folders_.resources; }
+  std::filesystem::path documentsFolder() const override { return folders_.documents; }
+  std::filesystem::path cachesFolder() const override { return folders_.caches; }
+  void vibrate(int ms) override;
+  void requestExit() override { exitRequested_ = true; }
+  bool exitRequested() const override { return exitRequested_; }
+
+  struct Folders {
+    std::filesystem::path resources;
+    std::filesystem::path documents;
+    std::filesystem::path caches;
+  };
+
+  // The pieces below are what the constructor is made of, apart so that they
+  // can be checked without a device.
+
+  // SDL's platform name as the game names it.
+  static std::string gamePlatformName(const std::string& sdlPlatform);
+  // "ja" from "ja_JP", "ja-JP", "ja_JP.UTF-8" or "ja"; "" from "".
+  static std::string languageOfLocale(const std::string& locale);
+  // Where the folders are: --resources or `resources` beside the program;
+  // --profile DIR/documents and DIR/caches, else `prefPath`documents and
+  // $XDG_CACHE_HOME/kelpra (or ~/.cache/kelpra). `env` reads the environment.
+  static Folders folderLayout(const Options& options, const std::filesystem::path& programFolder,
+                              const std::filesystem::path& prefPath,
+                              const std::function<std::string(const char*)>& env);
+  // Whether some network interface other than loopback is up and has an
+  // address.
+  static bool machineHasNetwork();
+
+ private:
+  std::string platform_;
+  std::string language_;
+  bool gyroscope_ = false;
+  std::optional<bool> network_;
+  Folders folders_;
+  _SDL_Haptic* haptic_ = nullptr;
+  bool exitRequested_ = false;
+};
+
+}  // namespace engine::device

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "engine/net/http_client.h"
+
+namespace engine::net {
+
+// HTTP over libcurl's multi interface. http and https only; https checks the
+// server's certificate and name. No signals are used, so time-outs are safe
+// in a program with threads.
+class CurlHttpClient final : public HttpClient {
+ public:
+  CurlHttpClient();
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  void get(const Request& request, Completion done) override;
+  void download(const Request& request, const std::filesystem::path& folder,
+                const std::filesystem::path& relative, Completion done) override;
+  void poll() override;
+  bool busy() const override;
+
+ private:
+  struct Transfer;
+
+  void start(std::unique_ptr<Transfer> transfer, const Request& request);
+
+  void* multi_ = nullptr;                                 // CURLM*
+  std::map<void*, std::unique_ptr<Transfer>> transfers_;  // by CURL* easy handle
+  std::vector<std::pair<Completion, Response>> waiting_;  // refused before a transfer began
+};
+
+}  // namespace engine::net

@@ -1,21 +1,122 @@
 #pragma once
 
-#include <functional>
+// The running program: the clock, the random source, the stage and scenes,
+// motion, input and the devices. The game receives it once, at boot.
+//
+//   void game::startUp(engine::Runtime& rt) {
+//     rt.scenes().define("source.opening", [&rt] { return std::make_unique<Opening>(rt); });
+//     rt.setKeyHandler([](const engine::KeyEvent& e) { ... });
+//     rt.gotoScene("source.opening");
+//   }
+//
+// Scene views live in sceneLayer(); overlay() lies above every scene and
+// outlives them (the exit dialog). Each frame, in order: the HTTP client is
+// polled, the mixer's finished channels are reported, the sensors, timers,
+// tweens and emitters advance, and a pending scene change happens.
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/mixer.h"
+#include "engine/device/device.h"
+#include "engine/display/node.h"
+#include "engine/input/keys.h"
+#include "engine/input/sensors.h"
+#include "engine/input/touch.h"
+#include "engine/motion/timer.h"
+#include "engine/motion/tween.h"
+#include "engine/net/http_client.h"
+#include "engine/random/random.h"
+#include "engine/render/content_area.h"
 #include "engine/runtime/options.h"
+#include "engine/scene/scene.h"
+#include "engine/widget/emitter.h"
+#include "engine/widget/scroll_view.h"
 
 namespace engine {
 
-// The running program: window or headless, its clock, its devices and the
-// scene registry. The game receives it once, at boot, to register its scenes
-// and enter the first one.
+struct Devices {
+  std::unique_ptr<audio::Mixer> mixer;
+  std::unique_ptr<net::HttpClient> http;
+  std::unique_ptr<device::Device> device;
+};
+
 class Runtime {
  public:
-  explicit Runtime(Options options) : options_(std::move(options)) {}
+  static constexpr double kFrameMs = 1000.0 / 60.0;
+
+  // `pixelWidth` x `pixelHeight`: the window (or headless surface) size.
+  Runtime(Options options, Devices devices, int pixelWidth, int pixelHeight);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
   const Options& options() const { return options_; }
+  // The value of --dev NAME=VALUE (the last one given), or `fallback`.
+  std::string devOption(const std::string& name, const std::string& fallback = "") const;
+
+  double now() const { return now_; }  // ms since start
+  Random& random() { return random_; }
+
+  SceneManager& scenes() { return *scenes_; }
+  bool gotoScene(const std::string& name, SceneOptions options = {}) {
+    return scenes_->gotoScene(name, std::move(options));
+  }
+  void removeScene(const std::string& name) { scenes_->removeScene(name); }
+
+  Group& stage() { return *stage_; }
+  Group& sceneLayer() { return *sceneLayer_; }
+  Group& overlay() { return *overlay_; }
+
+  TimerManager& timers() { return timers_; }
+  TweenManager& tweens() { return tweens_; }
+  Touch& touch() { return touch_; }
+  Sensors& sensors() { return sensors_; }
+
+  // The back key goes to this handler; nothing else sees it.
+  void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+  bool handleKey(const KeyEvent& event);
+
+  // The content area in the window: its scale and origin (zero or negative).
+  const ContentArea& contentArea() const { return area_; }
+  void resize(int pixelWidth, int pixelHeight);
+
+  audio::Mixer& mixer() { return *devices_.mixer; }
+  net::HttpClient& http() { return *devices_.http; }
+  device::Device& device() { return *devices_.device; }
+
+  // Emitters updated every frame while they live.
+  void addEmitter(const std::shared_ptr<Emitter>& emitter);
+  std::shared_ptr<ScrollView> newScrollView(Group* parent, ScrollViewOptions options);
+
+  // One frame of `ms` on the clock.
+  void advance(double ms);
+
+  // Asks the loop to end after this frame with `code`.
+  void quit(int code = 0);
+  bool quitRequested() const;
+  int exitCode() const { return exitCode_; }
 
  private:
   Options options_;
+  Devices devices_;
+  ContentArea area_;
+  double now_ = 0;
+  Random random_;
+  std::shared_ptr<Group> stage_;
+  std::shared_ptr<Group> sceneLayer_;
+  std::shared_ptr<Group> overlay_;
+  std::unique_ptr<SceneManager> scenes_;
+  TimerManager timers_;
+  TweenManager tweens_;
+  Touch touch_;
+  Sensors sensors_;
+  KeyHandler keyHandler_;
+  std::vector<std::weak_ptr<Emitter>> emitters_;
+  bool quit_ = false;
+  int exitCode_ = 0;
 };
 
 using BootFn = std::function<void(Runtime&)>;

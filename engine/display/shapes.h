@@ -1,0 +1,70 @@
+#pragma once
+
+// Vector shapes: rectangles, rounded rectangles, circles and rings, lines.
+//
+//   auto dim = engine::newRect(group, Screen.CENTER_X, Screen.CENTER_Y, Screen.WIDTH, Screen.HEIGHT);
+//   dim->fill = {0, 0, 0, 0.5f};
+//   auto frame = engine::newRoundedRect(group, 360, 640, 600, 400, 24);
+//   frame->strokeColor = engine::Color::rgb(255, 192, 0);
+//   frame->strokeWidth = 4;
+//   auto ring = engine::newCircle(group, 100, 100, 40);
+//   ring->fill.a = 0; ring->strokeWidth = 3;             // a ring
+//   auto line = engine::newLine(group, {{0, 0}, {100, 50}});
+//   line->append({200, 0});                              // a polyline
+//   line->strokeColor = {1, 1, 1, 0.8f}; line->strokeWidth = 2;
+//
+// A shape's width and height may be tweened; a circle keeps width = height = 2 r.
+
+#include <memory>
+#include <vector>
+
+#include "engine/display/node.h"
+
+namespace engine {
+
+class Shape : public Node {
+ public:
+  Color strokeColor{0, 0, 0, 1};
+  float strokeWidth = 0;  // content units; 0 = no outline
+  void setStrokeColor(int r, int g, int b, int a = 255) { strokeColor = Color::rgb(r, g, b, a); }
+};
+
+class Rect : public Shape {
+ public:
+  Rect(float width, float height, float cornerRadius = 0);
+  float cornerRadius;
+  void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;
+};
+
+// A rounded rectangle is a Rect with a corner radius.
+using RoundedRect = Rect;
+
+class Circle : public Shape {
+ public:
+  explicit Circle(float radius);
+  float radius() const { return width / 2; }
+  bool hitsLocal(Point p) const override;
+  void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;
+};
+
+// Points are in the line's own coordinates; the line's x, y place them.
+// Its anchors are not used: the points are where they are drawn.
+class Line : public Shape {
+ public:
+  explicit Line(std::vector<Point> points);
+  void append(Point p);
+  const std::vector<Point>& points() const { return points_; }
+  Bounds localBounds() const override;
+  void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;
+
+ private:
+  std::vector<Point> points_;
+};
+
+std::shared_ptr<Rect> newRect(Group* parent, float x, float y, float width, float height);
+std::shared_ptr<Rect> newRoundedRect(Group* parent, float x, float y, float width, float height,
+                                     float cornerRadius);
+std::shared_ptr<Circle> newCircle(Group* parent, float x, float y, float radius);
+std::shared_ptr<Line> newLine(Group* parent, std::vector<Point> points);
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+// A line (or wrapped block) of text.
+//
+//   auto t = engine::newText(group, {.text = "1,000", .font = "Eras Demi ITC", .size = 40});
+//   t->fill = engine::Color::rgb(255, 192, 0);   // colour: no new rendering
+//   t->anchorX = 0;                             // left-aligned at x
+//   t->setText("2,000");                        // renders again on the next frame
+//   float w = t->width;                         // measured, in content units
+//
+// The font is found by family name through fontconfig. A family that is not
+// installed falls back (logged once): "Eras Demi ITC" to Comfortaa, Japanese
+// text to IPAGothic, anything else to DejaVu Sans.
+
+#include <memory>
+#include <string>
+
+#include "engine/display/node.h"
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextOptions {
+  std::string text;
+  std::string font;  // family name; empty = the system font
+  float size = 24;   // content units
+  float x = 0, y = 0;
+  float wrapWidth = 0;                // 0: one line per "\n"; else lines wrap at this width
+  TextAlign align = TextAlign::Left;  // of the lines within the block
+};
+
+struct TextRaster;  // the rendered glyphs, shared with the renderer's cache
+
+class Text : public Node {
+ public:
+  explicit Text(TextOptions options);
+  ~Text() override;
+
+  const std::string& text() const { return options_.text; }
+  const std::string& font() const { return options_.font; }
+  float size() const { return options_.size; }
+  void setText(const std::string& text);
+  void setFont(const std::string& family);
+  void setSize(float size);
+
+  void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;
+
+  // How many times any text has been rendered into glyphs since start.
+  static std::uint64_t rasterCount();
+
+ private:
+  void measure();
+  TextOptions options_;
+  mutable std::shared_ptr<TextRaster> raster_;
+};
+
+std::shared_ptr<Text> newText(Group* parent, TextOptions options);
+
+// The font file chosen for a family and a text (fallbacks applied).
+std::string fontFileFor(const std::string& family, const std::string& text);
+
+}  // namespace engine

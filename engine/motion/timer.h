@@ -1,0 +1,55 @@
+#pragma once
+
+// Timers on the runtime clock.
+//
+//   auto& timers = runtime.timers();
+//   TimerHandle bite = timers.start(500, [&](const TimerEvent& e) { ... }, 0);  // forever
+//   timers.start(1000, [&](const TimerEvent&) { castLine(); });                  // once
+//   timers.cancel(bite);          // also allowed inside its own callback
+//
+// `iterations`: 1 = once, 0 or -1 = forever, N = N times. A timer fires at
+// most once per update; timers due in the same update fire in start order.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+using TimerHandle = std::uint64_t;
+
+struct TimerEvent {
+  TimerHandle handle;
+  int count;    // 1 on the first firing
+  double time;  // the clock when it fired, ms
+};
+
+using TimerCallback = std::function<void(const TimerEvent&)>;
+
+class TimerManager {
+ public:
+  TimerHandle start(double delay, TimerCallback callback, int iterations = 1);
+  void cancel(TimerHandle handle);
+  void cancelAll();
+  bool isRunning(TimerHandle handle) const;
+  size_t size() const;
+
+  void update(double now);
+  double now() const { return now_; }
+
+ private:
+  struct Timer {
+    TimerHandle handle;
+    double delay;
+    double due;
+    int iterations;  // <= 0 forever
+    int count = 0;
+    bool cancelled = false;
+    TimerCallback callback;
+  };
+  std::vector<Timer> timers_;
+  double now_ = 0;
+  TimerHandle next_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+// Draws the node tree with SDL_RenderGeometry, in a window or, for headless
+// runs and screenshots, on a software surface.
+//
+//   auto renderer = engine::Renderer::software(720, 1280);
+//   renderer->drawFrame(runtime.stage(), engine::Color{1, 1, 1, 1});
+//   renderer->saveScreenshot("shot.png");
+//
+// Nodes call the drawing functions in content coordinates; the renderer maps
+// them into pixels through the content area, and joins consecutive triangles
+// that share a texture and blend mode into one SDL call.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/display/node.h"
+#include "engine/render/content_area.h"
+
+namespace engine {
+
+struct TextRaster;
+
+class Renderer {
+ public:
+  static std::unique_ptr<Renderer> forWindow(SDL_Window* window);
+  static std::unique_ptr<Renderer> software(int pixelWidth, int pixelHeight);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  const ContentArea& area() const { return area_; }
+  // The window's pixel size changed.
+  void resize(int pixelWidth, int pixelHeight);
+
+  // Clears to `background` and draws the tree; a window then presents it.
+  void drawFrame(const Node& root, Color background);
+  void present();
+  // A PNG of the whole target at its pixel size.
+  bool saveScreenshot(const std::filesystem::path& file);
+  // The colour of one pixel of the last frame (tests and screenshots).
+  SDL_Color pixel(int x, int y);
+
+  // --- for nodes ---
+  // Triangles in content coordinates; `texture` may be null (flat colour).
+  void drawTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
+                     const int* indices, int indexCount);
+  // A textured quad: `corners` in content coordinates, clockwise from top-left.
+  void drawQuad(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color);
+  // The picture's texture (or null when it cannot be read; logged once).
+  SDL_Texture* imageTexture(const std::filesystem::path& path);
+  SDL_Texture* textTexture(const std::shared_ptr<TextRaster>& raster);
+  // Children drawn between push and pop are cut to the box (content coordinates).
+  void pushClip(const Bounds& box);
+  void popClip();
+
+  // Triangles handed to SDL since the frame began, and SDL calls made.
+  int trianglesThisFrame() const { return triangles_; }
+  int batchesThisFrame() const { return batches_; }
+
+ private:
+  Renderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
+  void flush();
+  void applyClip();
+  SDL_BlendMode sdlBlend(BlendMode blend);
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* surface_;  // software target, or null
+  SDL_Window* window_;
+  ContentArea area_;
+  std::map<std::filesystem::path, SDL_Texture*> images_;
+  struct TextEntry {
+    std::weak_ptr<TextRaster> raster;
+    SDL_Texture* texture;
+  };
+  std::map<const TextRaster*, TextEntry> texts_;
+  std::vector<Bounds> clips_;
+  // the batch being gathered
+  SDL_Texture* batchTexture_ = nullptr;
+  BlendMode batchBlend_ = BlendMode::Normal;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  int triangles_ = 0, batches_ = 0;
+  SDL_BlendMode screenBlend_;
+  bool screenSupported_ = false;
+};
+
+}  // namespace engine

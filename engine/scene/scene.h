@@ -1,0 +1,107 @@
+#pragma once
+
+// Scenes entered by name; one is on screen at a time, there is no stack.
+//
+//   class Home : public engine::Scene {
+//     void create(const nlohmann::json& params) override { engine::newImage(&view(), "images/home/bg.png"); }
+//     void didShow(const nlohmann::json&) override { scenes.removeScene("source.opening"); }
+//   };
+//   runtime.scenes().define("source.home", [] { return std::make_unique<Home>(); });
+//   runtime.gotoScene("source.home", {.effect = engine::SceneEffect::CrossFade, .time = 300});
+//
+// A change takes effect at the next frame boundary. In order: create (only
+// when the scene is not loaded), the old scene's willHide, the new one's
+// willShow, the cross-fade (both drawn), the old one's didHide, the new one's
+// didShow. A hidden scene stays loaded until removeScene, which calls destroy.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/display/node.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene();
+  virtual ~Scene();
+  Group& view() { return *view_; }
+  const std::shared_ptr<Group>& viewPtr() const { return view_; }
+
+  virtual void create(const nlohmann::json& /*params*/) {}
+  virtual void willShow(const nlohmann::json& /*params*/) {}
+  virtual void didShow(const nlohmann::json& /*params*/) {}
+  virtual void willHide() {}
+  virtual void didHide() {}
+  virtual void destroy() {}
+
+ private:
+  std::shared_ptr<Group> view_;
+};
+
+enum class SceneEffect { None, CrossFade };
+
+struct SceneOptions {
+  SceneEffect effect = SceneEffect::None;
+  double time = 500;  // ms, for an effect
+  nlohmann::json params = nlohmann::json::object();
+};
+
+// "crossFade" or "fade" -> CrossFade; anything else -> None.
+SceneEffect sceneEffectByName(const std::string& name);
+
+using SceneFactory = std::function<std::unique_ptr<Scene>()>;
+
+class SceneManager {
+ public:
+  // `layer` is the stage group that scene views are shown in.
+  explicit SceneManager(Group& layer);
+  ~SceneManager();
+
+  void define(const std::string& name, SceneFactory factory);
+  bool isDefined(const std::string& name) const;
+  // Records the change; it happens at the next frame boundary (advance()).
+  // Returns false, and logs, for a name that is not defined.
+  bool gotoScene(const std::string& name, SceneOptions options = {});
+  // Destroys a loaded scene that is not on screen (a scene fading out is
+  // destroyed once hidden).
+  void removeScene(const std::string& name);
+
+  const std::string& current() const { return current_; }
+  Scene* scene(const std::string& name) const;
+  bool isChanging() const { return fade_.has_value() || pending_.has_value(); }
+
+  // The frame boundary: runs a pending change and the cross-fade.
+  void advance(double now);
+
+ private:
+  struct Loaded {
+    std::unique_ptr<Scene> scene;
+    bool removeWhenHidden = false;
+  };
+  struct Request {
+    std::string name;
+    SceneOptions options;
+  };
+  struct Fade {
+    std::string from, to;
+    nlohmann::json params;
+    double start, time;
+  };
+  void begin(const Request& request, double now);
+  void finish();
+  void destroy(const std::string& name);
+
+  Group& layer_;
+  std::map<std::string, SceneFactory> factories_;
+  std::map<std::string, Loaded> loaded_;
+  std::string current_;
+  std::optional<Request> pending_;
+  std::optional<Fade> fade_;
+};
+
+}  // namespace engine

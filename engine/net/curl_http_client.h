@@ -23,9 +23,9 @@ class CurlHttpClient final : public HttpClient {
   void poll() override;
   bool busy() const override;
 
- private:
-  struct Transfer;
+  struct Transfer;  // one request under way; opaque outside the source
 
+ private:
   void start(std::unique_ptr<Transfer> transfer, const Request& request);
 
   void* multi_ = nullptr;                                 // CURLM*

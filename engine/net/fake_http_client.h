@@ -12,11 +12,11 @@ namespace engine::net {
 class FakeHttpClient final : public HttpClient {
  public:
   struct Pending {
-    Request request;
+    Request request{};
     bool isDownload = false;
-    std::filesystem::path folder;
-    std::filesystem::path relative;
-    Completion done;
+    std::filesystem::path folder{};
+    std::filesystem::path relative{};
+    Completion done{};
   };
   std::vector<Pending> pending;  // in the order they were made
 

@@ -10,18 +10,18 @@
 namespace engine::net {
 
 struct Request {
-  std::string url;
-  std::vector<std::pair<std::string, std::string>> headers;  // name, value
-  int timeoutMs = 0;                                         // 0 waits as long as it takes
+  std::string url{};
+  std::vector<std::pair<std::string, std::string>> headers{};  // name, value
+  int timeoutMs = 0;                                           // 0 waits as long as it takes
 };
 
 struct Response {
   // The transfer itself failed: no connection, a time-out, a broken
   // transfer, a file that could not be written. The status is 0 then.
   bool failed = false;
-  long status = 0;    // the server's HTTP status code
-  std::string body;   // the reply of get(); empty for download()
-  std::string error;  // what went wrong, for the log
+  long status = 0;      // the server's HTTP status code
+  std::string body{};   // the reply of get(); empty for download()
+  std::string error{};  // what went wrong, for the log
 
   bool ok() const { return !failed && status >= 200 && status < 300; }
 };

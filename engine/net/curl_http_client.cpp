@@ -1,0 +1,179 @@
+#include "engine/net/curl_http_client.h"
+
+#include <SDL_log.h>
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <system_error>
+
+namespace engine::net {
+
+struct CurlHttpClient::Transfer {
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  Completion done;
+  std::string url;
+  std::string body;
+  char errorText[CURL_ERROR_SIZE] = {};
+  // Downloads only: the body is written beside the target and moved into
+  // place once it has arrived whole.
+  std::filesystem::path target;
+  std::filesystem::path partial;
+  std::FILE* file = nullptr;
+
+  ~Transfer() {
+    if (file != nullptr) std::fclose(file);
+    if (!partial.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(partial, ignored);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(easy);
+  }
+};
+
+namespace {
+
+std::size_t receive(char* data, std::size_t size, std::size_t count, void* userData) {
+  auto* transfer = static_cast<CurlHttpClient::Transfer*>(userData);
+  std::size_t bytes = size * count;
+  if (transfer->file != nullptr) return std::fwrite(data, 1, bytes, transfer->file);
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+// Puts the finished download in place; returns what went wrong, or "".
+std::string placeDownload(CurlHttpClient::Transfer& transfer, const Response& response) {
+  bool closed = std::fclose(transfer.file) == 0;
+  transfer.file = nullptr;
+  if (!closed) return "cannot write " + transfer.partial.string();
+  if (!response.ok()) return "";  // the old file stays; the partial one goes with the transfer
+  std::error_code error;
+  std::filesystem::rename(transfer.partial, transfer.target, error);
+  if (error) return "cannot write " + transfer.target.string() + ": " + error.message();
+  transfer.partial.clear();
+  return "";
+}
+
+Response failure(const std::string& url, const std::string& error) {
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "GET %s failed: %s", url.c_str(), error.c_str());
+  return Response{.failed = true, .error = error};
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient() {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_multi_init();
+}
+
+CurlHttpClient::~CurlHttpClient() {
+  for (auto& [easy, transfer] : transfers_) curl_multi_remove_handle(multi_, easy);
+  transfers_.clear();
+  curl_multi_cleanup(multi_);
+}
+
+void CurlHttpClient::get(const Request& request, Completion done) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->done = std::move(done);
+  start(std::move(transfer), request);
+}
+
+void CurlHttpClient::download(const Request& request, const std::filesystem::path& folder,
+                              const std::filesystem::path& relative, Completion done) {
+  auto target = pathBelow(folder, relative);
+  if (!target) {
+    waiting_.emplace_back(
+        std::move(done),
+        failure(request.url, "refused to write outside " + folder.string() + ": " + relative.string()));
+    return;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(target->parent_path(), error);
+  auto transfer = std::make_unique<Transfer>();
+  transfer->done = std::move(done);
+  transfer->target = *target;
+  transfer->partial = target->string() + ".part";
+  transfer->file = std::fopen(transfer->partial.c_str(), "wb");
+  if (transfer->file == nullptr) {
+    transfer->partial.clear();
+    waiting_.emplace_back(std::move(transfer->done),
+                          failure(request.url, "cannot write " + target->string()));
+    return;
+  }
+  start(std::move(transfer), request);
+}
+
+void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& request) {
+  transfer->easy = curl_easy_init();
+  transfer->url = request.url;
+  if (transfer->easy == nullptr) {
+    waiting_.emplace_back(std::move(transfer->done), failure(request.url, "cannot start a request"));
+    return;
+  }
+  for (const auto& [name, value] : request.headers) {
+    transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+  }
+  CURL* easy = transfer->easy;
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+  // Signals would interrupt the game's other threads (SDL's audio among them).
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // Addresses come from the server's replies: nothing but the web, with
+  // certificates checked.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    waiting_.emplace_back(std::move(transfer->done), failure(request.url, "cannot start a request"));
+    return;
+  }
+  transfers_[easy] = std::move(transfer);
+}
+
+void CurlHttpClient::poll() {
+  std::vector<std::pair<Completion, Response>> ready;
+  ready.swap(waiting_);
+  int running = 0;
+  curl_multi_perform(multi_, &running);
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    auto found = transfers_.find(message->easy_handle);
+    if (found == transfers_.end()) continue;
+    std::unique_ptr<Transfer> transfer = std::move(found->second);
+    transfers_.erase(found);
+    curl_multi_remove_handle(multi_, transfer->easy);
+
+    Response response;
+    if (message->data.result != CURLE_OK) {
+      std::string error =
+          transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(message->data.result);
+      response = failure(transfer->url, error);
+    } else {
+      curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
+      response.body = std::move(transfer->body);
+    }
+    if (transfer->file != nullptr) {
+      std::string error = placeDownload(*transfer, response);
+      if (!error.empty()) response = failure(transfer->url, error);
+    }
+    ready.emplace_back(std::move(transfer->done), std::move(response));
+  }
+  // Completions run last, so one that starts a new request finds the client
+  // in a settled state.
+  for (auto& [done, response] : ready) {
+    if (done) done(response);
+  }
+}
+
+bool CurlHttpClient::busy() const {
+  return !transfers_.empty() || !waiting_.empty();
+}
+
+}  // namespace engine::net

@@ -1,0 +1,17 @@
+#include "engine/net/http_client.h"
+
+namespace engine::net {
+
+std::optional<std::filesystem::path> pathBelow(const std::filesystem::path& folder,
+                                               const std::filesystem::path& relative) {
+  if (relative.empty() || relative.has_root_path() || !relative.has_filename()) return std::nullopt;
+  std::filesystem::path clean;
+  for (const auto& part : relative) {
+    if (part == "..") return std::nullopt;
+    if (part != ".") clean /= part;
+  }
+  if (clean.empty()) return std::nullopt;
+  return folder / clean;
+}
+
+}  // namespace engine::net

@@ -1,0 +1,160 @@
+#include "engine/net/curl_http_client.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "test_http_server.h"
+
+namespace engine::net {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Polls as the frame loop does until nothing is in flight; the cap only
+// keeps a broken client from hanging the test run.
+void pollUntilSettled(HttpClient& client) {
+  for (int frame = 0; frame < 2000 && client.busy(); ++frame) {
+    client.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class CurlHttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("kelpra-http-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  Response download(const std::string& url, const std::filesystem::path& relative) {
+    Response result;
+    client.download({.url = url, .timeoutMs = 5000}, folder, relative,
+                    [&](const Response& r) { result = r; });
+    pollUntilSettled(client);
+    return result;
+  }
+
+  const std::string picture = std::string("\x89PNG\r\n\x1a\n\0\0\x01\xff", 12);
+  TestHttpServer server{{{"/api/material_list/", {.body = R"({"error":"SUCCESS"})"}},
+                         {"/picture.png", {.body = picture}},
+                         {"/slow", {.hang = true}}}};
+  std::filesystem::path folder;
+  CurlHttpClient client;
+};
+
+TEST_F(CurlHttpClientTest, TextReplyArrivesOnPollWithTheRequestHeadersSent) {
+  std::optional<Response> reply;
+  client.get({.url = server.url("/api/material_list/?area_id=AR0001&im=.jpg"),
+              .headers = {{"Content-Type", "application/json; charset=utf-8"}, {"ACCEPT-LANGUAGE", "ja"}},
+              .timeoutMs = 5000},
+             [&](const Response& r) { reply = r; });
+  EXPECT_TRUE(client.busy());
+  EXPECT_FALSE(reply.has_value());
+  pollUntilSettled(client);
+
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_TRUE(reply->ok());
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->body, R"({"error":"SUCCESS"})");
+  ASSERT_EQ(server.requests().size(), 1u);
+  const std::string head = server.requests()[0];
+  EXPECT_THAT(head, HasSubstr("GET /api/material_list/?area_id=AR0001&im=.jpg HTTP/1.1\r\n"));
+  EXPECT_THAT(head, HasSubstr("\r\nContent-Type: application/json; charset=utf-8\r\n"));
+  EXPECT_THAT(head, HasSubstr("\r\nACCEPT-LANGUAGE: ja\r\n"));
+}
+
+TEST_F(CurlHttpClientTest, NonSuccessStatusIsReportedWithItsCodeAndBody) {
+  Response reply;
+  client.get({.url = server.url("/gone")}, [&](const Response& r) { reply = r; });
+  pollUntilSettled(client);
+  EXPECT_FALSE(reply.failed);
+  EXPECT_EQ(reply.status, 404);
+  EXPECT_EQ(reply.body, "no such page");
+}
+
+TEST_F(CurlHttpClientTest, DownloadWritesTheBodyByteForByteBelowTheFolder) {
+  Response reply = download(server.url("/picture.png"), "materials/fish/FS0001/01.png");
+  EXPECT_TRUE(reply.ok());
+  EXPECT_TRUE(reply.body.empty());
+  EXPECT_EQ(readFile(folder / "materials/fish/FS0001/01.png"), picture);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "materials/fish/FS0001"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(CurlHttpClientTest, FailedOrRefusedDownloadLeavesTheOldFileAsItWas) {
+  std::filesystem::create_directories(folder / "materials/area");
+  std::ofstream(folder / "materials/area/sky.jpg") << "the old sky";
+
+  Response missing = download(server.url("/no-such-picture"), "materials/area/sky.jpg");
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_FALSE(missing.ok());
+  Response broken = download("http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/sky.jpg",
+                             "materials/area/sky.jpg");
+  EXPECT_TRUE(broken.failed);
+
+  EXPECT_EQ(readFile(folder / "materials/area/sky.jpg"), "the old sky");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "materials/area"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(CurlHttpClientTest, DownloadOutsideTheFolderFailsAndWritesNothing) {
+  Response reply = download(server.url("/picture.png"), "materials/../../escaped.png");
+  EXPECT_TRUE(reply.failed);
+  EXPECT_THAT(reply.error, HasSubstr("outside"));
+  EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escaped.png"));
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(CurlHttpClientTest, SilentServerFailsAtTheTimeOut) {
+  Response reply;
+  client.get({.url = server.url("/slow"), .timeoutMs = 300}, [&](const Response& r) { reply = r; });
+  pollUntilSettled(client);
+  EXPECT_TRUE(reply.failed);
+  EXPECT_EQ(reply.status, 0);
+  EXPECT_THAT(reply.error, HasSubstr("imed out"));
+}
+
+TEST_F(CurlHttpClientTest, UnreachableOrForbiddenAddressesFail) {
+  for (const std::string& url : {"http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/",
+                                 std::string("file:///etc/hostname"), std::string("not a url")}) {
+    Response reply;
+    client.get({.url = url, .timeoutMs = 5000}, [&](const Response& r) { reply = r; });
+    pollUntilSettled(client);
+    EXPECT_TRUE(reply.failed) << url;
+    EXPECT_FALSE(reply.error.empty()) << url;
+    EXPECT_TRUE(reply.body.empty()) << url;
+  }
+}
+
+TEST_F(CurlHttpClientTest, CompletionMayStartTheNextRequest) {
+  // The download screen hands a finished fetch's place to the next file.
+  std::vector<long> statuses;
+  client.get({.url = server.url("/picture.png")}, [&](const Response& first) {
+    statuses.push_back(first.status);
+    client.get({.url = server.url("/gone")},
+               [&](const Response& second) { statuses.push_back(second.status); });
+  });
+  pollUntilSettled(client);
+  EXPECT_EQ(statuses, (std::vector<long>{200, 404}));
+  EXPECT_FALSE(client.busy());
+}
+
+}  // namespace
+}  // namespace engine::net

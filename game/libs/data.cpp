@@ -1,0 +1,238 @@
+#include "game/libs/data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+#include "game/libs/utils.h"
+
+namespace game::data {
+
+namespace {
+
+std::filesystem::path dataFolder;
+
+// "hit01".."hit12" and the like.
+std::vector<std::string> monthColumns(const std::string& prefix) {
+  std::vector<std::string> columns;
+  for (int month = 1; month <= 12; ++month)
+    columns.push_back(prefix + (month < 10 ? "0" : "") + std::to_string(month));
+  return columns;
+}
+
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+Table readData(const char* file, const std::vector<std::string>& numbers) {
+  return readFile(dataFolder / file, numbers);
+}
+
+template <typename Match>
+const Row* findRow(const Table& table, Match match) {
+  auto row = std::find_if(table.begin(), table.end(), match);
+  return row == table.end() ? nullptr : &*row;
+}
+
+const Row* findById(const Table& table, std::string_view column, std::string_view id) {
+  return findRow(table, [&](const Row& row) { return row.has(column) && row.text(column) == id; });
+}
+
+}  // namespace
+
+std::string Row::text(std::string_view column) const {
+  auto cell = cells_.find(column);
+  if (cell == cells_.end()) return "";
+  const std::string* value = std::get_if<std::string>(&cell->second);
+  return value ? *value : "";
+}
+
+std::optional<double> Row::number(std::string_view column) const {
+  auto cell = cells_.find(column);
+  if (cell == cells_.end()) return std::nullopt;
+  const double* value = std::get_if<double>(&cell->second);
+  return value ? std::optional<double>(*value) : std::nullopt;
+}
+
+std::optional<double> toNumber(std::string_view text) {
+  auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  static const std::regex decimal(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
+  static const std::regex hexadecimal(R"([+-]?0[xX][0-9a-fA-F]+)");
+  std::string value(text);
+  if (std::regex_match(value, decimal)) return std::strtod(value.c_str(), nullptr);
+  if (std::regex_match(value, hexadecimal)) {
+    bool negative = value[0] == '-';
+    double magnitude =
+        static_cast<double>(std::strtoull(value.c_str() + value.find_first_of("xX") + 1, nullptr, 16));
+    return negative ? -magnitude : magnitude;
+  }
+  return std::nullopt;
+}
+
+Table readFile(const std::filesystem::path& path, const std::vector<std::string>& numbers) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    utils::log("master data " + path.string() + " cannot be read; its table is empty");
+    return {};
+  }
+  Table rows;
+  std::vector<std::string> columns;
+  bool haveHeader = false;
+  for (std::string line; std::getline(file, line);) {
+    if (line.size() <= 1) continue;  // blank lines and lone carriage returns
+    std::vector<std::string> fields = utils::split(line, '\t');
+    if (!haveHeader) {
+      columns = std::move(fields);
+      haveHeader = true;
+      continue;
+    }
+    Row row;
+    for (std::size_t i = 0; i < fields.size() && i < columns.size(); ++i) {
+      if (std::find(numbers.begin(), numbers.end(), columns[i]) == numbers.end()) {
+        row.set(columns[i], fields[i]);
+      } else if (std::optional<double> value = toNumber(fields[i])) {
+        row.set(columns[i], *value);
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+LangTable loadLangAll() {
+  LangTable langs;
+  for (const Row& row : readData("lang.dat", {"id"})) {
+    std::optional<double> id = row.number("id");
+    if (!id) continue;
+    langs[row.text("page")][*id] = {row.text("lang_jp"), row.text("lang_en")};
+  }
+  return langs;
+}
+
+Table loadFishAll() {
+  return readData(
+      "fish.dat",
+      {"anime",      "scale",          "head_width", "other_width", "mouth_x",  "mouth_y",  "hit_per",
+       "vitality",   "length",         "weight",     "height",      "flat",     "size_s",   "max_power",
+       "swim_speed", "responce_speed", "degree_n",   "degree_e",    "degree_w", "degree_s", "rotate"});
+}
+
+Table loadFishAreaAll() {
+  return readData("area_fish.dat", joined({"secret"}, monthColumns("hit")));
+}
+
+Table loadItemAll() {
+  return readData("item.dat", {"is_nodel", "is_duplicate", "is_equip",  "num",   "gold",        "diamond",
+                               "shallow",  "medium",       "deep",      "xs",    "s",           "m",
+                               "l",        "xl",           "strength",  "speed", "reel_offset", "reel_auto",
+                               "hitper",   "bigper",       "miraclenum"});
+}
+
+Table loadItemCategory() {
+  return readData("item_category.dat", {});
+}
+
+Table loadCountryAll() {
+  return readData("country.dat", {});
+}
+
+Table loadAreaAll() {
+  return readData("area.dat", joined({"point_x", "point_y", "photo_x", "photo_y", "default_x", "play_gold",
+                                      "play_diamond"},
+                                     monthColumns("m")));
+}
+
+Table loadTripCost() {
+  return readData("trip_cost.dat", {"gold", "diamond"});
+}
+
+Table loadMiracleAll() {
+  return readData("miracle.dat", {"per"});
+}
+
+Table loadBonusAll() {
+  return readData("bonus.dat", {"day", "gold", "diamond"});
+}
+
+void load(const std::filesystem::path& folder) {
+  dataFolder = folder;
+  Langs = loadLangAll();
+  Fishes = loadFishAll();
+  FishAreas = loadFishAreaAll();
+  Items = loadItemAll();
+  ItemCategory = loadItemCategory();
+  Countries = loadCountryAll();
+  Areas = loadAreaAll();
+  TripCost = loadTripCost();
+  Miracles = loadMiracleAll();
+  Bonus = loadBonusAll();
+}
+
+const Row* getFish(std::string_view id) {
+  return findById(Fishes, "id", id);
+}
+
+std::vector<const Row*> getFishArea(std::string_view area_id) {
+  std::vector<const Row*> rows;
+  for (const Row& row : FishAreas) {
+    if (row.has("area_id") && row.text("area_id") == area_id) rows.push_back(&row);
+  }
+  return rows;
+}
+
+const Row* getItem(std::string_view id) {
+  return findById(Items, "id", id);
+}
+
+const Row* getItemCategory(std::string_view id) {
+  return findById(ItemCategory, "id", id);
+}
+
+std::vector<const Row*> getStoreList(std::string_view area_id) {
+  std::vector<const Row*> items;
+  for (const Row& row : readData("store.dat", {})) {
+    if (!row.has("area_id") || row.text("area_id") != area_id) continue;
+    if (const Row* item = getItem(row.text("item_id"))) items.push_back(item);
+  }
+  return items;
+}
+
+const Row* getCountry(std::string_view id) {
+  return findById(Countries, "id", id);
+}
+
+const Row* getArea(std::string_view area_id) {
+  return findById(Areas, "area_id", area_id);
+}
+
+const Row* getTripCost(std::string_view from_area_id, std::string_view to_area_id) {
+  return findRow(TripCost, [&](const Row& row) {
+    return row.has("from_area_id") && row.text("from_area_id") == from_area_id && row.has("to_area_id") &&
+           row.text("to_area_id") == to_area_id;
+  });
+}
+
+const Row* getTodayBonus(double day) {
+  return findRow(Bonus, [day](const Row& row) { return row.number("day") == day; });
+}
+
+const Row* getMiracle(const Draw& draw) {
+  constexpr int slots = 1000;
+  std::vector<std::string> lottery;
+  for (const Row& row : Miracles) {
+    int share = static_cast<int>(row.number("per").value_or(0));
+    for (int i = 0; i < share && static_cast<int>(lottery.size()) < slots; ++i)
+      lottery.push_back(row.text("id"));
+  }
+  lottery.resize(slots);
+  int drawn = draw(1, slots);
+  if (drawn < 1 || drawn > slots || lottery[drawn - 1].empty()) return nullptr;
+  return findById(Miracles, "id", lottery[drawn - 1]);
+}
+
+}  // namespace game::data

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The master data: tab-separated files with a header row, read once at start
+// into read-only tables. A file that cannot be read leaves its table empty.
+namespace game::data {
+
+// One row of a data file. A cell of a numeric column holds a number; an empty or
+// non-numeric cell there, and a column the row is too short for, is absent.
+class Row {
+ public:
+  using Cell = std::variant<std::string, double>;
+
+  void set(std::string column, Cell value) { cells_[std::move(column)] = std::move(value); }
+  bool has(std::string_view column) const { return cells_.find(column) != cells_.end(); }
+  // The text of a text cell; empty when absent or numeric.
+  std::string text(std::string_view column) const;
+  // The value of a numeric cell; none when absent or textual.
+  std::optional<double> number(std::string_view column) const;
+
+ private:
+  std::map<std::string, Cell, std::less<>> cells_;
+};
+
+using Table = std::vector<Row>;
+
+struct LangText {
+  std::string lang_jp;
+  std::string lang_en;
+};
+using LangTable = std::map<std::string, std::map<double, LangText>, std::less<>>;
+
+inline LangTable Langs;
+inline Table Fishes;
+inline Table FishAreas;
+inline Table Items;
+inline Table ItemCategory;
+inline Table Countries;
+inline Table Areas;
+inline Table TripCost;
+inline Table Miracles;
+inline Table Bonus;
+
+// Reads every master file of the folder into the tables, in the order of the
+// loaders below. The folder is kept for getStoreList.
+void load(const std::filesystem::path& folder);
+
+// The text-to-number rule of the files: decimal with optional fraction and
+// exponent, or hexadecimal beginning "0x", blanks around allowed.
+std::optional<double> toNumber(std::string_view text);
+
+// Reads one data file; `numbers` names its numeric columns.
+Table readFile(const std::filesystem::path& path, const std::vector<std::string>& numbers);
+
+LangTable loadLangAll();
+Table loadFishAll();
+Table loadFishAreaAll();
+Table loadItemAll();
+Table loadItemCategory();
+Table loadCountryAll();
+Table loadAreaAll();
+Table loadTripCost();
+Table loadMiracleAll();
+Table loadBonusAll();
+
+// Lookups return the shared row itself, or nullptr when nothing matches.
+const Row* getFish(std::string_view id);
+std::vector<const Row*> getFishArea(std::string_view area_id);
+const Row* getItem(std::string_view id);
+const Row* getItemCategory(std::string_view id);
+// Reads the store file anew: the known items on sale in the area, in file order.
+std::vector<const Row*> getStoreList(std::string_view area_id);
+const Row* getCountry(std::string_view id);
+const Row* getArea(std::string_view area_id);
+const Row* getTripCost(std::string_view from_area_id, std::string_view to_area_id);
+const Row* getTodayBonus(double day);
+
+// A whole number from lo to hi, both included: the game's random source.
+using Draw = std::function<int(int lo, int hi)>;
+// The miracle lottery: each event holds `per` of 1000 slots, the rest are empty.
+const Row* getMiracle(const Draw& draw);
+
+}  // namespace game::data

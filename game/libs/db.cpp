@@ -1,0 +1,520 @@
+#include "game/libs/db.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <initializer_list>
+
+#include "game/libs/data.h"
+#include "game/libs/init.h"
+#include "game/libs/utils.h"
+
+namespace game::db {
+
+namespace {
+
+sqlite3* handle = nullptr;
+
+// A value bound to a statement. Nothing the game stores is spliced into SQL.
+struct Param {
+  enum class Kind { Integer, Real, Text } kind;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string_view text;
+
+  Param(int value) : kind(Kind::Integer), integer(value) {}
+  Param(std::int64_t value) : kind(Kind::Integer), integer(value) {}
+  Param(double value) : kind(Kind::Real), real(value) {}
+  Param(std::string_view value) : kind(Kind::Text), text(value) {}
+  Param(const char* value) : kind(Kind::Text), text(value) {}
+  Param(const std::string& value) : kind(Kind::Text), text(value) {}
+};
+
+void logFailure(std::string_view sql) {
+  utils::log("save database: \"" + std::string(sql) + "\" failed: " + sqlite3_errmsg(handle));
+}
+
+// One prepared statement with its parameters bound. Without an open database,
+// or when preparing fails, it yields no rows and changes nothing.
+class Statement {
+ public:
+  Statement(std::string_view sql, std::initializer_list<Param> params) : sql_(sql) {
+    if (handle == nullptr) return;
+    if (sqlite3_prepare_v2(handle, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) !=
+        SQLITE_OK) {
+      logFailure(sql_);
+      return;
+    }
+    int index = 1;
+    for (const Param& param : params) bind(index++, param);
+  }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Steps to the next row; false at the end or on a failure.
+  bool next() {
+    if (statement_ == nullptr) return false;
+    int result = sqlite3_step(statement_);
+    if (result == SQLITE_ROW) return true;
+    if (result != SQLITE_DONE) logFailure(sql_);
+    return false;
+  }
+  void run() {
+    while (next()) {
+    }
+  }
+
+  std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+  int small(int column) const { return sqlite3_column_int(statement_, column); }
+  double real(int column) const { return sqlite3_column_double(statement_, column); }
+  std::string text(int column) const {
+    const unsigned char* value = sqlite3_column_text(statement_, column);
+    return value ? reinterpret_cast<const char*>(value) : "";
+  }
+
+ private:
+  void bind(int index, const Param& param) {
+    switch (param.kind) {
+      case Param::Kind::Integer:
+        sqlite3_bind_int64(statement_, index, param.integer);
+        break;
+      case Param::Kind::Real:
+        sqlite3_bind_double(statement_, index, param.real);
+        break;
+      case Param::Kind::Text:
+        sqlite3_bind_text(statement_, index, param.text.data(), static_cast<int>(param.text.size()),
+                          SQLITE_TRANSIENT);
+        break;
+    }
+  }
+
+  std::string sql_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+void run(std::string_view sql, std::initializer_list<Param> params = {}) {
+  Statement(sql, params).run();
+}
+
+std::tm localNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+bool isJapanese(const engine::device::Device& device) {
+  std::string code = device.languageCode();
+  return code == "ja" || code == "JA";
+}
+
+// Every column is declared without a type, so each value keeps the form it was
+// bound in: numbers as numbers, texts as texts.
+constexpr const char* kTables[] = {
+    "CREATE TABLE IF NOT EXISTS setting (music_vol, vibration, lang, ishint, unitname, usegyro)",
+    "CREATE TABLE IF NOT EXISTS udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
+    "tention_align, is_tutorial_done)",
+    "CREATE TABLE IF NOT EXISTS myitem (item_id UNIQUE, category_id, num, is_equip, adddate, upddate)",
+    "CREATE TABLE IF NOT EXISTS todayfish (fish_id, num, max_length, max_weight, cls_size, size, fin_sec, "
+    "rank)",
+    "CREATE TABLE IF NOT EXISTS library (fish_id UNIQUE, num, area_id, gmonth, gweek, max_length, "
+    "max_weight, "
+    "cls_size, size, score, fin_sec, rank, y, m, d)",
+    "CREATE TABLE IF NOT EXISTS tutorial (id, status)",
+    "CREATE TABLE IF NOT EXISTS tutorial_item (tutorial_id, tag)",
+    "CREATE TABLE IF NOT EXISTS bonus (day, status, md)",
+};
+
+// Whether the file is a save SQLite can read. A file held busy by another
+// program is not damaged, only busy.
+bool passesQuickCheck() {
+  sqlite3_stmt* check = nullptr;
+  int result = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &check, nullptr);
+  if (result == SQLITE_OK) result = sqlite3_step(check);
+  bool ok = result == SQLITE_ROW &&
+            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+  sqlite3_finalize(check);
+  if (result == SQLITE_BUSY || result == SQLITE_LOCKED) {
+    utils::log(std::string("save database is busy: ") + sqlite3_errstr(result));
+    return true;
+  }
+  return ok;
+}
+
+bool openFile(const std::filesystem::path& path) {
+  int result = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (result != SQLITE_OK) {
+    utils::log("save database " + path.string() + " cannot be opened: " + sqlite3_errstr(result));
+    return false;
+  }
+  return passesQuickCheck();
+}
+
+std::filesystem::path damagedName(const std::filesystem::path& path) {
+  std::tm now = localNow();
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &now);
+  std::filesystem::path aside = path.string() + ".damaged-" + stamp;
+  for (int n = 2; std::filesystem::exists(aside); ++n)
+    aside = path.string() + ".damaged-" + stamp + "-" + std::to_string(n);
+  return aside;
+}
+
+// Renames the save and its journal files aside; false if the save stays where it is.
+bool moveAside(const std::filesystem::path& path) {
+  std::filesystem::path aside = damagedName(path);
+  std::error_code error;
+  std::filesystem::rename(path, aside, error);
+  if (error) {
+    utils::log("damaged save " + path.string() + " cannot be renamed aside (" + error.message() + ")");
+    return false;
+  }
+  for (const char* journal : {"-journal", "-wal", "-shm"}) {
+    std::filesystem::path file = path.string() + journal;
+    if (std::filesystem::exists(file)) std::filesystem::rename(file, aside.string() + journal, error);
+  }
+  utils::log("save " + path.string() + " is damaged; kept as " + aside.string() + ", a new save is started");
+  return true;
+}
+
+void openSave(const std::filesystem::path& path) {
+  if (openFile(path)) return;
+  close();
+  if (moveAside(path) && openFile(path)) return;
+  // The damaged file stays untouched; this run plays on a save in memory.
+  close();
+  utils::log("playing without a save file this time");
+  sqlite3_open(":memory:", &handle);
+}
+
+std::vector<std::string> settingColumns() {
+  std::vector<std::string> names;
+  Statement columns("PRAGMA table_info(setting)", {});
+  while (columns.next()) names.push_back(columns.text(1));
+  return names;
+}
+
+bool contains(const std::vector<std::string>& names, std::string_view name) {
+  for (const std::string& each : names) {
+    if (each == name) return true;
+  }
+  return false;
+}
+
+void firstRun(const engine::device::Device& device) {
+  if (isJapanese(device)) {
+    run("INSERT INTO setting VALUES (?, ?, ?, ?, ?, ?)",
+        {5, 1, init::defaultLanguage, 0, init::defaultUnitname, 1});
+  } else {
+    run("INSERT INTO setting VALUES (?, ?, ?, ?, ?, ?)", {5, 1, "eng", 0, "in_lb", 1});
+  }
+  run("INSERT INTO udb VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {"Player", init::defaultCountry, 0, 0, init::defaultAreaID, init::defaultMonth, init::defaultWeek, 0,
+       "left", 0});
+  run("INSERT INTO bonus VALUES (?, ?, ?)", {1, "done", todayText()});
+  for (const init::StartingItem& item : init::defaultItem) addMyItem(item.item_id, item.num, item.is_equip);
+}
+
+void migrate(const engine::device::Device& device) {
+  std::vector<std::string> columns = settingColumns();
+  if (!contains(columns, "unitname")) {
+    run("ALTER TABLE setting ADD COLUMN unitname");
+    run("UPDATE setting SET unitname = ?", {isJapanese(device) ? init::defaultUnitname : "in_lb"});
+  }
+  if (!contains(columns, "usegyro")) {
+    run("ALTER TABLE setting ADD COLUMN usegyro");
+    run("UPDATE setting SET usegyro = ?", {device.hasGyroscope() ? 1 : 0});
+  }
+  if (!device.hasGyroscope()) setSettingGyro(0);
+}
+
+MyItem readMyItem(const Statement& row) {
+  return {row.text(0), row.text(1), row.small(2), row.small(3), row.text(4), row.text(5)};
+}
+
+std::vector<MyItem> myItems(std::string_view sql, std::initializer_list<Param> params) {
+  std::vector<MyItem> items;
+  Statement rows(sql, params);
+  while (rows.next()) items.push_back(readMyItem(rows));
+  return items;
+}
+
+constexpr const char* kTodayFishColumns =
+    "SELECT fish_id, num, max_length, max_weight, cls_size, size, fin_sec, rank FROM todayfish";
+
+TodayFish readTodayFish(const Statement& row) {
+  return {row.text(0), row.small(1), row.small(2), row.small(3),
+          row.text(4), row.text(5),  row.real(6),  row.text(7)};
+}
+
+constexpr const char* kLibraryColumns =
+    "SELECT fish_id, num, area_id, gmonth, gweek, max_length, max_weight, cls_size, size, score, fin_sec, "
+    "rank, "
+    "y, m, d FROM library";
+
+Library readLibrary(const Statement& row) {
+  return {row.text(0),  row.small(1), row.text(2),   row.small(3),  row.small(4),
+          row.small(5), row.small(6), row.text(7),   row.text(8),   row.integer(9),
+          row.real(10), row.text(11), row.small(12), row.small(13), row.small(14)};
+}
+
+}  // namespace
+
+void load(const engine::device::Device& device) {
+  close();
+  openSave(device.documentsFolder() / "kelpra.db");
+  for (const char* table : kTables) run(table);
+  initial(device);
+}
+
+void close() {
+  sqlite3_close_v2(handle);
+  handle = nullptr;
+}
+
+void initSetting(const engine::device::Device& device) {
+  // Asks for the row alone: an older file lacks some of the columns getSetting reads.
+  if (Statement("SELECT 1 FROM setting LIMIT 1", {}).next()) {
+    migrate(device);
+  } else {
+    firstRun(device);
+  }
+}
+
+void initial(const engine::device::Device& device) {
+  initSetting(device);
+  setSettingHint(0);
+}
+
+std::optional<Setting> getSetting() {
+  Statement row("SELECT music_vol, vibration, lang, ishint, unitname, usegyro FROM setting LIMIT 1", {});
+  if (!row.next()) return std::nullopt;
+  return Setting{row.small(0), row.small(1), row.text(2), row.small(3), row.text(4), row.small(5)};
+}
+
+void setSettingMusicVolume(int step) {
+  run("UPDATE setting SET music_vol = ?", {step});
+}
+void setSettingVibration(int flag) {
+  run("UPDATE setting SET vibration = ?", {flag});
+}
+void setSettingLang(std::string_view lang) {
+  run("UPDATE setting SET lang = ?", {lang});
+}
+void setSettingHint(int flag) {
+  run("UPDATE setting SET ishint = ?", {flag});
+}
+void setSettingUnitname(std::string_view unitname) {
+  run("UPDATE setting SET unitname = ?", {unitname});
+}
+void setSettingGyro(int flag) {
+  run("UPDATE setting SET usegyro = ?", {flag});
+}
+
+std::optional<Udb> getUdb() {
+  Statement row(
+      "SELECT nickname, country_id, gold, diamond, area_id, month, week, weekstep, tention_align, "
+      "is_tutorial_done FROM udb LIMIT 1",
+      {});
+  if (!row.next()) return std::nullopt;
+  return Udb{row.text(0),  row.text(1),  row.integer(2), row.integer(3), row.text(4),
+             row.small(5), row.small(6), row.small(7),   row.text(8),    row.small(9)};
+}
+
+void setGold(std::int64_t total) {
+  run("UPDATE udb SET gold = ?", {total});
+}
+void setDiamond(std::int64_t total) {
+  run("UPDATE udb SET diamond = ?", {total});
+}
+void setArea(std::string_view area_id) {
+  run("UPDATE udb SET area_id = ?", {area_id});
+}
+void setTentionAlign(std::string_view side) {
+  run("UPDATE udb SET tention_align = ?", {side});
+}
+void setTutorial(int done) {
+  run("UPDATE udb SET is_tutorial_done = ?", {done});
+}
+
+void forwardWeek() {
+  std::optional<Udb> profile = getUdb();
+  if (!profile) return;
+  int month = profile->month;
+  int week = profile->week;
+  int weekstep = profile->weekstep + 1;
+  if (weekstep >= init::defaultWeekStep) {
+    weekstep = 0;
+    if (++week > 4) {
+      week = 1;
+      if (++month > 12) month = 1;
+    }
+  }
+  run("UPDATE udb SET month = ?, week = ?, weekstep = ?", {month, week, weekstep});
+}
+
+std::vector<TodayFish> getTodayFishList() {
+  std::vector<TodayFish> list;
+  Statement rows(std::string(kTodayFishColumns) + " ORDER BY num DESC, max_length ASC", {});
+  while (rows.next()) list.push_back(readTodayFish(rows));
+  return list;
+}
+
+std::optional<TodayFish> getTodayFishDetail(std::string_view fish_id) {
+  Statement row(std::string(kTodayFishColumns) + " WHERE fish_id = ? LIMIT 1", {fish_id});
+  if (!row.next()) return std::nullopt;
+  return readTodayFish(row);
+}
+
+void addTodayFish(std::string_view fish_id, int n, int length, int weight, std::string_view cls_size,
+                  std::string_view size, double fin_sec, std::string_view rank) {
+  std::optional<TodayFish> held = getTodayFishDetail(fish_id);
+  if (!held) {
+    run("INSERT INTO todayfish VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {fish_id, n, length, weight, cls_size, size, fin_sec, rank});
+  } else if (length < held->max_length) {
+    run("UPDATE todayfish SET num = num + ? WHERE fish_id = ?", {n, fish_id});
+  } else {
+    run("UPDATE todayfish SET num = num + ?, max_length = ?, max_weight = ?, cls_size = ?, size = ?, "
+        "fin_sec = ?, rank = ? WHERE fish_id = ?",
+        {n, length, weight, cls_size, size, fin_sec, rank, fish_id});
+  }
+}
+
+void resetTodayFish() {
+  run("DELETE FROM todayfish");
+}
+
+std::optional<Library> getLibrary(std::string_view fish_id) {
+  Statement row(std::string(kLibraryColumns) + " WHERE fish_id = ?", {fish_id});
+  if (!row.next()) return std::nullopt;
+  return readLibrary(row);
+}
+
+std::vector<Library> getLibraryList(std::optional<std::string_view> cls_size) {
+  std::vector<Library> list;
+  std::string sql = kLibraryColumns;
+  Statement rows = cls_size ? Statement(sql + " WHERE cls_size = ? ORDER BY max_length ASC", {*cls_size})
+                            : Statement(sql + " ORDER BY max_length ASC", {});
+  while (rows.next()) list.push_back(readLibrary(rows));
+  return list;
+}
+
+void addLibrary(std::string_view fish_id, int n, std::string_view area_id, int gmonth, int gweek, int length,
+                int weight, std::string_view cls_size, std::string_view size, std::int64_t score,
+                double fin_sec, std::string_view rank) {
+  std::tm today = localNow();
+  int y = today.tm_year + 1900;
+  int m = today.tm_mon + 1;
+  int d = today.tm_mday;
+  std::optional<Library> held = getLibrary(fish_id);
+  if (!held) {
+    run("INSERT INTO library VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {fish_id, n, area_id, gmonth, gweek, length, weight, cls_size, size, score, fin_sec, rank, y, m, d});
+  } else if (length < held->max_length) {
+    run("UPDATE library SET num = num + ?, y = ?, m = ?, d = ? WHERE fish_id = ?", {n, y, m, d, fish_id});
+  } else {
+    // A new record: the first catch's area and score stay.
+    run("UPDATE library SET num = num + ?, max_length = ?, max_weight = ?, cls_size = ?, size = ?, fin_sec = "
+        "?, "
+        "rank = ?, y = ?, m = ?, d = ?, gmonth = ?, gweek = ? WHERE fish_id = ?",
+        {n, length, weight, cls_size, size, fin_sec, rank, y, m, d, gmonth, gweek, fish_id});
+  }
+}
+
+constexpr const char* kMyItemColumns =
+    "SELECT item_id, category_id, num, is_equip, adddate, upddate FROM myitem";
+
+std::vector<MyItem> getMyItemActive() {
+  return myItems(std::string(kMyItemColumns) + " WHERE is_equip = 1 ORDER BY category_id", {});
+}
+
+std::vector<MyItem> getMyItemAll() {
+  return myItems(std::string(kMyItemColumns) + " ORDER BY adddate, rowid", {});
+}
+
+std::vector<MyItem> getMyItemCategory(std::string_view category_id) {
+  return myItems(std::string(kMyItemColumns) + " WHERE category_id = ? ORDER BY adddate, rowid",
+                 {category_id});
+}
+
+void addMyItem(std::string_view item_id, int n, int equip) {
+  int flag = equip == 1 ? 1 : 0;
+  const data::Row* item = data::getItem(item_id);
+  if (item == nullptr) return;
+  Statement held("SELECT 1 FROM myitem WHERE item_id = ?", {item_id});
+  if (held.next()) {
+    run("UPDATE myitem SET num = num + ?, is_equip = ?, upddate = datetime('now', 'localtime') WHERE item_id "
+        "= ?",
+        {n, flag, item_id});
+  } else {
+    run("INSERT INTO myitem VALUES (?, ?, ?, ?, datetime('now', 'localtime'), datetime('now', 'localtime'))",
+        {item_id, item->text("category_id"), n, flag});
+  }
+}
+
+void updateMyItemNum(std::string_view item_id, int n) {
+  run("UPDATE myitem SET num = ?, upddate = datetime('now', 'localtime') WHERE item_id = ?", {n, item_id});
+}
+
+void updateMyItemEquip(std::string_view item_id, int flag) {
+  const data::Row* item = data::getItem(item_id);
+  if (item == nullptr) return;
+  updateMyItemDequip(item->text("category_id"));
+  run("UPDATE myitem SET is_equip = ? WHERE item_id = ?", {flag, item_id});
+}
+
+void updateMyItemDequip(std::string_view category_id) {
+  run("UPDATE myitem SET is_equip = 0 WHERE category_id = ?", {category_id});
+}
+
+void deleteMyItem(std::string_view item_id) {
+  run("DELETE FROM myitem WHERE item_id = ?", {item_id});
+}
+
+std::optional<Tutorial> getTutorial() {
+  Statement row("SELECT id, status FROM tutorial ORDER BY id DESC LIMIT 1", {});
+  if (!row.next()) return std::nullopt;
+  return Tutorial{row.small(0), row.text(1)};
+}
+
+void addTutorial(int id, std::string_view status) {
+  run("INSERT INTO tutorial VALUES (?, ?)", {id, status});
+}
+
+void updateTutorial(int id, std::string_view status) {
+  run("UPDATE tutorial SET status = ? WHERE id = ?", {status, id});
+}
+
+void resetTutorial() {
+  run("DELETE FROM tutorial");
+}
+
+std::optional<TutorialItem> getTutorialItem(std::string_view tag) {
+  Statement row("SELECT tutorial_id, tag FROM tutorial_item WHERE tag = ? LIMIT 1", {tag});
+  if (!row.next()) return std::nullopt;
+  return TutorialItem{row.small(0), row.text(1)};
+}
+
+void addTutorialItem(int tutorial_id, std::string_view tag) {
+  run("INSERT INTO tutorial_item VALUES (?, ?)", {tutorial_id, tag});
+}
+
+std::optional<Bonus> getLastBonus() {
+  Statement row("SELECT day, status, md FROM bonus ORDER BY day DESC LIMIT 1", {});
+  if (!row.next()) return std::nullopt;
+  return Bonus{row.small(0), row.text(1), row.text(2)};
+}
+
+void addLastBonus(int day) {
+  run("INSERT INTO bonus VALUES (?, ?, ?)", {day, "done", todayText()});
+}
+
+std::string todayText() {
+  std::tm today = localNow();
+  return std::to_string(today.tm_year + 1900) + "-" + std::to_string(today.tm_mon + 1) + "-" +
+         std::to_string(today.tm_mday);
+}
+
+}  // namespace game::db

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/audio/mixer.h"
+
+// The globals that every scene shares, filled at start-up.
+namespace game {
+
+// The page key under which the current scene looks up its texts.
+inline std::string Page = "main";
+
+// The visible area in content coordinates. Under letterboxing the device's
+// extra width or height lies outside the 720 x 1280 content area.
+struct ScreenArea {
+  double LEFT = 0, RIGHT = 720, WIDTH = 720, CENTER_X = 360;
+  double TOP = 0, BOTTOM = 1280, HEIGHT = 1280, CENTER_Y = 640;
+};
+inline ScreenArea Screen;
+inline constexpr double kContentWidth = 720;
+inline constexpr double kContentHeight = 1280;
+// The area for a device screen whose top-left corner is at (originX, originY).
+ScreenArea screenArea(double originX, double originY);
+
+struct Platform {
+  bool isAndroid = false;
+  bool isiPhone = false;
+  bool isWin = false;
+  bool isMac = false;
+};
+inline Platform DeviceType;
+Platform platformOf(const std::string& platformName);
+
+struct SoundEffect {
+  engine::audio::SoundId fl = 0;
+  bool is_play = false;  // true while the effect may not start again
+};
+inline std::map<std::string, SoundEffect> Sound;
+
+struct MusicSlot {
+  engine::audio::SoundId name = 0;  // the open stream; 0 while silent
+  int channel = 0;                  // the playing channel; 0 while silent
+};
+inline std::map<std::string, MusicSlot> MusicChannel;
+
+inline int NowTutorialID = 0;
+inline bool isTutorialOpen = false;
+void setTutorialID(int id);
+void setTutorialOpen(bool open);
+
+}  // namespace game

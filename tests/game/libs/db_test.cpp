@@ -1,0 +1,414 @@
+#include "game/libs/db.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <ctime>
+#include <fstream>
+
+#include "game/libs/data.h"
+#include "tests/game/libs/save_fixture.h"
+
+namespace game::db {
+namespace {
+
+class SaveFileTest : public SaveTest {
+ protected:
+  // Runs SQL on the save through a connection of its own, as another program would.
+  std::vector<std::vector<std::string>> query(const std::string& sql) const {
+    sqlite3* raw = nullptr;
+    sqlite3_open(savePath().c_str(), &raw);
+    sqlite3_stmt* statement = nullptr;
+    std::vector<std::vector<std::string>> rows;
+    if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+          const unsigned char* text = sqlite3_column_text(statement, i);
+          row.push_back(text ? reinterpret_cast<const char*>(text) : "NULL");
+        }
+        rows.push_back(row);
+      }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+    return rows;
+  }
+
+  std::vector<std::string> damagedFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(device.documents)) {
+      std::string name = entry.path().filename().string();
+      if (name.starts_with("kelpra.db.damaged-")) names.push_back(name);
+    }
+    return names;
+  }
+};
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST_F(SaveFileTest, FirstRunWritesTheStartingRowsInTheDeviceLanguage) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"ja", {"5", "1", "jpn", "0", "cm_kg", "1"}}, {"JA", {"5", "1", "jpn", "0", "cm_kg", "1"}},
+      {"en", {"5", "1", "eng", "0", "in_lb", "1"}}, {"ja-JP", {"5", "1", "eng", "0", "in_lb", "1"}},
+      {"", {"5", "1", "eng", "0", "in_lb", "1"}},
+  };
+  for (const auto& [language, settings] : cases) {
+    SCOPED_TRACE(language);
+    close();
+    std::filesystem::remove(savePath());
+    device.language = language;
+    load(device);
+    EXPECT_EQ(query("SELECT * FROM setting"), Rows{settings});
+    EXPECT_EQ(query("SELECT * FROM udb"),
+              (Rows{{"Player", "jpn", "0", "0", "AR0001", "4", "1", "0", "left", "0"}}));
+    EXPECT_EQ(query("SELECT * FROM bonus"), (Rows{{"1", "done", todayText()}}));
+    EXPECT_EQ(query("SELECT item_id, category_id, num, is_equip FROM myitem ORDER BY rowid"),
+              (Rows{{"IT1001", "IC0001", "1", "1"},
+                    {"IT2001", "IC0002", "1", "1"},
+                    {"IT3001", "IC0003", "1", "1"},
+                    {"IT4001", "IC0004", "1", "1"},
+                    {"IT5001", "IC0005", "1", "1"}}));
+  }
+}
+
+TEST_F(SaveFileTest, NumbersAreStoredAsIntegersAndTextsAsTexts) {
+  load(device);
+  EXPECT_EQ(
+      query("SELECT typeof(music_vol), typeof(vibration), typeof(lang), typeof(ishint), typeof(unitname), "
+            "typeof(usegyro) FROM setting"),
+      (Rows{{"integer", "integer", "text", "integer", "text", "integer"}}));
+  EXPECT_EQ(query("SELECT DISTINCT typeof(nickname), typeof(gold), typeof(area_id), typeof(month), "
+                  "typeof(tention_align), typeof(is_tutorial_done) FROM udb"),
+            (Rows{{"text", "integer", "text", "integer", "text", "integer"}}));
+  EXPECT_EQ(
+      query("SELECT DISTINCT typeof(item_id), typeof(num), typeof(is_equip), typeof(adddate) FROM myitem"),
+      (Rows{{"text", "integer", "integer", "text"}}));
+  EXPECT_EQ(query("SELECT typeof(day), typeof(md) FROM bonus"), (Rows{{"integer", "text"}}));
+}
+
+TEST_F(SaveFileTest, StartingItemsTheItemTableLacksAreLeftOut) {
+  data::Items.erase(data::Items.begin());  // IT1001
+  load(device);
+  EXPECT_EQ(query("SELECT item_id FROM myitem ORDER BY rowid"),
+            (Rows{{"IT2001"}, {"IT3001"}, {"IT4001"}, {"IT5001"}}));
+}
+
+// A save of an older version: the settings table has no unitname or usegyro.
+void writeOldSave(const std::filesystem::path& path) {
+  sqlite3* raw = nullptr;
+  sqlite3_open(path.c_str(), &raw);
+  sqlite3_exec(raw,
+               "CREATE TABLE setting (music_vol, vibration, lang, ishint);"
+               "INSERT INTO setting VALUES (12, 0, 'jpn', 1);"
+               "CREATE TABLE udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
+               "tention_align, is_tutorial_done);"
+               "INSERT INTO udb VALUES ('Player', 'jpn', 750, 3, 'AR0002', 9, 2, 1, 'right', 1);",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
+}
+
+TEST_F(SaveFileTest, OlderSaveGainsTheNewSettingColumns) {
+  struct Case {
+    const char* language;
+    bool gyroscope;
+    std::vector<std::string> settings;
+  };
+  const Case cases[] = {
+      {"ja", false, {"12", "0", "jpn", "0", "cm_kg", "0"}},
+      {"ja", true, {"12", "0", "jpn", "0", "cm_kg", "1"}},
+      {"en", true, {"12", "0", "jpn", "0", "in_lb", "1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language + std::string(c.gyroscope ? " with gyroscope" : " without"));
+    close();
+    std::filesystem::remove(savePath());
+    writeOldSave(savePath());
+    device.language = c.language;
+    device.gyroscope = c.gyroscope;
+    load(device);
+    EXPECT_EQ(query("SELECT * FROM setting"), Rows{c.settings});
+    EXPECT_EQ(query("SELECT * FROM udb"),
+              (Rows{{"Player", "jpn", "750", "3", "AR0002", "9", "2", "1", "right", "1"}}));
+    EXPECT_TRUE(query("SELECT * FROM bonus").empty());  // not a first run
+    EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), Rows{{"8"}});
+  }
+}
+
+TEST_F(SaveFileTest, EveryStartSwitchesHintsOff) {
+  load(device);
+  setSettingHint(1);
+  EXPECT_EQ(getSetting()->ishint, 1);
+  load(device);
+  EXPECT_EQ(getSetting()->ishint, 0);
+}
+
+TEST_F(SaveFileTest, GyroControlFallsBackOnADeviceWithoutAGyroscope) {
+  device.gyroscope = false;
+  load(device);
+  EXPECT_EQ(getSetting()->usegyro, 1);  // the first run offers it everywhere
+  load(device);
+  EXPECT_EQ(getSetting()->usegyro, 0);
+
+  device.gyroscope = true;
+  setSettingGyro(1);
+  load(device);
+  EXPECT_EQ(getSetting()->usegyro, 1);
+  setSettingGyro(0);
+  load(device);
+  EXPECT_EQ(getSetting()->usegyro, 0);  // the player's choice of touch control stays
+}
+
+TEST_F(SaveFileTest, SettingAndProfileWritersChangeOneColumn) {
+  load(device);
+  setSettingMusicVolume(20);
+  setSettingVibration(0);
+  setSettingLang("eng");
+  setSettingUnitname("in_lb");
+  setGold(1234);
+  setDiamond(56);
+  setArea("AR0003");
+  setTentionAlign("right");
+  setTutorial(1);
+  EXPECT_EQ(query("SELECT * FROM setting"), (Rows{{"20", "0", "eng", "0", "in_lb", "1"}}));
+  EXPECT_EQ(query("SELECT * FROM udb"),
+            (Rows{{"Player", "jpn", "1234", "56", "AR0003", "4", "1", "0", "right", "1"}}));
+  Udb profile = *getUdb();
+  EXPECT_EQ(profile.gold, 1234);
+  EXPECT_EQ(profile.area_id, "AR0003");
+  EXPECT_EQ(profile.tention_align, "right");
+}
+
+TEST_F(SaveFileTest, ForwardWeekStepsTheCalendar) {
+  load(device);
+  struct Case {
+    int month, week, step;
+    int nextMonth, nextWeek, nextStep;
+  };
+  const Case cases[] = {
+      {4, 1, 0, 4, 1, 1}, {4, 1, 1, 4, 2, 0}, {4, 4, 1, 5, 1, 0}, {12, 4, 1, 1, 1, 0}, {12, 3, 1, 12, 4, 0},
+  };
+  for (const Case& c : cases) {
+    std::string set = "UPDATE udb SET month = " + std::to_string(c.month) +
+                      ", week = " + std::to_string(c.week) + ", weekstep = " + std::to_string(c.step);
+    query(set);
+    forwardWeek();
+    Udb profile = *getUdb();
+    EXPECT_EQ((std::vector<int>{profile.month, profile.week, profile.weekstep}),
+              (std::vector<int>{c.nextMonth, c.nextWeek, c.nextStep}))
+        << c.month << "/" << c.week << "/" << c.step;
+  }
+  query("UPDATE udb SET month = 4, week = 1, weekstep = 0");
+  for (int i = 0; i < 8; ++i) forwardWeek();
+  EXPECT_EQ(query("SELECT month, week, weekstep, typeof(month) FROM udb"),
+            (Rows{{"5", "1", "0", "integer"}}));
+}
+
+TEST_F(SaveFileTest, TodayFishKeepsTheLongestCatch) {
+  load(device);
+  addTodayFish("FS0001", 1, 500, 2000, "m", "l", 12.5, "a");
+  addTodayFish("FS0001", 1, 400, 1500, "m", "m", 8, "a");
+  addTodayFish("FS0001", 1, 500, 2100, "m", "xl", 20, "s");
+  TodayFish fish = *getTodayFishDetail("FS0001");
+  EXPECT_EQ(fish.num, 3);
+  EXPECT_EQ(fish.max_length, 500);
+  EXPECT_EQ(fish.max_weight, 2100);
+  EXPECT_EQ(fish.size, "xl");
+  EXPECT_EQ(fish.fin_sec, 20);
+  EXPECT_EQ(fish.rank, "s");
+  EXPECT_FALSE(getTodayFishDetail("FS0002"));
+
+  resetTodayFish();
+  addTodayFish("A", 2, 300, 1, "s", "s", 1, "c");
+  addTodayFish("B", 2, 200, 1, "s", "s", 1, "c");
+  addTodayFish("C", 5, 100, 1, "s", "s", 1, "c");
+  std::vector<std::string> order;
+  for (const TodayFish& each : getTodayFishList()) order.push_back(each.fish_id);
+  EXPECT_EQ(order, (std::vector<std::string>{"C", "B", "A"}));
+  resetTodayFish();
+  EXPECT_TRUE(getTodayFishList().empty());
+}
+
+TEST_F(SaveFileTest, LibraryRecordKeepsTheFirstAreaAndScore) {
+  load(device);
+  query(
+      "INSERT INTO library VALUES ('FS0001', 1, 'AR0001', 4, 1, 500, 2000, 'm', 'l', 300, 12, 'a', 2020, 1, "
+      "1)");
+  addLibrary("FS0001", 1, "AR0002", 6, 3, 400, 1000, "m", "m", 100, 9, "a");
+  std::tm today{};
+  std::time_t now = std::time(nullptr);
+  localtime_r(&now, &today);
+  Library shorter = *getLibrary("FS0001");
+  EXPECT_EQ(shorter.num, 2);
+  EXPECT_EQ(shorter.max_length, 500);
+  EXPECT_EQ(shorter.gmonth, 4);
+  EXPECT_EQ((std::vector<int>{shorter.y, shorter.m, shorter.d}),
+            (std::vector<int>{today.tm_year + 1900, today.tm_mon + 1, today.tm_mday}));
+
+  addLibrary("FS0001", 1, "AR0003", 7, 2, 600, 2500, "m", "xl", 900, 15, "a");
+  Library record = *getLibrary("FS0001");
+  EXPECT_EQ(record.num, 3);
+  EXPECT_EQ(record.max_length, 600);
+  EXPECT_EQ(record.max_weight, 2500);
+  EXPECT_EQ(record.size, "xl");
+  EXPECT_EQ(record.area_id, "AR0001");
+  EXPECT_EQ(record.score, 300);
+  EXPECT_EQ(record.gmonth, 7);
+  EXPECT_EQ(record.gweek, 2);
+
+  addLibrary("FS0002", 1, "AR0002", 5, 1, 200, 100, "s", "s", 50, 3, "c");
+  std::vector<std::string> all;
+  for (const Library& each : getLibraryList()) all.push_back(each.fish_id);
+  EXPECT_EQ(all, (std::vector<std::string>{"FS0002", "FS0001"}));
+  ASSERT_EQ(getLibraryList("s").size(), 1u);
+  EXPECT_EQ(getLibraryList("s")[0].area_id, "AR0002");
+}
+
+TEST_F(SaveFileTest, AddMyItemAddsPiecesAndReplacesTheEquipFlag) {
+  load(device);
+  addMyItem("IT1002", 2, 0);
+  addMyItem("IT1002", 3, 1);
+  MyItem rod = getMyItemCategory("IC0001")[1];
+  EXPECT_EQ(rod.item_id, "IT1002");
+  EXPECT_EQ(rod.num, 5);
+  EXPECT_EQ(rod.is_equip, 1);
+  EXPECT_EQ(rod.adddate.size(), std::string("2026-01-01 00:00:00").size());
+
+  addMyItem("IT1001", 1, 7);  // any flag but 1 unequips
+  EXPECT_EQ(getMyItemCategory("IC0001")[0].num, 2);
+  EXPECT_EQ(getMyItemCategory("IC0001")[0].is_equip, 0);
+
+  addMyItem("IT9999", 1, 1);
+  EXPECT_EQ(getMyItemAll().size(), 6u);
+
+  updateMyItemNum("IT1002", 9);
+  EXPECT_EQ(getMyItemCategory("IC0001")[1].num, 9);
+  deleteMyItem("IT1002");
+  EXPECT_EQ(getMyItemCategory("IC0001").size(), 1u);
+}
+
+TEST_F(SaveFileTest, EquippingKeepsOneItemPerCategory) {
+  load(device);
+  addMyItem("IT5002", 1, 0);
+  updateMyItemEquip("IT5002", 1);
+  EXPECT_EQ(query("SELECT item_id, is_equip FROM myitem WHERE category_id = 'IC0005' ORDER BY rowid"),
+            (Rows{{"IT5001", "0"}, {"IT5002", "1"}}));
+
+  updateMyItemEquip("IT1002", 1);  // a rod the player does not hold
+  EXPECT_EQ(query("SELECT item_id, is_equip FROM myitem WHERE category_id = 'IC0001'"),
+            (Rows{{"IT1001", "0"}}));
+
+  updateMyItemEquip("IT9999", 1);  // unknown to the item table: nothing changes
+  std::vector<std::string> active;
+  for (const MyItem& item : getMyItemActive()) active.push_back(item.category_id);
+  EXPECT_EQ(active, (std::vector<std::string>{"IC0002", "IC0003", "IC0004", "IC0005"}));
+
+  updateMyItemDequip("IC0002");
+  EXPECT_EQ(getMyItemActive().size(), 3u);
+}
+
+TEST_F(SaveFileTest, TutorialProgressAndGifts) {
+  load(device);
+  EXPECT_FALSE(getTutorial());
+  for (int step : {10, 12, 11}) addTutorial(step, "start");
+  updateTutorial(12, "done");
+  Tutorial last = *getTutorial();
+  EXPECT_EQ(last.id, 12);
+  EXPECT_EQ(last.status, "done");
+
+  addTutorialItem(11, "gold");
+  resetTutorial();
+  EXPECT_FALSE(getTutorial());
+  ASSERT_TRUE(getTutorialItem("gold"));
+  EXPECT_EQ(getTutorialItem("gold")->tutorial_id, 11);
+  EXPECT_FALSE(getTutorialItem("diamond"));
+}
+
+TEST_F(SaveFileTest, BonusLogGivesTheLatestDay) {
+  load(device);
+  addLastBonus(3);
+  addLastBonus(2);
+  Bonus last = *getLastBonus();
+  EXPECT_EQ(last.day, 3);
+  EXPECT_EQ(last.status, "done");
+  EXPECT_EQ(last.md, todayText());
+  std::tm today{};
+  std::time_t now = std::time(nullptr);
+  localtime_r(&now, &today);
+  EXPECT_EQ(todayText(), std::to_string(today.tm_year + 1900) + "-" + std::to_string(today.tm_mon + 1) + "-" +
+                             std::to_string(today.tm_mday));
+}
+
+TEST_F(SaveFileTest, FailedStatementLeavesTheRestOfTheSave) {
+  load(device);
+  query("DROP TABLE todayfish");
+  addTodayFish("FS0001", 1, 500, 2000, "m", "l", 12, "a");
+  EXPECT_TRUE(getTodayFishList().empty());
+  setGold(40);
+  EXPECT_EQ(getUdb()->gold, 40);
+  close();
+  load(device);
+  EXPECT_TRUE(damagedFiles().empty());
+  EXPECT_EQ(getUdb()->gold, 40);
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes, std::streamoff at = 0) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  if (!file) file.open(path, std::ios::out | std::ios::binary);
+  file.seekp(at);
+  file << bytes;
+}
+
+std::string readBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(SaveFileTest, UnreadableSaveIsKeptAsideAndAFreshOneStarted) {
+  const std::string garbage = "this is no database, only a damaged save of many bytes ......................";
+  writeBytes(savePath(), garbage);
+  ::testing::internal::CaptureStderr();
+  load(device);
+  std::string log = ::testing::internal::GetCapturedStderr();
+
+  std::vector<std::string> aside = damagedFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside[0].size(), std::string("kelpra.db.damaged-20261223-072000").size()) << aside[0];
+  EXPECT_EQ(readBytes(device.documents / aside[0]), garbage);
+  EXPECT_NE(log.find(aside[0]), std::string::npos) << log;
+  EXPECT_EQ(getSetting()->lang, "jpn");
+  EXPECT_EQ(query("SELECT count(*) FROM myitem"), Rows{{"5"}});
+}
+
+TEST_F(SaveFileTest, SaveFailingItsQuickCheckIsKeptAside) {
+  load(device);
+  for (int i = 0; i < 300; ++i) addTodayFish("FS" + std::to_string(i), 1, i, i, "m", "m", 1, "a");
+  close();
+  // Overwrite the second page of the file with noise.
+  writeBytes(savePath(), std::string(4096, '\x5a'), 4096);
+  std::string damaged = readBytes(savePath());
+  ::testing::internal::CaptureStderr();
+  load(device);
+  ::testing::internal::GetCapturedStderr();
+
+  std::vector<std::string> aside = damagedFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readBytes(device.documents / aside[0]), damaged);
+  EXPECT_TRUE(getTodayFishList().empty());
+  EXPECT_EQ(getUdb()->nickname, "Player");
+}
+
+TEST_F(SaveFileTest, SecondDamageOnTheSameSecondKeepsBothFiles) {
+  for (int i = 0; i < 2; ++i) {
+    close();
+    writeBytes(savePath(), "damaged save number " + std::to_string(i) +
+                               " ................................................");
+    ::testing::internal::CaptureStderr();
+    load(device);
+    ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(damagedFiles().size(), 2u);
+}
+
+}  // namespace
+}  // namespace game::db

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/device/fake_device.h"
+#include "game/libs/data.h"
+#include "game/libs/db.h"
+#include "game/libs/dev.h"
+
+namespace game {
+
+inline const std::filesystem::path kLibFixtures =
+    std::filesystem::path(KELPRA_TEST_DIR) / "libs" / "fixtures";
+
+// A fake device with an empty documents folder of the test's own, over the
+// small item table of the fixtures (IT1001 to IT5001, a second rod and hook).
+class SaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data::load(kLibFixtures / "data");
+    device.documents =
+        std::filesystem::path(::testing::TempDir()) /
+        ("kelpra-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(device.documents);
+    std::filesystem::create_directories(device.documents);
+    device.language = "ja";
+  }
+  void TearDown() override {
+    db::close();
+    dev::reset();
+  }
+
+  std::filesystem::path savePath() const { return device.documents / "kelpra.db"; }
+
+  engine::device::FakeDevice device;
+};
+
+}  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/runtime/options.h"
 
 struct _SDL_Haptic;
+struct ifaddrs;
 
 namespace engine::device {
 
@@ -40,19 +41,19 @@ class SdlDevice final : public Device {
   // The pieces below are what the constructor is made of, apart so that they
   // can be checked without a device.
 
+  using Environment = std::function<std::string(const char* name)>;  // "" when unset
+
   // SDL's platform name as the game names it.
   static std::string gamePlatformName(const std::string& sdlPlatform);
-  // "ja" from "ja_JP", "ja-JP", "ja_JP.UTF-8" or "ja"; "" from "".
-  static std::string languageOfLocale(const std::string& locale);
   // Where the folders are: --resources or `resources` beside the program;
-  // --profile DIR/documents and DIR/caches, else `prefPath`documents and
-  // $XDG_CACHE_HOME/kelpra (or ~/.cache/kelpra). `env` reads the environment.
+  // --profile DIR/documents and DIR/caches; else `prefPath` (SDL's per-user
+  // folder, $XDG_DATA_HOME/kelpra/ on Linux) + documents and
+  // $XDG_CACHE_HOME/kelpra (or ~/.cache/kelpra).
   static Folders folderLayout(const Options& options, const std::filesystem::path& programFolder,
-                              const std::filesystem::path& prefPath,
-                              const std::function<std::string(const char*)>& env);
-  // Whether some network interface other than loopback is up and has an
-  // address.
-  static bool machineHasNetwork();
+                              const std::filesystem::path& prefPath, const Environment& env);
+  // Whether one of the interfaces is a connection to a network: up, running,
+  // not loopback, with an IPv4 address or an IPv6 one beyond the link.
+  static bool anyConnectedInterface(const ifaddrs* interfaces);
 
  private:
   std::string platform_;

@@ -41,6 +41,7 @@ bool FakeMixer::play(int channel, SoundId sound, const PlayOptions& options) {
        << " fade=" << options.fadeInMs;
   calls.push_back(line.str());
   if (channel < kFirstChannel || channel > kLastChannel || sound <= 0) return false;
+  finish(channel);  // a new sound cuts off the old one, as SDL_mixer does
   busy_.insert(channel);
   return true;
 }

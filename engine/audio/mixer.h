@@ -45,7 +45,8 @@ class Mixer {
   virtual void playShortSound(SoundId sound) = 0;
 
   // Channels whose sound ended since the last call, reported to the listener
-  // in the order they ended. The Runtime calls this once a frame.
+  // in the order they ended; a sound cut off by stop() or by a new play()
+  // counts as ended. The Runtime calls this once a frame.
   virtual void dispatchFinished() = 0;
   void setFinishedListener(FinishedListener listener) { finishedListener_ = std::move(listener); }
 

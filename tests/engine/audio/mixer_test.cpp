@@ -63,11 +63,14 @@ TEST(Mixer, EndedChannelsReachTheListenerOnlyWhenDispatchedAndInOrder) {
 
   mixer.finish(2);
   mixer.stop(1);
+  mixer.stop(1);  // already silent: nothing more ends
+  mixer.play(2, sea, {});
+  mixer.play(2, sea, {});
   EXPECT_TRUE(heard.empty());
   mixer.dispatchFinished();
-  EXPECT_THAT(heard, ElementsAre(2, 1));
+  EXPECT_THAT(heard, ElementsAre(2, 1, 2));
   mixer.dispatchFinished();
-  EXPECT_THAT(heard, ElementsAre(2, 1));
+  EXPECT_THAT(heard, ElementsAre(2, 1, 2));
 }
 
 TEST(Mixer, FakeRecordsCallsAndPlaysNothingForAnUnreadableFile) {

@@ -51,11 +51,12 @@ TEST(SdlMixer, PlaysOnTheNumberedChannelAndReportsItsEndAfterDispatch) {
   EXPECT_TRUE(mixer.isPlaying(5));
   EXPECT_EQ(mixer.firstFreeChannel(5), 6);
 
+  ASSERT_TRUE(mixer.play(5, tone, {}));  // cuts off the first
   mixer.stop(5);
   EXPECT_FALSE(mixer.isPlaying(5));
   EXPECT_TRUE(ended.empty());
   mixer.dispatchFinished();
-  EXPECT_EQ(ended, std::vector<int>{5});
+  EXPECT_EQ(ended, (std::vector<int>{5, 5}));
 }
 
 TEST(SdlMixer, ShortSoundsLeaveTheNumberedChannelsFree) {

@@ -1,7 +1,86 @@
 #include "game/game.h"
 
+#include <memory>
+
+#include "game/libs/config.h"
+#include "game/libs/data.h"
+#include "game/libs/db.h"
+#include "game/libs/dev.h"
+#include "game/libs/globals.h"
+#include "game/libs/init.h"
+#include "game/libs/sound.h"
+#include "game/libs/user.h"
+#include "game/libs/utils.h"
+#include "game/source/placeholder.h"
+
 namespace game {
 
-void startUp(engine::Runtime&) {}
+namespace {
+
+// Every scene by its page key; a scene not built yet is a placeholder.
+void registerScenes(engine::SceneManager& scenes) {
+  for (const char* key : {"opening", "home", "play", "area", "store", "library", "config", "indicate",
+                          "createfish", "createfishall"}) {
+    std::string page = key;
+    scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
+  }
+}
+
+// Loads the shared modules in their order: data needs utils, db needs data
+// (the starting items must be known), config and user need db.
+void loadModules(engine::Runtime& runtime) {
+  init::load();
+  for (const std::string& problem : dev::applyOverrides(runtime.options().dev)) utils::log(problem);
+  data::load(runtime.device().resourceFolder() / "data");
+  db::load(runtime.device());
+  config::loadConfig();
+  user::loadUdb();
+}
+
+void loadSounds() {
+  Sound.clear();
+  for (const std::string& name : sound::effectNames())
+    Sound[name] = {sound::loadSound(sound::effectPath(name)), false};
+  MusicChannel.clear();
+  for (const char* key : {"opening", "home", "store", "area", "library", "sea", "battle", "success"}) {
+    MusicChannel[key] = {};
+  }
+}
+
+bool onKey(const engine::KeyEvent& event) {
+  if (event.name != "back" || event.phase != engine::KeyPhase::Down)
+    return false;  // volume keys pass through
+  utils::showGameExit();
+  return true;
+}
+
+}  // namespace
+
+std::string firstScene() {
+  if (dev::isCreateFish) return "source.createfish";
+  if (dev::isShowFishList) return "source.createfishall";
+  if (dev::goSceneName.empty()) return "source.opening";
+  return "source." + dev::goSceneName;
+}
+
+void startUp(engine::Runtime& runtime) {
+  App = &runtime;
+  loadModules(runtime);
+
+  Page = "main";
+  DeviceType = platformOf(runtime.device().platformName());
+  Screen = screenArea(runtime.contentArea().originX, runtime.contentArea().originY);
+  TimerArr.clear();
+  TranArr.clear();
+  loadSounds();
+  Font = "";
+  FontNum = DeviceType.isAndroid ? "ERASDEMI" : "Eras Demi ITC";
+  setTutorialID(0);
+  setTutorialOpen(false);
+
+  registerScenes(runtime.scenes());
+  runtime.gotoScene(firstScene());
+  runtime.setKeyHandler(onKey);
+}
 
 }  // namespace game

@@ -20,6 +20,12 @@ Platform platformOf(const std::string& platformName) {
           platformName == "Mac OS X"};
 }
 
+bool inBounds(const engine::TouchEvent& event) {
+  if (event.target == nullptr) return false;
+  engine::Bounds bounds = event.target->contentBounds();
+  return event.x > bounds.xMin && event.x < bounds.xMax && event.y > bounds.yMin && event.y < bounds.yMax;
+}
+
 void setTutorialID(int id) {
   NowTutorialID = id;
 }

@@ -4,9 +4,20 @@
 #include <string>
 
 #include "engine/audio/mixer.h"
+#include "engine/display/node.h"
+#include "engine/input/touch.h"
+#include "engine/motion/timer.h"
+#include "engine/motion/tween.h"
+
+namespace engine {
+class Runtime;
+}
 
 // The globals that every scene shares, filled at start-up.
 namespace game {
+
+// The running program, set once by start-up.
+inline engine::Runtime* App = nullptr;
 
 // The page key under which the current scene looks up its texts.
 inline std::string Page = "main";
@@ -41,8 +52,24 @@ inline std::map<std::string, SoundEffect> Sound;
 struct MusicSlot {
   engine::audio::SoundId name = 0;  // the open stream; 0 while silent
   int channel = 0;                  // the playing channel; 0 while silent
+  bool fadingOut = false;
 };
 inline std::map<std::string, MusicSlot> MusicChannel;
+
+// Timers and tweens by key that may outlive a callback; a scene cancels both
+// registries when it exits.
+inline std::map<std::string, engine::TimerHandle> TimerArr;
+inline std::map<std::string, engine::TweenHandle> TranArr;
+
+// The system font (empty names it) and the number font.
+inline std::string Font;
+inline std::string FontNum = "Eras Demi ITC";
+
+// The exit dialog: built by the opening screen, above every scene.
+inline std::weak_ptr<engine::Group> exitGroup;
+
+// True when the touch lies strictly inside its target's content bounds.
+bool inBounds(const engine::TouchEvent& event);
 
 inline int NowTutorialID = 0;
 inline bool isTutorialOpen = false;

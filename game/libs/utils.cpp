@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/runtime/runtime.h"
 #include "game/libs/config.h"
 #include "game/libs/data.h"
 #include "game/libs/globals.h"
@@ -122,6 +123,240 @@ FishSize getFishSize(double fraction) {
 
 bool checkTutorialProcess(int id) {
   return NowTutorialID == id && !isTutorialOpen;
+}
+
+bool isNetworkOn() {
+  return App->device().isNetworkOn();
+}
+
+namespace {
+
+constexpr engine::Color kPressedOrange = engine::Color::rgb(255, 164, 0);
+constexpr engine::Color kPressedBlue = engine::Color::rgb(64, 164, 255);
+
+void pressLook(const std::shared_ptr<engine::Node>& button, bool pressed, engine::Color pressedTint,
+               std::optional<engine::Color> colour) {
+  button->fill = pressed ? pressedTint : colour.value_or(engine::Color{});
+  float scale = pressed ? 1.05f : 1.0f;
+  TranArr["btn_anm"] = App->tweens().to(
+      button,
+      {.time = pressed ? 150.0 : 500.0, .easing = engine::Easing::OutBack, .xScale = scale, .yScale = scale});
+}
+
+}  // namespace
+
+void buttonActive(const std::shared_ptr<engine::Node>& button, bool pressed,
+                  std::optional<engine::Color> colour) {
+  pressLook(button, pressed, kPressedOrange, colour);
+}
+
+void buttonActiveBlue(const std::shared_ptr<engine::Node>& button, bool pressed,
+                      std::optional<engine::Color> colour) {
+  pressLook(button, pressed, kPressedBlue, colour);
+}
+
+std::shared_ptr<engine::RoundedRect> createWindow(float width, float height, float x, float y) {
+  auto frame = std::make_shared<engine::RoundedRect>(width, height, 30);
+  frame->fill = {0, 0, 0, 0.7f};
+  frame->strokeColor = {1, 1, 1, 0.7f};
+  frame->strokeWidth = 2;
+  if (x > 0) frame->x = x;
+  if (y > 0) frame->y = y;
+  return frame;
+}
+
+namespace {
+
+// The six texts of a label, shadows first, leaving out those already gone.
+std::vector<std::shared_ptr<engine::Text>> partsOf(const ShadowLabel& label) {
+  std::vector<std::shared_ptr<engine::Text>> parts;
+  for (const auto& shadow : label.shadows) {
+    if (auto text = shadow.lock()) parts.push_back(text);
+  }
+  if (auto text = label.main.lock()) parts.push_back(text);
+  return parts;
+}
+
+engine::TextAlign alignByName(std::string_view align) {
+  if (align == "center") return engine::TextAlign::Center;
+  if (align == "right") return engine::TextAlign::Right;
+  return engine::TextAlign::Left;
+}
+
+}  // namespace
+
+void trimFont(engine::Group& group, ShadowLabel& label, const std::string& text, float x, float y,
+              const std::string& font, float size, float d, std::string_view align) {
+  engine::TextOptions options{.text = text,
+                              .font = config::setting.lang == "jpn" ? font : FontNum,
+                              .size = size,
+                              .align = alignByName(align)};
+  // Four diagonal copies and one further down-right: a thick shadow.
+  const engine::Point offsets[] = {{d, d}, {d, -d}, {-d, d}, {-d, -d}, {2 * d, 2 * d}};
+  for (std::size_t i = 0; i < label.shadows.size(); ++i) {
+    options.x = x + offsets[i].x;
+    options.y = y + offsets[i].y;
+    auto shadow = engine::newText(&group, options);
+    shadow->fill = engine::Color::rgb(0, 0, 0, 128);
+    label.shadows[i] = shadow;
+  }
+  options.x = x;
+  options.y = y;
+  label.main = engine::newText(&group, options);
+}
+
+void changeFont(ShadowLabel& label, const std::string& text) {
+  for (const auto& part : partsOf(label)) part->setText(text);
+}
+
+void colorFont(ShadowLabel& label, float red, float green, float blue) {
+  if (auto main = label.main.lock()) main->fill = {red, green, blue, main->fill.a};
+}
+
+void anchorFont(ShadowLabel& label, float ax, float ay) {
+  for (const auto& part : partsOf(label)) {
+    part->anchorX = ax;
+    part->anchorY = ay;
+  }
+}
+
+void scaleFont(ShadowLabel& label, float sx, float sy) {
+  for (const auto& part : partsOf(label)) {
+    part->xScale = sx;
+    part->yScale = sy;
+  }
+}
+
+void fitFont(ShadowLabel& label, float maximum) {
+  auto shadow = label.shadows[0].lock();
+  if (!shadow || shadow->width <= 0 || widthFont(label) <= maximum) return;
+  for (const auto& part : partsOf(label)) part->xScale = maximum / shadow->width;
+}
+
+void visibleFont(ShadowLabel& label, bool visible) {
+  for (const auto& part : partsOf(label)) part->isVisible = visible;
+}
+
+void alphaFont(ShadowLabel& label, float mainAlpha, float shadowAlpha) {
+  for (const auto& shadow : label.shadows) {
+    if (auto text = shadow.lock()) text->alpha = shadowAlpha;
+  }
+  if (auto main = label.main.lock()) main->alpha = mainAlpha;
+}
+
+void pointFont(ShadowLabel& label, float x, float y) {
+  auto main = label.main.lock();
+  auto first = label.shadows[0].lock();
+  if (!main) return;
+  float d = first ? first->x - main->x : 0;
+  const engine::Point offsets[] = {{d, d}, {d, -d}, {-d, d}, {-d, -d}, {2 * d, 2 * d}};
+  for (std::size_t i = 0; i < label.shadows.size(); ++i) {
+    if (auto shadow = label.shadows[i].lock()) {
+      shadow->x = x + offsets[i].x;
+      shadow->y = y + offsets[i].y;
+    }
+  }
+  main->x = x;
+  main->y = y;
+}
+
+void removeFont(ShadowLabel& label) {
+  for (const auto& part : partsOf(label)) part->removeSelf();
+  label = {};
+}
+
+float widthFont(const ShadowLabel& label) {
+  auto shadow = label.shadows[0].lock();
+  return shadow ? shadow->width * shadow->xScale : 0;
+}
+
+float xFont(const ShadowLabel& label) {
+  auto main = label.main.lock();
+  return main ? main->x : 0;
+}
+
+float yFont(const ShadowLabel& label) {
+  auto main = label.main.lock();
+  return main ? main->y : 0;
+}
+
+engine::TimerHandle timerCancel(engine::TimerHandle handle) {
+  if (handle != 0) App->timers().cancel(handle);
+  return 0;
+}
+
+engine::TweenHandle transitionCancel(engine::TweenHandle handle) {
+  if (handle != 0) App->tweens().cancel(handle);
+  return 0;
+}
+
+void timerCancelArray() {
+  for (const auto& [key, handle] : TimerArr) timerCancel(handle);
+  TimerArr.clear();
+}
+
+void transitionCancelArray() {
+  for (const auto& [key, handle] : TranArr) transitionCancel(handle);
+  TranArr.clear();
+}
+
+std::filesystem::path dataFilepath() {
+  const engine::device::Device& device = App->device();
+  return DeviceType.isAndroid || DeviceType.isWin ? device.documentsFolder() : device.cachesFolder();
+}
+
+void showGameExit() {
+  auto dialog = exitGroup.lock();
+  if (!dialog || dialog->alpha >= 1) return;
+  dialog->isVisible = true;
+  TranArr["exitGroup"] = App->tweens().to(dialog, {.time = 50, .alpha = 1.0f});
+}
+
+void closeGameExit() {
+  auto dialog = exitGroup.lock();
+  if (!dialog) return;
+  std::weak_ptr<engine::Group> closing = dialog;
+  TranArr["exitGroup"] = App->tweens().to(dialog, {.time = 50, .alpha = 0.0f, .onComplete = [closing] {
+                                                     if (auto group = closing.lock()) {
+                                                       group->alpha = 0;
+                                                       group->isVisible = false;
+                                                     }
+                                                   }});
+}
+
+void endGame() {
+  App->quit(0);
+}
+
+namespace {
+
+std::string valueText(const nlohmann::json& value) {
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+void printEntries(const nlohmann::json& table, int depth) {
+  std::string indent(2 * depth, ' ');
+  auto printEntry = [&](const std::string& key, const nlohmann::json& value) {
+    if (value.is_structured()) {
+      log(indent + "[" + key + "] = {");
+      printEntries(value, depth + 1);
+      log(indent + "}");
+    } else {
+      log(indent + "[" + key + "] = " + valueText(value));
+    }
+  };
+  if (table.is_array()) {
+    for (std::size_t i = 0; i < table.size(); ++i) printEntry(std::to_string(i + 1), table[i]);
+  } else if (table.is_object()) {
+    for (const auto& [key, value] : table.items()) printEntry(key, value);
+  }
+}
+
+}  // namespace
+
+void printTable(const nlohmann::json& table, std::string_view title, int depth) {
+  if (!title.empty()) log(title);
+  printEntries(table, depth);
 }
 
 void log(std::string_view message) {

@@ -22,6 +22,16 @@ int sdlChannel(int channel) {
   return channel - 1;
 }
 
+// SDL_mixer leaks the file handle it was given when it cannot tell the
+// format, so the file is opened and closed here.
+Mix_Chunk* decode(const std::filesystem::path& file) {
+  SDL_RWops* data = SDL_RWFromFile(file.c_str(), "rb");
+  if (data == nullptr) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(data, 0);
+  SDL_RWclose(data);
+  return chunk;
+}
+
 }  // namespace
 
 std::mutex SdlMixer::finishedMutex_;
@@ -59,7 +69,7 @@ SdlMixer::~SdlMixer() {
 
 SoundId SdlMixer::load(const std::filesystem::path& file) {
   if (!open_) return 0;
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  Mix_Chunk* chunk = decode(file);
   if (chunk == nullptr) {
     if (reportedMissing_.insert(file).second) {
       SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "Sound %s cannot be read, it stays silent: %s", file.c_str(),

@@ -1,7 +1,15 @@
 #include "engine/net/curl_http_client.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -30,6 +38,55 @@ std::string readFile(const std::filesystem::path& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+bool accepting(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return connected;
+}
+
+// An https server on 127.0.0.1 whose certificate nobody vouches for: the
+// openssl command's own test server, with a certificate made on the spot.
+class UntrustedHttpsServer {
+ public:
+  explicit UntrustedHttpsServer(const std::filesystem::path& folder) {
+    std::string cert = (folder / "cert.pem").string();
+    std::string key = (folder / "key.pem").string();
+    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout '" +
+                       key + "' -out '" + cert + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return;
+    port_ = TestHttpServer::closedPort();
+    std::string accept = "127.0.0.1:" + std::to_string(port_);
+    const char* argv[] = {"openssl", "s_server",   "-quiet", "-www",      "-accept", accept.c_str(),
+                          "-cert",   cert.c_str(), "-key",   key.c_str(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, "openssl", &quiet, nullptr, const_cast<char* const*>(argv), environ) != 0)
+      pid_ = 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    for (int attempt = 0; pid_ > 0 && attempt < 200 && !accepting(port_); ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  }
+  ~UntrustedHttpsServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool running() const { return pid_ > 0 && accepting(port_); }
+  std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  pid_t pid_ = 0;
+  int port_ = 0;
+};
 
 class CurlHttpClientTest : public ::testing::Test {
  protected:
@@ -141,6 +198,16 @@ TEST_F(CurlHttpClientTest, UnreachableOrForbiddenAddressesFail) {
     EXPECT_FALSE(reply.error.empty()) << url;
     EXPECT_TRUE(reply.body.empty()) << url;
   }
+}
+
+TEST_F(CurlHttpClientTest, HttpsRefusesAServerWhoseCertificateIsNotTrusted) {
+  UntrustedHttpsServer server(folder);
+  if (!server.running()) GTEST_SKIP() << "the openssl command is not available";
+  Response reply;
+  client.get({.url = server.url(), .timeoutMs = 5000}, [&](const Response& r) { reply = r; });
+  pollUntilSettled(client);
+  EXPECT_TRUE(reply.failed);
+  EXPECT_THAT(reply.error, HasSubstr("certificate"));
 }
 
 TEST_F(CurlHttpClientTest, CompletionMayStartTheNextRequest) {

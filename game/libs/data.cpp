@@ -221,7 +221,7 @@ const Row* getTodayBonus(double day) {
   return findRow(Bonus, [day](const Row& row) { return row.number("day") == day; });
 }
 
-const Row* getMiracle(const Draw& draw) {
+const Row* getMiracle(engine::Random& random) {
   constexpr int slots = 1000;
   std::vector<std::string> lottery;
   for (const Row& row : Miracles) {
@@ -230,9 +230,9 @@ const Row* getMiracle(const Draw& draw) {
       lottery.push_back(row.text("id"));
   }
   lottery.resize(slots);
-  int drawn = draw(1, slots);
-  if (drawn < 1 || drawn > slots || lottery[drawn - 1].empty()) return nullptr;
-  return findById(Miracles, "id", lottery[drawn - 1]);
+  const std::string& slot = lottery[random.range(1, slots) - 1];
+  if (slot.empty()) return nullptr;
+  return findById(Miracles, "id", slot);
 }
 
 }  // namespace game::data

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/random/random.h"
 
 // The master data: tab-separated files with a header row, read once at start
 // into read-only tables. A file that cannot be read leaves its table empty.
@@ -83,9 +84,7 @@ const Row* getArea(std::string_view area_id);
 const Row* getTripCost(std::string_view from_area_id, std::string_view to_area_id);
 const Row* getTodayBonus(double day);
 
-// A whole number from lo to hi, both included: the game's random source.
-using Draw = std::function<int(int lo, int hi)>;
 // The miracle lottery: each event holds `per` of 1000 slots, the rest are empty.
-const Row* getMiracle(const Draw& draw);
+const Row* getMiracle(engine::Random& random);
 
 }  // namespace game::data

@@ -92,13 +92,11 @@ TEST_F(MasterDataTest, MiracleLotteryGivesEachEventItsShareOfSlots) {
   const std::pair<int, const char*> cases[] = {
       {1, "MR0001"}, {10, "MR0001"}, {11, "MR0002"}, {15, "MR0002"}, {16, nullptr}, {1000, nullptr},
   };
+  engine::Random random;
   for (const auto& [slot, expected] : cases) {
-    std::vector<std::pair<int, int>> asked;
-    const Row* miracle = getMiracle([&](int lo, int hi) {
-      asked.emplace_back(lo, hi);
-      return slot;
-    });
-    ASSERT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 1000}}));
+    random.script({slot});
+    const Row* miracle = getMiracle(random);
+    EXPECT_EQ(random.scriptedLeft(), 0u);
     if (expected == nullptr) {
       EXPECT_EQ(miracle, nullptr) << slot;
     } else {
@@ -117,8 +115,10 @@ TEST_F(MasterDataTest, MiracleSharesBeyondAThousandSlotsAreLost) {
     row.set("per", 600.0);
     Miracles.push_back(row);
   }
-  EXPECT_EQ(getMiracle([](int, int) { return 1000; })->text("id"), "MR0002");
-  EXPECT_EQ(getMiracle([](int, int) { return 600; })->text("id"), "MR0001");
+  engine::Random random;
+  random.script({1000, 600});
+  EXPECT_EQ(getMiracle(random)->text("id"), "MR0002");
+  EXPECT_EQ(getMiracle(random)->text("id"), "MR0001");
   Miracles = saved;
 }
 

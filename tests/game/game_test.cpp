@@ -1,0 +1,97 @@
+#include "game/game.h"
+
+#include <gtest/gtest.h>
+
+#include "game/libs/config.h"
+#include "game/libs/dev.h"
+#include "game/libs/globals.h"
+#include "game/libs/user.h"
+#include "tests/game/libs/runtime_fixture.h"
+
+namespace game {
+namespace {
+
+TEST(FirstSceneTest, DeveloperSwitchesChooseTheFirstScene) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> switches;
+    const char* scene;
+  };
+  const Case cases[] = {
+      {{}, "source.opening"},
+      {{{"goSceneName", "home"}}, "source.home"},
+      {{{"isShowFishList", "true"}, {"goSceneName", "home"}}, "source.createfishall"},
+      {{{"isCreateFish", "true"}, {"isShowFishList", "true"}}, "source.createfish"},
+  };
+  for (const Case& c : cases) {
+    dev::reset();
+    dev::applyOverrides(c.switches);
+    EXPECT_EQ(firstScene(), c.scene);
+  }
+  dev::reset();
+}
+
+class StartUpTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    // The master data of the fixtures stands in for the shipped files.
+    fake->resources = kLibFixtures;
+  }
+};
+
+TEST_F(StartUpTest, LoadsTheSaveAndEntersTheOpeningScreen) {
+  fake->platform = "Android";
+  startUp(*runtime);
+  wait(100);
+
+  EXPECT_EQ(runtime->scenes().current(), "source.opening");
+  EXPECT_EQ(Page, "opening");
+  EXPECT_EQ(config::setting.lang, "jpn");
+  EXPECT_EQ(config::setting.music_vol_c, 0.25);
+  EXPECT_EQ(user::profile.area_id, "AR0001");
+  EXPECT_TRUE(DeviceType.isAndroid);
+  EXPECT_EQ(FontNum, "ERASDEMI");
+  EXPECT_EQ(Sound.size(), 22u);
+  EXPECT_EQ(mixer->calls.front(), "load " + (kLibFixtures / "sounds/ogg/click.ogg").string());
+  EXPECT_FALSE(Sound["click"].is_play);
+  EXPECT_EQ(MusicChannel.size(), 8u);
+  EXPECT_EQ(NowTutorialID, 0);
+  for (const char* scene :
+       {"source.opening", "source.home", "source.play", "source.area", "source.store", "source.library",
+        "source.config", "source.indicate", "source.createfish", "source.createfishall"}) {
+    EXPECT_TRUE(runtime->scenes().isDefined(scene)) << scene;
+  }
+}
+
+TEST_F(StartUpTest, DevOverridesReachTheSwitchesAndTheProfile) {
+  runtime = std::make_unique<engine::Runtime>(
+      engine::Options{.headless = true, .dev = {{"goSceneName", "home"}, {"forceAreaID", "AR0002"}}},
+      engine::Devices{std::make_unique<engine::audio::FakeMixer>(),
+                      std::make_unique<engine::net::FakeHttpClient>(),
+                      std::make_unique<engine::device::FakeDevice>(*fake)},
+      720, 1280);
+  startUp(*runtime);
+  wait(50);
+  EXPECT_EQ(runtime->scenes().current(), "source.home");
+  EXPECT_EQ(user::profile.area_id, "AR0002");
+  EXPECT_EQ(db::getUdb()->area_id, "AR0001");
+}
+
+TEST_F(StartUpTest, BackKeyOpensTheExitDialogAndVolumeKeysPassThrough) {
+  startUp(*runtime);
+  auto dialog = engine::newGroup(&runtime->overlay());
+  dialog->alpha = 0;
+  dialog->isVisible = false;
+  exitGroup = dialog;
+
+  EXPECT_FALSE(runtime->handleKey({.name = "volumeUp"}));
+  EXPECT_FALSE(runtime->handleKey({.name = "back", .phase = engine::KeyPhase::Up}));
+  EXPECT_TRUE(runtime->handleKey({.name = "back"}));
+  wait(100);
+  EXPECT_TRUE(dialog->isVisible);
+  EXPECT_EQ(dialog->alpha, 1.0f);
+  exitGroup.reset();
+}
+
+}  // namespace
+}  // namespace game

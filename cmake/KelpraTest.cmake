@@ -1,7 +1,8 @@
 include(GoogleTest)
 
 # kelpra_test_program(NAME FOLDER LIBS...): one GoogleTest program made of every
-# .cpp below tests/FOLDER, registered with ctest. The tests find the source tree,
+# .cpp below tests/FOLDER and the shared tests/support/test_main.cpp, registered
+# with ctest. The tests find the source tree,
 # the build folder and their own fixtures through the three definitions.
 function(kelpra_test_program name folder)
   set(dir ${CMAKE_SOURCE_DIR}/tests/${folder})
@@ -9,13 +10,12 @@ function(kelpra_test_program name folder)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KELPRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KELPRA_BINARY_DIR="${CMAKE_BINARY_DIR}"
     KELPRA_TEST_DIR="${dir}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

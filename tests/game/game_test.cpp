@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "game/libs/config.h"
 #include "game/libs/dev.h"
 #include "game/libs/globals.h"
@@ -91,6 +93,35 @@ TEST_F(StartUpTest, BackKeyOpensTheExitDialogAndVolumeKeysPassThrough) {
   EXPECT_TRUE(dialog->isVisible);
   EXPECT_EQ(dialog->alpha, 1.0f);
   exitGroup.reset();
+}
+
+// The whole road from the command line, as a tester runs it: a headless script
+// that waits and quits leaves a first-run save behind.
+TEST_F(SaveTest, HeadlessRunFromTheCommandLineLeavesAFirstRunSave) {
+  std::filesystem::path profile = device.documents / "profile";
+  std::filesystem::path script = device.documents / "script.txt";
+  std::ofstream(script) << "wait 100\nquit\n";
+  std::vector<std::string> args{"kelpra",      "--headless",          "--profile", profile.string(),
+                                "--resources", kLibFixtures.string(), "--lang",    "ja",
+                                "--script",    script.string()};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  EXPECT_EQ(engine::runMain(static_cast<int>(argv.size()), argv.data(), startUp), 0);
+  App = nullptr;
+  db::close();
+
+  device.documents = profile / "documents";
+  device.gyroscope = true;  // keeps usegyro as the first run wrote it
+  db::load(device);
+  db::Setting setting = *db::getSetting();
+  EXPECT_EQ(setting.lang, "jpn");
+  EXPECT_EQ(setting.unitname, "cm_kg");
+  EXPECT_EQ(setting.music_vol, 5);
+  db::Udb udb = *db::getUdb();
+  EXPECT_EQ(udb.nickname, "Player");
+  EXPECT_EQ(udb.area_id, "AR0001");
+  EXPECT_EQ(db::getLastBonus()->md, db::todayText());
+  EXPECT_EQ(db::getMyItemActive().size(), 5u);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ void startUp(engine::Runtime& runtime) {
   setTutorialOpen(false);
 
   registerScenes(runtime.scenes());
-  runtime.gotoScene(firstScene());
+  if (!runtime.gotoScene(firstScene())) runtime.gotoScene("source.opening");
   runtime.setKeyHandler(onKey);
 }
 

@@ -13,9 +13,9 @@ inline constexpr std::string_view defaultServer = "http://127.0.0.1:8765";
 
 inline std::string domain{defaultServer};
 inline std::string domainStg{defaultServer};
-inline std::string apiUrl = domain + "/api/";
-inline std::string apiStgUrl = domainStg + "/api/";
-inline std::string dlUrl = domainStg + "/dl/";
+inline std::string apiUrl = std::string(defaultServer) + "/api/";
+inline std::string apiStgUrl = std::string(defaultServer) + "/api/";
+inline std::string dlUrl = std::string(defaultServer) + "/dl/";
 
 // Reads the server settings from the environment and derives the URLs above.
 void load();

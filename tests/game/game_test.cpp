@@ -39,6 +39,17 @@ class StartUpTest : public RuntimeTest {
     // The master data of the fixtures stands in for the shipped files.
     fake->resources = kLibFixtures;
   }
+
+  // A runtime whose command line carried these --dev overrides.
+  void runWithDevOptions(std::vector<std::pair<std::string, std::string>> overrides) {
+    runtime = std::make_unique<engine::Runtime>(
+        engine::Options{.headless = true, .dev = std::move(overrides)},
+        engine::Devices{std::make_unique<engine::audio::FakeMixer>(),
+                        std::make_unique<engine::net::FakeHttpClient>(),
+                        std::make_unique<engine::device::FakeDevice>(*fake)},
+        720, 1280);
+    App = runtime.get();
+  }
 };
 
 TEST_F(StartUpTest, LoadsTheSaveAndEntersTheOpeningScreen) {
@@ -66,17 +77,19 @@ TEST_F(StartUpTest, LoadsTheSaveAndEntersTheOpeningScreen) {
 }
 
 TEST_F(StartUpTest, DevOverridesReachTheSwitchesAndTheProfile) {
-  runtime = std::make_unique<engine::Runtime>(
-      engine::Options{.headless = true, .dev = {{"goSceneName", "home"}, {"forceAreaID", "AR0002"}}},
-      engine::Devices{std::make_unique<engine::audio::FakeMixer>(),
-                      std::make_unique<engine::net::FakeHttpClient>(),
-                      std::make_unique<engine::device::FakeDevice>(*fake)},
-      720, 1280);
+  runWithDevOptions({{"goSceneName", "home"}, {"forceAreaID", "AR0002"}});
   startUp(*runtime);
   wait(50);
   EXPECT_EQ(runtime->scenes().current(), "source.home");
   EXPECT_EQ(user::profile.area_id, "AR0002");
   EXPECT_EQ(db::getUdb()->area_id, "AR0001");
+}
+
+TEST_F(StartUpTest, UnknownSceneNameFallsBackToTheOpeningScreen) {
+  runWithDevOptions({{"goSceneName", "nowhere"}});
+  startUp(*runtime);
+  wait(50);
+  EXPECT_EQ(runtime->scenes().current(), "source.opening");
 }
 
 TEST_F(StartUpTest, BackKeyOpensTheExitDialogAndVolumeKeysPassThrough) {

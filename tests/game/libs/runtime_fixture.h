@@ -24,7 +24,7 @@ class RuntimeTest : public SaveTest {
     fake = fakeDevice.get();
     fake->resources = "res";
     runtime = std::make_unique<engine::Runtime>(
-        engine::Options{.headless = true},
+        headless(),
         engine::Devices{std::move(fakeMixer), std::make_unique<engine::net::FakeHttpClient>(),
                         std::move(fakeDevice)},
         720, 1280);
@@ -34,6 +34,12 @@ class RuntimeTest : public SaveTest {
     App = nullptr;
     runtime.reset();
     SaveTest::TearDown();
+  }
+
+  static engine::Options headless() {
+    engine::Options options;
+    options.headless = true;
+    return options;
   }
 
   // Moves the clock on in frames, as the loop would.

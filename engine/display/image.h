@@ -44,6 +44,9 @@ Point imageFileSize(const std::filesystem::path& path);
 
 // The file to draw at a display scale: "name@3x.png" at 3 or more, "name@2x.png"
 // at 2 or more, when they exist; else the file itself.
+// Logs a picture that cannot be read, once per path.
+void reportMissingPicture(const std::filesystem::path& path);
+
 std::filesystem::path imageVariant(const std::filesystem::path& path, float displayScale);
 
 }  // namespace engine

@@ -17,20 +17,30 @@
 
 #include "engine/display/node.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 enum class TextAlign { Left, Center, Right };
 
 struct TextOptions {
-  std::string text;
-  std::string font;  // family name; empty = the system font
-  float size = 24;   // content units
+  std::string text{};
+  std::string font{};  // family name; empty = the system font
+  float size = 24;     // content units
   float x = 0, y = 0;
   float wrapWidth = 0;                // 0: one line per "\n"; else lines wrap at this width
   TextAlign align = TextAlign::Left;  // of the lines within the block
 };
 
-struct TextRaster;  // the rendered glyphs, shared with the renderer's cache
+// The rendered glyphs (white; the fill tints them), shared with the
+// renderer's texture cache, which lets go of its texture when this dies.
+struct TextRaster {
+  SDL_Surface* surface = nullptr;
+  explicit TextRaster(SDL_Surface* s) : surface(s) {}
+  ~TextRaster();
+  TextRaster(const TextRaster&) = delete;
+  TextRaster& operator=(const TextRaster&) = delete;
+};
 
 class Text : public Node {
  public:

@@ -19,7 +19,7 @@ namespace engine {
 enum class KeyPhase { Down, Up };
 
 struct KeyEvent {
-  std::string name;  // "back", "volumeUp", "volumeDown"
+  std::string name{};  // "back", "volumeUp", "volumeDown"
   KeyPhase phase = KeyPhase::Down;
 };
 

@@ -53,9 +53,9 @@ class Touch {
 
  private:
   struct Held {
-    float xStart, yStart;
-    std::weak_ptr<Node> focus;
-    std::weak_ptr<Node> began;  // the node that consumed the Began phase
+    float xStart{}, yStart{};
+    std::weak_ptr<Node> focus{};
+    std::weak_ptr<Node> began{};  // the node that consumed the Began phase
   };
   void dispatch(TouchEvent event, Held& held);
   bool deliver(Node& node, TouchEvent event);

@@ -19,9 +19,9 @@ namespace engine {
 using TimerHandle = std::uint64_t;
 
 struct TimerEvent {
-  TimerHandle handle;
-  int count;    // 1 on the first firing
-  double time;  // the clock when it fired, ms
+  TimerHandle handle{};
+  int count{};    // 1 on the first firing
+  double time{};  // the clock when it fired, ms
 };
 
 using TimerCallback = std::function<void(const TimerEvent&)>;
@@ -35,17 +35,19 @@ class TimerManager {
   size_t size() const;
 
   void update(double now);
+  // The clock that timers started from now on count from.
+  void setNow(double now) { now_ = now; }
   double now() const { return now_; }
 
  private:
   struct Timer {
-    TimerHandle handle;
-    double delay;
-    double due;
+    TimerHandle handle{};
+    double delay{};
+    double due{};
     int iterations;  // <= 0 forever
     int count = 0;
     bool cancelled = false;
-    TimerCallback callback;
+    TimerCallback callback{};
   };
   std::vector<Timer> timers_;
   double now_ = 0;

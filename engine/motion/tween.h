@@ -13,6 +13,7 @@
 // without calling onComplete. Tweens that end in the same update complete in
 // the order they were started. A TweenHandle of 0 is never a tween.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,8 +31,8 @@ struct TweenOptions {
   double time = 500;  // ms
   double delay = 0;   // ms
   Easing easing = Easing::Linear;
-  std::optional<float> x, y, xScale, yScale, rotation, alpha, width, height;
-  std::function<void()> onComplete;
+  std::optional<float> x{}, y{}, xScale{}, yScale{}, rotation{}, alpha{}, width{}, height{};
+  std::function<void()> onComplete{};
 };
 
 class TweenManager {
@@ -50,6 +51,8 @@ class TweenManager {
 
   // Advances every tween to the clock time `now` (ms).
   void update(double now);
+  // The clock that tweens started from now on count from.
+  void setNow(double now) { now_ = now; }
 
  private:
   struct Channel {
@@ -57,20 +60,26 @@ class TweenManager {
     float start = 0;
     float end = 0;
   };
+  static constexpr size_t kMaxChannels = 8;
   struct Tween {
-    TweenHandle handle;
-    std::weak_ptr<Node> node;
-    double startTime;  // after the delay
-    double time;
-    Easing easing;
+    TweenHandle handle = 0;
+    std::weak_ptr<Node> node{};
+    Node* target = nullptr;  // valid while `node` has not expired
+    double startTime = 0;    // after the delay
+    double time = 0;
+    Easing easing = Easing::Linear;
     bool started = false;
-    std::vector<Channel> channels;
+    bool done = false;
+    std::array<Channel, kMaxChannels> channels{};
+    size_t channelCount = 0;
     std::function<void()> onComplete;
   };
   Tween& add(const std::shared_ptr<Node>& node, const TweenOptions& options);
+  Tween* find(TweenHandle handle);
 
   std::vector<Tween> tweens_;
   std::vector<Tween> added_;  // started during update(); joined afterwards
+  std::vector<TweenHandle> cancelledWhileUpdating_;
   double now_ = 0;
   bool updating_ = false;
   TweenHandle next_ = 1;

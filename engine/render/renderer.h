@@ -27,6 +27,12 @@ namespace engine {
 
 struct TextRaster;
 
+// A node's colour at an alpha, as SDL vertices take it.
+inline SDL_Color vertexColor(const Color& c, float alpha) {
+  auto byte = [](float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
+}
+
 class Renderer {
  public:
   static std::unique_ptr<Renderer> forWindow(SDL_Window* window);
@@ -77,8 +83,8 @@ class Renderer {
   ContentArea area_;
   std::map<std::filesystem::path, SDL_Texture*> images_;
   struct TextEntry {
-    std::weak_ptr<TextRaster> raster;
-    SDL_Texture* texture;
+    std::weak_ptr<TextRaster> raster{};
+    SDL_Texture* texture{};
   };
   std::map<const TextRaster*, TextEntry> texts_;
   std::vector<Bounds> clips_;

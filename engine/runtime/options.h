@@ -12,22 +12,22 @@ namespace engine {
 // device" (language, platform, gyroscope, network) or "use the default".
 struct Options {
   bool headless = false;
-  std::filesystem::path script;
-  std::filesystem::path profile;
-  std::filesystem::path resources;
-  std::optional<unsigned> seed;
-  int width = 0;   // window size in pixels; 0 = the default for the mode
+  std::filesystem::path script{};
+  std::filesystem::path profile{};
+  std::filesystem::path resources{};
+  std::optional<unsigned> seed{};
+  int width = 0;  // window size in pixels; 0 = the default for the mode
   int height = 0;
-  std::string lang;
-  std::string platform;
-  std::optional<bool> gyroscope;
-  std::optional<bool> network;
+  std::string lang{};
+  std::string platform{};
+  std::optional<bool> gyroscope{};
+  std::optional<bool> network{};
   std::vector<std::pair<std::string, std::string>> dev;  // --dev NAME=VALUE, in order
 };
 
 struct ParsedOptions {
-  Options options;
-  std::string error;  // empty when the command line was understood
+  Options options{};
+  std::string error{};  // empty when the command line was understood
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);

@@ -1,16 +1,422 @@
 #include "engine/runtime/runtime.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "engine/audio/sdl_mixer.h"
+#include "engine/device/sdl_device.h"
+#include "engine/display/image.h"
+#include "engine/net/curl_http_client.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/script.h"
 
 namespace engine {
 
-int runMain(int argc, char** argv, const BootFn&) {
+Runtime::Runtime(Options options, Devices devices, int pixelWidth, int pixelHeight)
+    : options_(std::move(options)),
+      devices_(std::move(devices)),
+      area_(letterbox(pixelWidth, pixelHeight)),
+      stage_(std::make_shared<Group>()),
+      sceneLayer_(newGroup(stage_.get())),
+      overlay_(newGroup(stage_.get())),
+      scenes_(std::make_unique<SceneManager>(*sceneLayer_)),
+      touch_(*stage_) {
+  std::uint64_t seed = options_.seed ? *options_.seed : options_.headless ? 1 : std::random_device{}();
+  random_.seed(seed);
+  setResourceFolder(device().resourceFolder());
+}
+
+Runtime::~Runtime() {
+  // Scenes go before the devices they may still hold sounds or requests of.
+  scenes_.reset();
+  stage_->removeAll();
+}
+
+std::string Runtime::devOption(const std::string& name, const std::string& fallback) const {
+  std::string value = fallback;
+  for (const auto& [key, given] : options_.dev) {
+    if (key == name) value = given;
+  }
+  return value;
+}
+
+bool Runtime::handleKey(const KeyEvent& event) {
+  return keyHandler_ && keyHandler_(event);
+}
+
+void Runtime::resize(int pixelWidth, int pixelHeight) {
+  area_ = letterbox(pixelWidth, pixelHeight);
+}
+
+void Runtime::addEmitter(const std::shared_ptr<Emitter>& emitter) {
+  emitters_.push_back(emitter);
+}
+
+std::shared_ptr<ScrollView> Runtime::newScrollView(Group* parent, ScrollViewOptions options) {
+  return engine::newScrollView(parent, touch_, tweens_, std::move(options));
+}
+
+void Runtime::advance(double ms) {
+  now_ += ms;
+  timers_.setNow(now_);
+  tweens_.setNow(now_);
+  http().poll();
+  mixer().dispatchFinished();
+  if (device().hasGyroscope()) sensors_.update(now_);
+  timers_.update(now_);
+  tweens_.update(now_);
+  std::erase_if(emitters_, [](const std::weak_ptr<Emitter>& e) { return e.expired(); });
+  for (size_t i = 0; i < emitters_.size(); ++i) {
+    if (auto emitter = emitters_[i].lock()) emitter->update(now_);
+  }
+  scenes_->advance(now_);
+}
+
+void Runtime::quit(int code) {
+  quit_ = true;
+  exitCode_ = code;
+}
+
+bool Runtime::quitRequested() const {
+  return quit_ || devices_.device->exitRequested();
+}
+
+namespace {
+
+constexpr Color kBackground{1, 1, 1, 1};
+constexpr int kScriptFinger = 1;
+constexpr SDL_FingerID kMouseFinger = 0;
+
+// Runs a script's commands between frames. A command that touches the game
+// (a finger, a key, a sensor, a scene change) lets one frame pass after it, so
+// that the game sees each step as it would from a player.
+class ScriptRunner {
+ public:
+  ScriptRunner(Runtime& runtime, Renderer& renderer, Script script)
+      : runtime_(runtime), renderer_(renderer), script_(std::move(script)) {}
+
+  bool finished() const { return next_ >= script_.commands.size() && !tapRelease_; }
+
+  // Runs the commands that are due; false (with the exit code set) on a
+  // command that cannot be carried out.
+  bool runDue() {
+    if (tapRelease_) {
+      runtime_.touch().release(kScriptFinger, tapRelease_->x, tapRelease_->y);
+      tapRelease_.reset();
+      return true;
+    }
+    while (next_ < script_.commands.size() && runtime_.now() >= waitUntil_ && !runtime_.quitRequested()) {
+      const ScriptCommand& c = script_.commands[next_++];
+      if (!run(c)) return false;
+      if (c.kind != ScriptCommand::Kind::Wait && c.kind != ScriptCommand::Kind::Screenshot &&
+          c.kind != ScriptCommand::Kind::Network) {
+        break;
+      }
+    }
+    return true;
+  }
+
+ private:
+  bool fail(const ScriptCommand& c, const std::string& message) {
+    std::fprintf(stderr, "kelpra: script line %d: %s\n", c.line, message.c_str());
+    runtime_.quit(2);
+    return false;
+  }
+
+  bool run(const ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    Touch& touch = runtime_.touch();
+    switch (c.kind) {
+      case Kind::Wait:
+        waitUntil_ = runtime_.now() + c.ms;
+        break;
+      case Kind::Tap:
+        touch.press(kScriptFinger, c.x, c.y);
+        tapRelease_ = Point{c.x, c.y};
+        break;
+      case Kind::Press:
+        touch.press(kScriptFinger, c.x, c.y);
+        break;
+      case Kind::Move:
+        touch.move(kScriptFinger, c.x, c.y);
+        break;
+      case Kind::Release:
+        touch.release(kScriptFinger, c.x, c.y);
+        break;
+      case Kind::Key:
+        runtime_.handleKey({c.text, KeyPhase::Down});
+        runtime_.handleKey({c.text, KeyPhase::Up});
+        break;
+      case Kind::Shake:
+        runtime_.sensors().shake();
+        break;
+      case Kind::Gyro:
+        runtime_.sensors().setSteadyRate(c.x);
+        break;
+      case Kind::Network:
+        runtime_.device().setNetworkOn(c.on);
+        break;
+      case Kind::Goto:
+        if (!runtime_.gotoScene(c.text, {.params = c.record})) return fail(c, "no scene named " + c.text);
+        break;
+      case Kind::Screenshot:
+        renderer_.drawFrame(runtime_.stage(), kBackground);
+        if (!renderer_.saveScreenshot(c.text)) return fail(c, "cannot write " + c.text);
+        break;
+      case Kind::Quit:
+        runtime_.quit(0);
+        break;
+    }
+    return true;
+  }
+
+  Runtime& runtime_;
+  Renderer& renderer_;
+  Script script_;
+  size_t next_ = 0;
+  double waitUntil_ = 0;
+  std::optional<Point> tapRelease_;
+};
+
+// SDL's subsystems for one run; the window only when there is one.
+struct SdlSession {
+  explicit SdlSession(bool headless) {
+    Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS;
+    if (!headless) flags |= SDL_INIT_VIDEO;
+    ok = SDL_Init(flags) == 0;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  }
+  ~SdlSession() {
+    IMG_Quit();
+    SDL_Quit();
+  }
+  bool ok = false;
+};
+
+Point windowToContent(const ContentArea& area, SDL_Window* window, int wx, int wy) {
+  int windowW = 1, windowH = 1;
+  SDL_GetWindowSize(window, &windowW, &windowH);
+  float px = wx * static_cast<float>(area.pixelWidth) / std::max(windowW, 1);
+  float py = wy * static_cast<float>(area.pixelHeight) / std::max(windowH, 1);
+  return {px / area.scale + area.originX, py / area.scale + area.originY};
+}
+
+// The phone's motion sensors, when the machine has them.
+class MotionSensors {
+ public:
+  MotionSensors() {
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+      SDL_SensorType type = SDL_SensorGetDeviceType(i);
+      if (type == SDL_SENSOR_GYRO && !gyro_) gyro_ = SDL_SensorOpen(i);
+      if (type == SDL_SENSOR_ACCEL && !accel_) accel_ = SDL_SensorOpen(i);
+    }
+  }
+  ~MotionSensors() {
+    if (gyro_) SDL_SensorClose(gyro_);
+    if (accel_) SDL_SensorClose(accel_);
+  }
+
+  void handle(const SDL_SensorEvent& e, Runtime& runtime) {
+    if (gyro_ && e.which == SDL_SensorGetInstanceID(gyro_)) {
+      runtime.sensors().sensorSample({e.data[0], e.data[1], e.data[2], 0});
+    } else if (accel_ && e.which == SDL_SensorGetInstanceID(accel_)) {
+      // A shake: the acceleration well beyond gravity, at most twice a second.
+      float g = std::sqrt(e.data[0] * e.data[0] + e.data[1] * e.data[1] + e.data[2] * e.data[2]);
+      if (g > 2.0f * SDL_STANDARD_GRAVITY && runtime.now() - lastShake_ > 500) {
+        lastShake_ = runtime.now();
+        runtime.sensors().shake();
+      }
+    }
+  }
+
+ private:
+  SDL_Sensor* gyro_ = nullptr;
+  SDL_Sensor* accel_ = nullptr;
+  double lastShake_ = -1e9;
+};
+
+void handleEvent(const SDL_Event& event, Runtime& runtime, Renderer& renderer, SDL_Window* window,
+                 MotionSensors& motion, bool& running) {
+  switch (event.type) {
+    case SDL_QUIT:
+      running = false;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        renderer.resize(event.window.data1, event.window.data2);
+        runtime.resize(renderer.area().pixelWidth, renderer.area().pixelHeight);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry these
+      if (event.type == SDL_MOUSEMOTION && !(event.motion.state & SDL_BUTTON_LMASK)) break;
+      if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT) break;
+      int wx = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+      int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+      Point p = windowToContent(runtime.contentArea(), window, wx, wy);
+      if (event.type == SDL_MOUSEBUTTONDOWN) runtime.touch().press(kMouseFinger, p.x, p.y);
+      if (event.type == SDL_MOUSEMOTION) runtime.touch().move(kMouseFinger, p.x, p.y);
+      if (event.type == SDL_MOUSEBUTTONUP) runtime.touch().release(kMouseFinger, p.x, p.y);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const ContentArea& area = runtime.contentArea();
+      Point p{event.tfinger.x * area.pixelWidth / area.scale + area.originX,
+              event.tfinger.y * area.pixelHeight / area.scale + area.originY};
+      int id = static_cast<int>(event.tfinger.fingerId) + 2;  // clear of the mouse and the script
+      if (event.type == SDL_FINGERDOWN) runtime.touch().press(id, p.x, p.y);
+      if (event.type == SDL_FINGERMOTION) runtime.touch().move(id, p.x, p.y);
+      if (event.type == SDL_FINGERUP) runtime.touch().release(id, p.x, p.y);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = event.type == SDL_KEYDOWN;
+      SDL_Keycode key = event.key.keysym.sym;
+      if (auto name = keyName(key)) {
+        if (!event.key.repeat) runtime.handleKey({*name, down ? KeyPhase::Down : KeyPhase::Up});
+      } else if (key == SDLK_s && down && !event.key.repeat) {
+        runtime.sensors().shake();
+      } else if (key == SDLK_f && down && !event.key.repeat) {
+        runtime.sensors().flick(runtime.now());
+      } else if (key == SDLK_UP || key == SDLK_DOWN) {
+        float rate = key == SDLK_UP ? Sensors::kTiltRate : -Sensors::kTiltRate;
+        runtime.sensors().setSteadyRate(down ? rate : 0);
+      }
+      break;
+    }
+    case SDL_SENSORUPDATE:
+      motion.handle(event.sensor, runtime);
+      break;
+    default:
+      break;
+  }
+}
+
+Devices realDevices(const Options& options) {
+  Devices devices;
+  devices.device = std::make_unique<device::SdlDevice>(options);
+  devices.mixer = std::make_unique<audio::SdlMixer>();
+  devices.http = std::make_unique<net::CurlHttpClient>();
+  return devices;
+}
+
+bool readScript(const Options& options, Script& script) {
+  if (options.script.empty()) return true;
+  std::ifstream in(options.script);
+  if (!in) {
+    std::fprintf(stderr, "kelpra: cannot read the script %s\n", options.script.c_str());
+    return false;
+  }
+  script = parseScript(in);
+  if (script.errorLine) {
+    std::fprintf(stderr, "kelpra: script line %d: %s\n", script.errorLine, script.error.c_str());
+    return false;
+  }
+  return true;
+}
+
+int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
+  ScriptRunner runner(runtime, renderer, std::move(script));
+  auto wallClock = std::chrono::steady_clock::now();
+  while (!runtime.quitRequested() && !runner.finished()) {
+    if (!runner.runDue()) break;
+    if (runtime.quitRequested() || runner.finished()) break;
+    // While a request is in flight the clock keeps to the wall clock, so that
+    // downloads and their time-outs take as long as they would in a window.
+    if (runtime.http().busy()) {
+      auto due = wallClock + std::chrono::microseconds(static_cast<long>(Runtime::kFrameMs * 1000));
+      std::this_thread::sleep_until(due);
+    }
+    wallClock = std::chrono::steady_clock::now();
+    runtime.advance(Runtime::kFrameMs);
+  }
+  return runtime.exitCode();
+}
+
+int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::optional<Script> script) {
+  std::optional<ScriptRunner> runner;
+  if (script) runner.emplace(runtime, renderer, std::move(*script));
+  MotionSensors motion;
+  Uint64 last = SDL_GetTicks64();
+  for (bool running = true; running && !runtime.quitRequested();) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event, runtime, renderer, window, motion, running);
+    if (runner && !runner->finished() && !runner->runDue()) break;
+    Uint64 now = SDL_GetTicks64();
+    // A stalled window (dragged, paused) resumes without a burst of timers.
+    double elapsed = std::min<double>(static_cast<double>(now - last), 100);
+    last = now;
+    runtime.advance(elapsed);
+    renderer.drawFrame(runtime.stage(), kBackground);
+    renderer.present();
+    Uint64 spent = SDL_GetTicks64() - now;
+    if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+  }
+  return runtime.exitCode();
+}
+
+}  // namespace
+
+int runMain(int argc, char** argv, const BootFn& boot) {
   ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "kelpra: %s\n%s", parsed.error.c_str(), usage().c_str());
     return 2;
   }
-  return 0;
+  const Options& options = parsed.options;
+  Script script;
+  if (!readScript(options, script)) return 2;
+
+  SdlSession sdl(options.headless);
+  if (!sdl.ok) {
+    std::fprintf(stderr, "kelpra: SDL did not start: %s\n", SDL_GetError());
+    return 1;
+  }
+  int width = options.width > 0 ? options.width : options.headless ? 720 : 405;
+  int height = options.height > 0 ? options.height : options.headless ? 1280 : 720;
+
+  SDL_Window* window = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  if (options.headless) {
+    renderer = Renderer::software(width, height);
+  } else {
+    window = SDL_CreateWindow("Kelpra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      std::fprintf(stderr, "kelpra: no window: %s\n", SDL_GetError());
+      return 1;
+    }
+    renderer = Renderer::forWindow(window);
+  }
+  if (!renderer) return 1;
+
+  int code;
+  {
+    Runtime runtime(options, realDevices(options), renderer->area().pixelWidth, renderer->area().pixelHeight);
+    boot(runtime);
+    if (options.headless) {
+      code = runHeadless(runtime, *renderer, std::move(script));
+    } else {
+      code = runWindow(runtime, *renderer, window,
+                       options.script.empty() ? std::nullopt : std::optional<Script>(std::move(script)));
+    }
+  }
+  renderer.reset();
+  if (window) SDL_DestroyWindow(window);
+  return code;
 }
 
 }  // namespace engine

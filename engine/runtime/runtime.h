@@ -38,9 +38,9 @@
 namespace engine {
 
 struct Devices {
-  std::unique_ptr<audio::Mixer> mixer;
-  std::unique_ptr<net::HttpClient> http;
-  std::unique_ptr<device::Device> device;
+  std::unique_ptr<audio::Mixer> mixer{};
+  std::unique_ptr<net::HttpClient> http{};
+  std::unique_ptr<device::Device> device{};
 };
 
 class Runtime {

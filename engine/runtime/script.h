@@ -20,19 +20,19 @@ namespace engine {
 
 struct ScriptCommand {
   enum class Kind { Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Network, Goto, Screenshot, Quit };
-  Kind kind;
+  Kind kind{};
   int line = 0;
   float x = 0, y = 0;                                // tap, press, move, release; x is also the rate of gyro
   double ms = 0;                                     // wait
   bool on = false;                                   // network
-  std::string text;                                  // key name, scene name, screenshot path
+  std::string text{};                                // key name, scene name, screenshot path
   nlohmann::json record = nlohmann::json::object();  // goto
 };
 
 struct Script {
-  std::vector<ScriptCommand> commands;
+  std::vector<ScriptCommand> commands{};
   int errorLine = 0;  // 0 when every line was understood
-  std::string error;
+  std::string error{};
 };
 
 Script parseScript(std::istream& in);

@@ -80,17 +80,17 @@ class SceneManager {
 
  private:
   struct Loaded {
-    std::unique_ptr<Scene> scene;
+    std::unique_ptr<Scene> scene{};
     bool removeWhenHidden = false;
   };
   struct Request {
-    std::string name;
-    SceneOptions options;
+    std::string name{};
+    SceneOptions options{};
   };
   struct Fade {
-    std::string from, to;
-    nlohmann::json params;
-    double start, time;
+    std::string from{}, to{};
+    nlohmann::json params{};
+    double start{}, time{};
   };
   void begin(const Request& request, double now);
   void finish();

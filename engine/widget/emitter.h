@@ -22,7 +22,7 @@
 namespace engine {
 
 struct ParticleKind {
-  std::string image;  // below the resource folder
+  std::string image{};  // below the resource folder
   float imageWidth = 0, imageHeight = 0;
   float speed = 0, speedVariation = 0;  // content units per second
   float speedChange = 0;                // per second
@@ -62,12 +62,12 @@ class Emitter : public Group {
 
  private:
   struct Particle {
-    std::shared_ptr<Image> image;
-    size_t kind;
-    double born;
-    float vx, vy, speed, spin;
-    float alpha, scale;
-    Color color;
+    std::shared_ptr<Image> image{};
+    size_t kind{};
+    double born{};
+    float vx{}, vy{}, speed{}, spin{};
+    float alpha{}, scale{};
+    Color color{};
   };
   void emit(size_t kind, double now);
   void step(Particle& p, double now, float dt);

@@ -29,8 +29,8 @@ struct ScrollViewOptions {
   bool verticalScrollDisabled = false;
   bool hideBackground = true;
   Color backgroundColor{1, 1, 1, 1};
-  float takeOverDistance = 5;                       // content units
-  std::function<void(const TouchEvent&)> listener;  // the view's own touches
+  float takeOverDistance = 5;                         // content units
+  std::function<void(const TouchEvent&)> listener{};  // the view's own touches
 };
 
 class ScrollView : public Group {
@@ -61,6 +61,7 @@ class ScrollView : public Group {
 
  private:
   bool onOwnTouch(const TouchEvent& event);
+  Point clamp(Point offset) const;
   float minX() const;
   float minY() const;
 
@@ -68,7 +69,13 @@ class ScrollView : public Group {
   TweenManager& tweens_;
   ScrollViewOptions options_;
   std::shared_ptr<Group> content_;
-  Point grabbedAt_{};  // content offset when the finger went down
+  void grab(const TouchEvent& event);
+
+  // The finger that moves the content, where it took hold and the content's
+  // offset at that moment.
+  int grabId_ = -1;
+  Point grabPoint_{};
+  Point grabOffset_{};
   TweenHandle scrolling_ = 0;
 };
 

@@ -1,0 +1,194 @@
+#include "engine/display/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kCornerSteps = 12;  // per quarter circle; enough for a 640 px circle to look round
+constexpr float kPi = 3.14159265358979f;
+
+// The outline of a rounded box centred on `c`, clockwise from the top-right
+// corner's arc; always 4 * (steps + 1) points, so that an inner and an outer
+// outline with the same steps pair up into a ring.
+std::vector<Point> outline(Point c, float halfW, float halfH, float radius, int steps) {
+  halfW = std::max(halfW, 0.0f);
+  halfH = std::max(halfH, 0.0f);
+  radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
+  std::vector<Point> points;
+  points.reserve(4 * (steps + 1));
+  const Point centres[4] = {{c.x + halfW - radius, c.y - halfH + radius},
+                            {c.x + halfW - radius, c.y + halfH - radius},
+                            {c.x - halfW + radius, c.y + halfH - radius},
+                            {c.x - halfW + radius, c.y - halfH + radius}};
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int i = 0; i <= steps; ++i) {
+      float angle = (-0.5f + corner * 0.5f + (steps ? 0.5f * i / steps : 0)) * kPi;
+      points.push_back(
+          {centres[corner].x + radius * std::cos(angle), centres[corner].y + radius * std::sin(angle)});
+    }
+  }
+  return points;
+}
+
+void fillPolygon(Renderer& renderer, const Affine& world, Point centre, const std::vector<Point>& ring,
+                 SDL_Color color, BlendMode blend) {
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  v.reserve(ring.size() + 1);
+  Point c = world.apply(centre);
+  v.push_back({{c.x, c.y}, color, {0, 0}});
+  for (Point p : ring) {
+    Point w = world.apply(p);
+    v.push_back({{w.x, w.y}, color, {0, 0}});
+  }
+  int n = static_cast<int>(ring.size());
+  for (int i = 0; i < n; ++i) {
+    idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+  }
+  renderer.drawTriangles(nullptr, blend, v.data(), static_cast<int>(v.size()), idx.data(),
+                         static_cast<int>(idx.size()));
+}
+
+void fillRing(Renderer& renderer, const Affine& world, const std::vector<Point>& outer,
+              const std::vector<Point>& inner, SDL_Color color, BlendMode blend) {
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  int n = static_cast<int>(outer.size());
+  v.reserve(2 * n);
+  for (int i = 0; i < n; ++i) {
+    Point o = world.apply(outer[i]), in = world.apply(inner[i]);
+    v.push_back({{o.x, o.y}, color, {0, 0}});
+    v.push_back({{in.x, in.y}, color, {0, 0}});
+  }
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    idx.insert(idx.end(), {2 * i, 2 * j, 2 * i + 1, 2 * i + 1, 2 * j, 2 * j + 1});
+  }
+  renderer.drawTriangles(nullptr, blend, v.data(), static_cast<int>(v.size()), idx.data(),
+                         static_cast<int>(idx.size()));
+}
+
+// Fill and outline of a rounded box the size of the node.
+void drawRoundedBox(const Shape& shape, Bounds box, float radius, Renderer& renderer, const Affine& world,
+                    float alpha) {
+  Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
+  float halfW = box.width() / 2, halfH = box.height() / 2;
+  // A plain rectangle keeps square corners, inside and out.
+  int steps = radius > 0 ? kCornerSteps : 0;
+  if (shape.fill.a > 0) {
+    fillPolygon(renderer, world, centre, outline(centre, halfW, halfH, radius, steps),
+                vertexColor(shape.fill, alpha), shape.blendMode);
+  }
+  if (shape.strokeWidth > 0 && shape.strokeColor.a > 0) {
+    float half = shape.strokeWidth / 2;
+    float outer = radius > 0 ? radius + half : 0;
+    fillRing(renderer, world, outline(centre, halfW + half, halfH + half, outer, steps),
+             outline(centre, halfW - half, halfH - half, radius - half, steps),
+             vertexColor(shape.strokeColor, alpha), shape.blendMode);
+  }
+}
+
+}  // namespace
+
+Rect::Rect(float w, float h, float radius) : cornerRadius(radius) {
+  width = w;
+  height = h;
+  fill = {1, 1, 1, 1};
+}
+
+void Rect::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
+  drawRoundedBox(*this, anchoredBox(), cornerRadius, renderer, world, alpha * parentAlpha);
+}
+
+Circle::Circle(float radius) {
+  width = height = 2 * radius;
+}
+
+bool Circle::hitsLocal(Point p) const {
+  Bounds box = anchoredBox();
+  float cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
+  float r = width / 2;
+  return (p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy) <= r * r;
+}
+
+void Circle::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
+  drawRoundedBox(*this, anchoredBox(), width / 2, renderer, world, alpha * parentAlpha);
+}
+
+Line::Line(std::vector<Point> points) : points_(std::move(points)) {
+  strokeWidth = 1;
+  strokeColor = {1, 1, 1, 1};
+}
+
+void Line::append(Point p) {
+  points_.push_back(p);
+}
+
+Bounds Line::localBounds() const {
+  Bounds out = Bounds::empty();
+  for (Point p : points_) out.include(p);
+  if (!out.isEmpty()) {
+    float half = strokeWidth / 2;
+    out = {out.xMin - half, out.yMin - half, out.xMax + half, out.yMax + half};
+  }
+  return out;
+}
+
+void Line::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
+  if (points_.size() < 2 || strokeWidth <= 0) return;
+  SDL_Color color = vertexColor(strokeColor, alpha * parentAlpha);
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  float half = strokeWidth / 2;
+  for (size_t i = 0; i + 1 < points_.size(); ++i) {
+    Point a = points_[i], b = points_[i + 1];
+    float dx = b.x - a.x, dy = b.y - a.y;
+    float length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0) continue;
+    // Each segment runs half a width past its ends so that joints have no gaps.
+    float ux = dx / length * half, uy = dy / length * half;
+    float nx = -uy, ny = ux;
+    int base = static_cast<int>(v.size());
+    for (Point p : {Point{a.x - ux + nx, a.y - uy + ny}, Point{b.x + ux + nx, b.y + uy + ny},
+                    Point{b.x + ux - nx, b.y + uy - ny}, Point{a.x - ux - nx, a.y - uy - ny}}) {
+      Point w = world.apply(p);
+      v.push_back({{w.x, w.y}, color, {0, 0}});
+    }
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  renderer.drawTriangles(nullptr, blendMode, v.data(), static_cast<int>(v.size()), idx.data(),
+                         static_cast<int>(idx.size()));
+}
+
+std::shared_ptr<Rect> newRoundedRect(Group* parent, float x, float y, float width, float height,
+                                     float cornerRadius) {
+  auto rect = std::make_shared<Rect>(width, height, cornerRadius);
+  rect->x = x;
+  rect->y = y;
+  if (parent) parent->insert(rect);
+  return rect;
+}
+
+std::shared_ptr<Rect> newRect(Group* parent, float x, float y, float width, float height) {
+  return newRoundedRect(parent, x, y, width, height, 0);
+}
+
+std::shared_ptr<Circle> newCircle(Group* parent, float x, float y, float radius) {
+  auto circle = std::make_shared<Circle>(radius);
+  circle->x = x;
+  circle->y = y;
+  if (parent) parent->insert(circle);
+  return circle;
+}
+
+std::shared_ptr<Line> newLine(Group* parent, std::vector<Point> points) {
+  auto line = std::make_shared<Line>(std::move(points));
+  if (parent) parent->insert(line);
+  return line;
+}
+
+}  // namespace engine

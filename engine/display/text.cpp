@@ -1,0 +1,184 @@
+#include "engine/display/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+namespace {
+
+std::uint64_t rasters = 0;
+
+// Hiragana, katakana, CJK ideographs and full-width forms: text that needs a
+// Japanese font.
+bool isJapanese(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    if (i + length > text.size()) break;
+    char32_t code = length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if ((code >= 0x3000 && code <= 0x30FF) || (code >= 0x4E00 && code <= 0x9FFF) ||
+        (code >= 0xFF00 && code <= 0xFFEF)) {
+      return true;
+    }
+    i += length;
+  }
+  return false;
+}
+
+bool isNumberFont(const std::string& family) {
+  return strncasecmp(family.c_str(), "Eras", 4) == 0 || strcasecmp(family.c_str(), "ERASDEMI") == 0;
+}
+
+// The file of an installed family, or "" when fontconfig has no such family
+// (it would otherwise answer with its nearest match).
+std::string installedFontFile(const std::string& family) {
+  static bool ready = FcInit();
+  if (!ready || family.empty()) return "";
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  std::string file;
+  if (match) {
+    FcChar8* found = nullptr;
+    bool sameFamily = false;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &found) == FcResultMatch; ++i) {
+      if (strcasecmp(reinterpret_cast<const char*>(found), family.c_str()) == 0) sameFamily = true;
+    }
+    FcChar8* path = nullptr;
+    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+      file = reinterpret_cast<const char*>(path);
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return file;
+}
+
+TTF_Font* openFont(const std::string& file, int size) {
+  static bool ready = TTF_WasInit() || TTF_Init() == 0;
+  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  if (!ready || file.empty()) return nullptr;
+  auto key = std::make_pair(file, size);
+  auto found = fonts.find(key);
+  if (found != fonts.end()) return found->second;
+  TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+  if (!font)
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "font %s unreadable: %s", file.c_str(), TTF_GetError());
+  fonts[key] = font;
+  return font;
+}
+
+}  // namespace
+
+std::string fontFileFor(const std::string& family, const std::string& text) {
+  bool japanese = isJapanese(text);
+  static std::map<std::pair<std::string, bool>, std::string> chosen;
+  auto key = std::make_pair(family, japanese);
+  auto found = chosen.find(key);
+  if (found != chosen.end()) return found->second;
+
+  std::string file = japanese ? "" : installedFontFile(family);
+  if (file.empty()) {
+    const char* fallback = japanese ? "IPAGothic" : isNumberFont(family) ? "Comfortaa" : "DejaVu Sans";
+    file = installedFontFile(fallback);
+    if (!family.empty()) {
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "font \"%s\" %s; using %s", family.c_str(),
+                  japanese ? "for Japanese text" : "not installed", fallback);
+    }
+    if (file.empty()) file = installedFontFile("DejaVu Sans");
+  }
+  chosen[key] = file;
+  return file;
+}
+
+TextRaster::~TextRaster() {
+  if (surface) SDL_FreeSurface(surface);
+}
+
+Text::Text(TextOptions options) : options_(std::move(options)) {
+  x = options_.x;
+  y = options_.y;
+  measure();
+}
+
+Text::~Text() = default;
+
+void Text::setText(const std::string& text) {
+  if (text == options_.text) return;
+  options_.text = text;
+  measure();
+}
+
+void Text::setFont(const std::string& family) {
+  if (family == options_.font) return;
+  options_.font = family;
+  measure();
+}
+
+void Text::setSize(float size) {
+  if (size == options_.size) return;
+  options_.size = size;
+  measure();
+}
+
+std::uint64_t Text::rasterCount() {
+  return rasters;
+}
+
+// Renders the glyphs at once: the width is needed as soon as the text is set.
+void Text::measure() {
+  raster_.reset();
+  width = 0;
+  height = 0;
+  TTF_Font* font =
+      openFont(fontFileFor(options_.font, options_.text), std::max(1, int(std::lround(options_.size))));
+  if (!font) return;
+  height = static_cast<float>(TTF_FontHeight(font));
+  if (options_.text.empty()) return;
+  TTF_SetFontWrappedAlign(font, options_.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                : options_.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                     : TTF_WRAPPED_ALIGN_LEFT);
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(font, options_.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                     static_cast<Uint32>(std::max(0.0f, options_.wrapWidth)));
+  ++rasters;
+  if (!surface) return;
+  raster_ = std::make_shared<TextRaster>(surface);
+  width = static_cast<float>(surface->w);
+  height = static_cast<float>(surface->h);
+}
+
+void Text::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
+  SDL_Texture* texture = renderer.textTexture(raster_);
+  if (!texture) return;
+  // The glyphs keep their rendered size even while a tween stretches width or height.
+  float w = static_cast<float>(raster_->surface->w), h = static_cast<float>(raster_->surface->h);
+  float left = -anchorX * w, top = -anchorY * h;
+  Point corners[4] = {world.apply({left, top}), world.apply({left + w, top}),
+                      world.apply({left + w, top + h}), world.apply({left, top + h})};
+  renderer.drawQuad(texture, blendMode, corners, vertexColor(fill, alpha * parentAlpha));
+}
+
+std::shared_ptr<Text> newText(Group* parent, TextOptions options) {
+  auto text = std::make_shared<Text>(std::move(options));
+  if (parent) parent->insert(text);
+  return text;
+}
+
+}  // namespace engine

@@ -1,0 +1,246 @@
+#include "engine/render/renderer.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+
+namespace engine {
+
+std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no renderer for the window: %s", SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, window));
+}
+
+std::unique_ptr<Renderer> Renderer::software(int pixelWidth, int pixelHeight) {
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no %dx%d surface: %s", pixelWidth, pixelHeight, SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no software renderer: %s", SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<Renderer>(new Renderer(renderer, surface, nullptr));
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
+    : renderer_(renderer), surface_(surface), window_(window) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  area_ = letterbox(w, h);
+  // Screen: the result is src + dst * (1 - src). Not every backend can do it;
+  // additive blending is the nearest look where it cannot.
+  screenBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+                                            SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
+                                            SDL_BLENDOPERATION_ADD);
+  screenSupported_ = SDL_SetRenderDrawBlendMode(renderer_, screenBlend_) == 0;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  for (auto& [path, texture] : images_) {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+  SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Renderer::resize(int pixelWidth, int pixelHeight) {
+  if (surface_) return;  // a software target keeps its size
+  int w = pixelWidth, h = pixelHeight;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  area_ = letterbox(w, h);
+}
+
+void Renderer::drawFrame(const Node& root, Color background) {
+  triangles_ = 0;
+  batches_ = 0;
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255),
+                         static_cast<Uint8>(background.g * 255), static_cast<Uint8>(background.b * 255), 255);
+  SDL_RenderClear(renderer_);
+  if (root.isVisible) root.draw(*this, root.localTransform(), 1);
+  flush();
+  SDL_RenderFlush(renderer_);
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.raster.expired()) {
+      SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::present() {
+  SDL_RenderPresent(renderer_);
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file) {
+  SDL_Surface* shot =
+      SDL_CreateRGBSurfaceWithFormat(0, area_.pixelWidth, area_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return false;
+  bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  if (ok) {
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    ok = IMG_SavePNG(shot, file.c_str()) == 0;
+  }
+  if (!ok)
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "screenshot %s not written: %s", file.c_str(), SDL_GetError());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+SDL_Color Renderer::pixel(int x, int y) {
+  Uint32 value = 0;
+  SDL_Rect one{x, y, 1, 1};
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+  return {static_cast<Uint8>(value >> 16), static_cast<Uint8>(value >> 8), static_cast<Uint8>(value),
+          static_cast<Uint8>(value >> 24)};
+}
+
+SDL_BlendMode Renderer::sdlBlend(BlendMode blend) {
+  switch (blend) {
+    case BlendMode::Add:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Screen:
+      return screenSupported_ ? screenBlend_ : SDL_BLENDMODE_ADD;
+    case BlendMode::Normal:
+      break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+void Renderer::drawTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
+                             const int* indices, int indexCount) {
+  if (count <= 0) return;
+  if (texture != batchTexture_ || blend != batchBlend_) {
+    flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+  }
+  int base = static_cast<int>(vertices_.size());
+  const float s = area_.scale, ox = area_.originX, oy = area_.originY;
+  for (int i = 0; i < count; ++i) {
+    SDL_Vertex v = vertices[i];
+    v.position.x = (v.position.x - ox) * s;
+    v.position.y = (v.position.y - oy) * s;
+    vertices_.push_back(v);
+  }
+  if (indices) {
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+    triangles_ += indexCount / 3;
+  } else {
+    for (int i = 0; i < count; ++i) indices_.push_back(base + i);
+    triangles_ += count / 3;
+  }
+}
+
+void Renderer::drawQuad(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color) {
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_Vertex v[5] = {
+      {{corners[0].x, corners[0].y}, color, {0, 0}},
+      {{corners[1].x, corners[1].y}, color, {1, 0}},
+      {{corners[2].x, corners[2].y}, color, {1, 1}},
+      {{corners[3].x, corners[3].y}, color, {0, 1}},
+  };
+  // SDL's software renderer turns an upright quad back into a blit, and gets
+  // the picture wrong when that quad is turned a quarter and mirrored. Four
+  // triangles around the centre are not taken for a quad.
+  bool quarterTurned =
+      std::abs(corners[1].x - corners[0].x) < 1e-3f && std::abs(corners[3].y - corners[0].y) < 1e-3f;
+  if (surface_ && texture && quarterTurned) {
+    static const int kAroundCentre[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    v[4] = {{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2}, color, {0.5f, 0.5f}};
+    drawTriangles(texture, blend, v, 5, kAroundCentre, 12);
+    return;
+  }
+  drawTriangles(texture, blend, v, 4, kQuad, 6);
+}
+
+void Renderer::flush() {
+  if (indices_.empty()) return;
+  SDL_BlendMode mode = sdlBlend(batchBlend_);
+  if (batchTexture_) {
+    SDL_SetTextureBlendMode(batchTexture_, mode);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+  }
+  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  ++batches_;
+  vertices_.clear();
+  indices_.clear();
+}
+
+SDL_Texture* Renderer::imageTexture(const std::filesystem::path& path) {
+  auto found = images_.find(path);
+  if (found != images_.end()) return found->second;
+  std::filesystem::path file = imageVariant(path, area_.scale);
+  SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
+  if (!texture) reportMissingPicture(path);
+  images_[path] = texture;
+  return texture;
+}
+
+SDL_Texture* Renderer::textTexture(const std::shared_ptr<TextRaster>& raster) {
+  if (!raster || !raster->surface) return nullptr;
+  auto found = texts_.find(raster.get());
+  if (found != texts_.end()) {
+    if (!found->second.raster.expired()) return found->second.texture;
+    SDL_DestroyTexture(found->second.texture);  // a new raster at a dead one's address
+    texts_.erase(found);
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, raster->surface);
+  if (!texture) return nullptr;
+  texts_[raster.get()] = {raster, texture};
+  return texture;
+}
+
+void Renderer::pushClip(const Bounds& box) {
+  Bounds clip = clips_.empty() ? box : clips_.back().intersect(box);
+  flush();
+  clips_.push_back(clip);
+  applyClip();
+}
+
+void Renderer::popClip() {
+  flush();
+  if (!clips_.empty()) clips_.pop_back();
+  applyClip();
+}
+
+void Renderer::applyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const Bounds& c = clips_.back();
+  const float s = area_.scale;
+  int x0 = static_cast<int>(std::floor((c.xMin - area_.originX) * s));
+  int y0 = static_cast<int>(std::floor((c.yMin - area_.originY) * s));
+  int x1 = static_cast<int>(std::ceil((c.xMax - area_.originX) * s));
+  int y1 = static_cast<int>(std::ceil((c.yMax - area_.originY) * s));
+  SDL_Rect rect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+}  // namespace engine

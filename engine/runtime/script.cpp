@@ -1,0 +1,123 @@
+#include "engine/runtime/script.h"
+
+#include <map>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+bool readNumber(std::istringstream& in, float& out) {
+  return static_cast<bool>(in >> out);
+}
+
+bool atEnd(std::istringstream& in) {
+  in >> std::ws;
+  return in.eof();
+}
+
+// Reads the words after the command name; returns an error text or "".
+std::string parseArguments(ScriptCommand& c, const std::string& name, std::istringstream& in) {
+  switch (c.kind) {
+    case Kind::Wait: {
+      float ms;
+      if (!readNumber(in, ms) || ms < 0) return "wait needs a time in ms";
+      c.ms = ms;
+      break;
+    }
+    case Kind::Tap:
+    case Kind::Press:
+    case Kind::Move:
+    case Kind::Release:
+      if (!readNumber(in, c.x) || !readNumber(in, c.y)) return name + " needs X Y";
+      break;
+    case Kind::Key:
+      if (!(in >> c.text) || c.text != "back") return "key needs the name back";
+      break;
+    case Kind::Gyro:
+      if (!readNumber(in, c.x)) return "gyro needs a rate in rad/s";
+      break;
+    case Kind::Network: {
+      std::string state;
+      in >> state;
+      if (state != "on" && state != "off") return "network needs on or off";
+      c.on = state == "on";
+      break;
+    }
+    case Kind::Goto: {
+      if (!(in >> c.text)) return "goto needs a scene name";
+      std::string rest;
+      std::getline(in, rest);
+      if (rest.find_first_not_of(" \t") != std::string::npos) {
+        c.record = nlohmann::json::parse(rest, nullptr, false);
+        if (c.record.is_discarded() || !c.record.is_object()) return "goto's record is not a JSON object";
+      }
+      return "";
+    }
+    case Kind::Screenshot: {
+      std::string rest;
+      std::getline(in >> std::ws, rest);
+      while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+        rest.pop_back();
+      if (rest.empty()) return "screenshot needs a file";
+      c.text = rest;
+      return "";
+    }
+    case Kind::Shake:
+    case Kind::Quit:
+      break;
+  }
+  if (!atEnd(in)) return "unexpected words after " + name;
+  return "";
+}
+
+}  // namespace
+
+Script parseScript(std::istream& in) {
+  static const std::map<std::string, Kind> kinds = {
+      {"wait", Kind::Wait},
+      {"tap", Kind::Tap},
+      {"press", Kind::Press},
+      {"move", Kind::Move},
+      {"release", Kind::Release},
+      {"key", Kind::Key},
+      {"shake", Kind::Shake},
+      {"gyro", Kind::Gyro},
+      {"network", Kind::Network},
+      {"goto", Kind::Goto},
+      {"screenshot", Kind::Screenshot},
+      {"quit", Kind::Quit},
+  };
+  Script script;
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    auto hash = text.find('#');
+    // A goto's JSON or a screenshot's path may hold a '#'; only a leading one is a comment there.
+    std::istringstream words(text);
+    std::string name;
+    if (!(words >> name) || name[0] == '#') continue;
+    if (name != "goto" && name != "screenshot" && hash != std::string::npos) {
+      words = std::istringstream(text.substr(0, hash));
+      words >> name;
+    }
+    auto kind = kinds.find(name);
+    if (kind == kinds.end()) {
+      script.errorLine = line;
+      script.error = "unknown command \"" + name + "\"";
+      return script;
+    }
+    ScriptCommand command{kind->second};
+    command.line = line;
+    std::string error = parseArguments(command, name, words);
+    if (!error.empty()) {
+      script.errorLine = line;
+      script.error = error;
+      return script;
+    }
+    script.commands.push_back(std::move(command));
+  }
+  return script;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/display/image.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace engine;
+
+TEST(Image, TheVariantFollowsTheDisplayScale) {
+  auto folder = std::filesystem::temp_directory_path() / "kelpra-image-test";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"fish.png", "fish@2x.png", "fish@3x.png", "sea.png", "sea@2x.png"}) {
+    std::ofstream(folder / name) << "x";
+  }
+  struct Case {
+    const char* file;
+    float scale;
+    const char* expected;
+  } cases[] = {
+      {"fish.png", 1, "fish.png"},    {"fish.png", 1.99f, "fish.png"}, {"fish.png", 2, "fish@2x.png"},
+      {"fish.png", 3, "fish@3x.png"}, {"sea.png", 4, "sea@2x.png"},    {"rock.png", 3, "rock.png"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(imageVariant(folder / c.file, c.scale).filename(), c.expected) << c.file << " at " << c.scale;
+  }
+}
+
+TEST(Image, NaturalSizeUnlessASizeIsGiven) {
+  auto folder = std::filesystem::temp_directory_path() / "kelpra-image-test";
+  std::filesystem::create_directories(folder);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 12, 32, SDL_PIXELFORMAT_ARGB8888);
+  IMG_SavePNG(s, (folder / "box.png").c_str());
+  SDL_FreeSurface(s);
+
+  auto natural = newImageIn(nullptr, folder, "box.png");
+  EXPECT_FLOAT_EQ(natural->width, 30);
+  EXPECT_FLOAT_EQ(natural->height, 12);
+  auto sized = newImageIn(nullptr, folder, "box.png", 300, 120);
+  EXPECT_FLOAT_EQ(sized->width, 300);
+  auto missing = newImageIn(nullptr, folder, "nothing.png");
+  EXPECT_FLOAT_EQ(missing->width, 0);
+  EXPECT_EQ(missing->path(), folder / "nothing.png");
+}
+
+TEST(Image, RelativeFilesComeFromTheResourceFolder) {
+  auto saved = resourceFolder();
+  setResourceFolder("/opt/kelpra/resources");
+  EXPECT_EQ(newImage(nullptr, "images/a.png", 1, 1)->path(), "/opt/kelpra/resources/images/a.png");
+  setResourceFolder(saved);
+}

@@ -1,0 +1,99 @@
+#include "engine/display/node.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/display/shapes.h"
+
+using namespace engine;
+
+namespace {
+
+void expectNear(Point p, float x, float y) {
+  EXPECT_NEAR(p.x, x, 1e-3) << "x";
+  EXPECT_NEAR(p.y, y, 1e-3) << "y";
+}
+
+void expectBounds(const Bounds& b, float xMin, float yMin, float xMax, float yMax) {
+  EXPECT_NEAR(b.xMin, xMin, 1e-3);
+  EXPECT_NEAR(b.yMin, yMin, 1e-3);
+  EXPECT_NEAR(b.xMax, xMax, 1e-3);
+  EXPECT_NEAR(b.yMax, yMax, 1e-3);
+}
+
+}  // namespace
+
+TEST(Node, AnchorPlacesTheBoxAroundThePosition) {
+  auto root = newGroup(nullptr);
+  auto rect = newRect(root.get(), 100, 50, 40, 20);
+  expectBounds(rect->contentBounds(), 80, 40, 120, 60);
+  rect->anchorX = 0;
+  rect->anchorY = 1;
+  expectBounds(rect->contentBounds(), 100, 30, 140, 50);
+}
+
+// root
+//  └ group at (300, 200), mirrored (xScale -2), turned 90°
+//     └ rect 20 x 10 at (10, 0), turned 90°
+TEST(Node, TransformsComposeThroughAMirroredRotatedGroup) {
+  auto root = newGroup(nullptr);
+  auto group = newGroup(root.get());
+  group->x = 300;
+  group->y = 200;
+  group->xScale = -2;
+  group->rotation = 90;
+  auto rect = newRect(group.get(), 10, 0, 20, 10);
+  rect->rotation = 90;
+
+  // The group's local x axis: scaled by -2 then turned 90° clockwise points up.
+  expectNear(group->localToContent({10, 0}), 300, 180);
+  // The rect's own x axis turns once more: it points left on screen.
+  expectNear(rect->localToContent({0, 0}), 300, 180);
+  expectNear(rect->localToContent({10, 0}), 290, 180);
+  // Its width lies along the group's unscaled y, its height along the doubled x.
+  expectBounds(rect->contentBounds(), 290, 170, 310, 190);
+  expectNear(rect->contentToLocal({300, 200}), 0, 10);
+}
+
+TEST(Node, GroupBoundsCoverItsVisibleChildren) {
+  auto root = newGroup(nullptr);
+  auto group = newGroup(root.get());
+  group->x = 100;
+  newRect(group.get(), 0, 0, 10, 10);
+  auto far = newRect(group.get(), 50, 20, 10, 10);
+  expectBounds(group->contentBounds(), 95, -5, 155, 25);
+  far->isVisible = false;
+  expectBounds(group->contentBounds(), 95, -5, 105, 5);
+  EXPECT_TRUE(inBounds(*group, 100, 0));
+  EXPECT_FALSE(inBounds(*group, 150, 20));
+}
+
+TEST(Node, RemoveSelfLetsTheGroupGoAndMarksTheSubtree) {
+  auto root = newGroup(nullptr);
+  auto group = newGroup(root.get());
+  std::weak_ptr<Node> child = newRect(group.get(), 0, 0, 1, 1);
+  std::shared_ptr<Node> kept = newRect(group.get(), 0, 0, 1, 1);
+  group->removeSelf();
+  EXPECT_EQ(root->numChildren(), 0u);
+  EXPECT_TRUE(kept->removed());
+  group.reset();
+  EXPECT_TRUE(child.expired());
+  EXPECT_EQ(kept->parent(), nullptr);
+  EXPECT_TRUE(kept->removed());
+}
+
+TEST(Node, InsertOrderAndToFront) {
+  auto root = newGroup(nullptr);
+  auto a = newRect(root.get(), 0, 0, 1, 1);
+  auto b = newRect(root.get(), 0, 0, 1, 1);
+  auto c = newRect(root.get(), 0, 0, 1, 1);
+  a->toFront();
+  EXPECT_EQ(root->child(0), b);
+  EXPECT_EQ(root->child(2), a);
+  c->toBack();
+  EXPECT_EQ(root->child(0), c);
+  // Inserting into another group moves the node.
+  auto other = newGroup(root.get());
+  other->insert(b);
+  EXPECT_EQ(b->parent(), other.get());
+  EXPECT_EQ(root->numChildren(), 3u);
+}

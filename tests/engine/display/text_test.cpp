@@ -1,0 +1,65 @@
+#include "engine/display/text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/renderer.h"
+
+using namespace engine;
+
+TEST(Text, FontsFallBackByWhatIsMissing) {
+  struct Case {
+    const char* family;
+    const char* text;
+    const char* fileHas;
+  } cases[] = {
+      {"Eras Demi ITC", "1,000", "comfortaa"},   {"ERASDEMI", "12", "comfortaa"},
+      {"No Such Family", "Hello", "dejavusans"}, {"", "Hello", "dejavusans"},
+      {"Eras Demi ITC", "釣り", "gothic"},       {"", "つり", "gothic"},
+      {"DejaVu Sans", "Hello", "dejavusans"},
+  };
+  for (const auto& c : cases) {
+    std::string file = fontFileFor(c.family, c.text);
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    EXPECT_NE(file.find(c.fileHas), std::string::npos) << c.family << " / " << c.text << ": " << file;
+  }
+}
+
+TEST(Text, WidthIsMeasuredAndFollowsTheText) {
+  auto text = newText(nullptr, {.text = "1", .font = "Eras Demi ITC", .size = 40});
+  float one = text->width;
+  EXPECT_GT(one, 0);
+  EXPECT_GT(text->height, 30);
+  text->setText("1111");
+  EXPECT_NEAR(text->width, 4 * one, one);
+  text->setSize(80);
+  EXPECT_GT(text->height, 60);
+  text->setText("");
+  EXPECT_FLOAT_EQ(text->width, 0);
+}
+
+TEST(Text, WrapsAtItsWidth) {
+  auto text = newText(nullptr, {.text = "one two three four five six", .size = 30, .wrapWidth = 150});
+  EXPECT_LE(text->width, 150);
+  EXPECT_GT(text->height, 60);  // several lines
+}
+
+TEST(Text, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
+  auto renderer = Renderer::software(72, 128);
+  auto root = newGroup(nullptr);
+  auto text = newText(root.get(), {.text = "999", .size = 30});
+  renderer->drawFrame(*root, {1, 1, 1, 1});
+  auto before = Text::rasterCount();
+  text->fill = {1, 0, 0, 1};
+  text->x = 50;
+  text->alpha = 0.5f;
+  text->setText("999");
+  renderer->drawFrame(*root, {1, 1, 1, 1});
+  renderer->drawFrame(*root, {1, 1, 1, 1});
+  EXPECT_EQ(Text::rasterCount(), before);
+  text->setText("1000");
+  text->setFont("Eras Demi ITC");
+  text->setSize(31);
+  EXPECT_EQ(Text::rasterCount(), before + 3);
+}

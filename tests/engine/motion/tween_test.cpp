@@ -1,0 +1,105 @@
+#include "engine/motion/tween.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/display/shapes.h"
+
+using namespace engine;
+
+TEST(Tween, MovesFromThePresentValuesToTheTargets) {
+  TweenManager tweens;
+  auto rect = newRect(nullptr, 0, 100, 50, 10);
+  tweens.to(rect, {.time = 100, .x = 200, .alpha = 0, .width = 150});
+  tweens.update(50);
+  EXPECT_FLOAT_EQ(rect->x, 100);
+  EXPECT_FLOAT_EQ(rect->y, 100);  // not named, not touched
+  EXPECT_FLOAT_EQ(rect->alpha, 0.5f);
+  EXPECT_FLOAT_EQ(rect->width, 100);
+  tweens.update(100);
+  EXPECT_FLOAT_EQ(rect->x, 200);
+  EXPECT_FLOAT_EQ(rect->width, 150);
+  EXPECT_EQ(tweens.size(), 0u);
+}
+
+TEST(Tween, DelayReadsTheStartWhenItBegins) {
+  TweenManager tweens;
+  auto rect = newRect(nullptr, 0, 0, 1, 1);
+  tweens.to(rect, {.time = 100, .delay = 100, .x = 100});
+  tweens.update(50);
+  rect->x = 50;  // moved by someone else during the delay
+  tweens.update(100);
+  EXPECT_FLOAT_EQ(rect->x, 50);
+  tweens.update(150);
+  EXPECT_FLOAT_EQ(rect->x, 75);
+}
+
+TEST(Tween, FromSetsTheGivenValuesAndReturns) {
+  TweenManager tweens;
+  auto window = newRect(nullptr, 0, 0, 1, 1);
+  tweens.from(window, {.time = 150, .easing = Easing::OutBack, .xScale = 0.8f, .yScale = 0.1f});
+  EXPECT_FLOAT_EQ(window->xScale, 0.8f);
+  EXPECT_FLOAT_EQ(window->yScale, 0.1f);
+  tweens.update(150);
+  EXPECT_FLOAT_EQ(window->xScale, 1);
+  EXPECT_FLOAT_EQ(window->yScale, 1);
+}
+
+TEST(Tween, CompletionsComeInStartOrderAndMayStartOrCancelTweens) {
+  TweenManager tweens;
+  auto a = newRect(nullptr, 0, 0, 1, 1);
+  auto b = newRect(nullptr, 0, 0, 1, 1);
+  std::vector<std::string> order;
+  TweenHandle second = 0;
+  tweens.to(b, {.time = 100, .x = 1, .onComplete = [&] { order.push_back("b"); }});
+  tweens.to(a, {.time = 50, .x = 1, .onComplete = [&] {
+                  order.push_back("a");
+                  tweens.cancel(second);
+                  tweens.to(a, {.time = 10, .x = 2, .onComplete = [&] { order.push_back("a again"); }});
+                }});
+  second = tweens.to(b, {.time = 100, .y = 1, .onComplete = [&] { order.push_back("cancelled"); }});
+  tweens.update(100);
+  EXPECT_EQ(order, (std::vector<std::string>{"b", "a"}));
+  tweens.update(105);
+  EXPECT_EQ(order.back(), "a");  // the new tween started at 100
+  tweens.update(110);
+  EXPECT_EQ(order.back(), "a again");
+}
+
+TEST(Tween, EndsSilentlyWhenItsNodeGoesAway) {
+  TweenManager tweens;
+  auto root = newGroup(nullptr);
+  auto removed = newRect(root.get(), 0, 0, 1, 1);
+  auto deleted = newRect(root.get(), 0, 0, 1, 1);
+  bool called = false;
+  TweenHandle h1 = tweens.to(removed, {.time = 100, .x = 10, .onComplete = [&] { called = true; }});
+  TweenHandle h2 = tweens.to(deleted, {.time = 100, .x = 10, .onComplete = [&] { called = true; }});
+  removed->removeSelf();
+  deleted->removeSelf();
+  deleted.reset();
+  tweens.update(100);
+  EXPECT_FALSE(called);
+  EXPECT_FLOAT_EQ(removed->x, 0);
+  EXPECT_FALSE(tweens.isRunning(h1));
+  EXPECT_FALSE(tweens.isRunning(h2));
+}
+
+TEST(Tween, CancelledByHandleOrAll) {
+  TweenManager tweens;
+  auto rect = newRect(nullptr, 0, 0, 1, 1);
+  bool called = false;
+  TweenHandle h = tweens.to(rect, {.time = 100, .x = 10, .onComplete = [&] { called = true; }});
+  EXPECT_TRUE(tweens.isRunning(h));
+  tweens.update(50);
+  tweens.cancel(h);
+  tweens.update(100);
+  EXPECT_FALSE(called);
+  EXPECT_FLOAT_EQ(rect->x, 5);
+  tweens.to(rect, {.time = 10, .x = 0, .onComplete = [&] { called = true; }});
+  tweens.cancelAll();
+  tweens.update(200);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(tweens.to(nullptr, {.x = 1}), 0u);
+}

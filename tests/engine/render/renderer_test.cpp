@@ -1,0 +1,179 @@
+#include "engine/render/renderer.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
+#include "engine/input/touch.h"
+#include "engine/motion/tween.h"
+#include "engine/widget/scroll_view.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+// A 20 x 10 picture: red on the left half, blue on the right.
+std::filesystem::path halvesPicture() {
+  auto folder = std::filesystem::temp_directory_path() / "kelpra-renderer-test";
+  std::filesystem::create_directories(folder);
+  auto file = folder / "halves.png";
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
+  SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+  return file;
+}
+
+void expectColor(SDL_Color c, int r, int g, int b, const char* what) {
+  EXPECT_NEAR(c.r, r, 3) << what;
+  EXPECT_NEAR(c.g, g, 3) << what;
+  EXPECT_NEAR(c.b, b, 3) << what;
+}
+
+// Draws at half scale: 360 x 640 pixels for the 720 x 1280 content.
+struct Drawing : ::testing::Test {
+  std::unique_ptr<Renderer> renderer = Renderer::software(360, 640);
+  std::shared_ptr<Group> root = newGroup(nullptr);
+  SDL_Color at(float contentX, float contentY) {
+    return renderer->pixel(static_cast<int>(contentX / 2), static_cast<int>(contentY / 2));
+  }
+  void draw() { renderer->drawFrame(*root, kWhite); }
+};
+
+}  // namespace
+
+TEST_F(Drawing, ShapesTintsAndAlpha) {
+  newRect(root.get(), 100, 100, 100, 100)->setFillColor(255, 0, 0);
+  auto dim = newRect(root.get(), 400, 100, 100, 100);
+  dim->fill = {0, 0, 0, 1};
+  dim->alpha = 0.5f;
+  auto ring = newCircle(root.get(), 600, 600, 50);
+  ring->fill.a = 0;
+  ring->strokeColor = {0, 0.5f, 0, 1};
+  ring->strokeWidth = 10;
+  auto line = newLine(root.get(), {{100, 900}, {300, 900}, {300, 1100}});
+  line->strokeColor = {0, 0, 1, 1};
+  line->strokeWidth = 8;
+  draw();
+  expectColor(at(100, 100), 255, 0, 0, "rect");
+  expectColor(at(20, 20), 255, 255, 255, "background");
+  expectColor(at(400, 100), 128, 128, 128, "half-transparent black");
+  expectColor(at(650, 600), 0, 128, 0, "ring");
+  expectColor(at(600, 600), 255, 255, 255, "inside the ring");
+  expectColor(at(200, 900), 0, 0, 255, "first segment");
+  expectColor(at(300, 1000), 0, 0, 255, "second segment");
+  expectColor(at(200, 1000), 255, 255, 255, "beside the line");
+}
+
+TEST_F(Drawing, AMirroredRotatedGroupDrawsItsPicturesRight) {
+  auto file = halvesPicture();
+  auto group = newGroup(root.get());
+  group->x = 360;
+  group->y = 640;
+  auto picture = newImageIn(group.get(), file.parent_path(), file.filename().string(), 200, 100);
+  draw();
+  expectColor(at(310, 640), 255, 0, 0, "left half");
+  expectColor(at(410, 640), 0, 0, 255, "right half");
+
+  group->xScale = -1;
+  draw();
+  expectColor(at(310, 640), 0, 0, 255, "mirrored: blue on the left");
+  expectColor(at(410, 640), 255, 0, 0, "mirrored: red on the right");
+
+  picture->rotation = 90;  // the picture's left half turns up, and mirroring x leaves it there
+  draw();
+  expectColor(at(360, 590), 255, 0, 0, "turned: top");
+  expectColor(at(360, 690), 0, 0, 255, "turned: bottom");
+  picture->fill = {0, 1, 0, 1};
+  draw();
+  expectColor(at(360, 690), 0, 0, 0, "green tint on blue");
+}
+
+TEST_F(Drawing, MissingPicturesDrawNothing) {
+  auto missing = newImage(root.get(), "no/such/picture.png", 100, 100);
+  missing->x = 100;
+  missing->y = 100;
+  EXPECT_FLOAT_EQ(newImage(root.get(), "no/such/picture.png")->width, 0);
+  draw();
+  expectColor(at(100, 100), 255, 255, 255, "nothing drawn");
+}
+
+TEST_F(Drawing, BlendModes) {
+  auto base = newRect(root.get(), 360, 640, 200, 200);
+  base->fill = {0.5f, 0, 0, 1};
+  auto added = newRect(root.get(), 360, 640, 100, 100);
+  added->fill = {0, 0.5f, 0, 1};
+  added->blendMode = BlendMode::Add;
+  draw();
+  expectColor(at(360, 640), 128, 128, 0, "added");
+  expectColor(at(300, 640), 128, 0, 0, "base only");
+}
+
+TEST_F(Drawing, TextIsDrawnInItsFillColour) {
+  auto text = newText(root.get(), {.text = "HHHH", .size = 80, .x = 360, .y = 640});
+  text->fill = {1, 0, 0, 1};
+  draw();
+  Bounds b = text->contentBounds();
+  int red = 0;
+  for (float x = b.xMin; x < b.xMax; x += 2) {
+    SDL_Color c = at(x, 640);
+    if (c.r > 200 && c.g < 60) ++red;
+  }
+  EXPECT_GT(red, 5);
+}
+
+TEST_F(Drawing, AScrollViewHidesWhatLiesOutsideIt) {
+  Touch touch(*root);
+  TweenManager tweens;
+  auto view =
+      newScrollView(root.get(), touch, tweens, {.left = 100, .top = 100, .width = 200, .height = 200});
+  view->insert(newRect(nullptr, 100, 100, 600, 600))->setFillColor(0, 0, 0);
+  draw();
+  expectColor(at(200, 200), 0, 0, 0, "inside");
+  expectColor(at(350, 200), 255, 255, 255, "right of the view");
+  expectColor(at(200, 80), 255, 255, 255, "above the view");
+}
+
+TEST_F(Drawing, PicturesThatShareATextureGoToSdlInOneCall) {
+  auto file = halvesPicture();
+  for (int i = 0; i < 100; ++i) {
+    auto p = newImageIn(root.get(), file.parent_path(), file.filename().string(), 20, 10);
+    p->x = static_cast<float>(i * 7);
+    p->rotation = i * 0.5f;
+  }
+  newRect(root.get(), 0, 0, 10, 10);
+  draw();
+  EXPECT_EQ(renderer->trianglesThisFrame(), 204);  // a rectangle is four triangles around its centre
+  EXPECT_EQ(renderer->batchesThisFrame(), 2);
+}
+
+TEST(Letterbox, ExtraWidthLiesOutsideTheContent) {
+  auto renderer = Renderer::software(800, 1280);
+  auto root = newGroup(nullptr);
+  newRect(root.get(), 0, 640, 2, 2)->setFillColor(255, 0, 0);  // at the content's left edge
+  renderer->drawFrame(*root, kWhite);
+  EXPECT_FLOAT_EQ(renderer->area().originX, -40);
+  expectColor(renderer->pixel(40, 640), 255, 0, 0, "content x 0 is 40 px in");
+}
+
+TEST(Screenshot, WritesThePixelsAsPng) {
+  auto renderer = Renderer::software(72, 128);
+  auto root = newGroup(nullptr);
+  newRect(root.get(), 360, 640, 720, 1280)->setFillColor(0, 0, 255);
+  renderer->drawFrame(*root, kWhite);
+  auto file = std::filesystem::temp_directory_path() / "kelpra-renderer-test" / "shot.png";
+  ASSERT_TRUE(renderer->saveScreenshot(file));
+  SDL_Surface* shot = IMG_Load(file.c_str());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 72);
+  EXPECT_EQ(shot->h, 128);
+  SDL_FreeSurface(shot);
+}

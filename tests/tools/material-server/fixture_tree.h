@@ -1,0 +1,38 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "catalog.h"
+#include "material_tree.h"
+
+// The fixture's master data (four areas, six species) and the tree drawn
+// from it once per test program.
+inline std::filesystem::path fixtureData() {
+  return std::filesystem::path(KELPRA_TEST_DIR) / "fixture" / "data";
+}
+
+inline materials::Catalog fixtureCatalog() {
+  std::ostringstream log;
+  return materials::loadCatalog(fixtureData(), log);
+}
+
+inline const std::filesystem::path& fixtureTree() {
+  static const std::filesystem::path root = [] {
+    auto dir = std::filesystem::temp_directory_path() / ("kelpra-materials-" + std::to_string(::getpid()));
+    std::ostringstream log;
+    materials::writeMaterialTree(fixtureCatalog(), dir, log);
+    return dir;
+  }();
+  return root;
+}
+
+// A fresh, empty folder for one test.
+inline std::filesystem::path scratchDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("kelpra-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}

@@ -1,0 +1,201 @@
+#include "http_server.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "fixture_tree.h"
+
+namespace materials {
+namespace {
+
+TEST(DownloadPath, TakesOnlyPlainPathsInsideTheTree) {
+  struct Case {
+    const char* requested;
+    const char* path;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"/dl/area/AR0001/sky.jpg", "area/AR0001/sky.jpg"},
+      {"/dl/fish/FS0001/00_head.png", "fish/FS0001/00_head.png"},
+      {"/dl/../etc/passwd", nullptr},
+      {"/dl/area/../../secret", nullptr},
+      {"/dl/area/./AR0001/sky.jpg", nullptr},
+      {"/dl//etc/passwd", nullptr},
+      {"/dl/area/%2e%2e/x", nullptr},
+      {"/dl/area/AR0001/sky%2Ejpg", nullptr},
+      {"/dl/area\\..\\x", nullptr},
+      {"/dl/area/AR0001/", nullptr},
+      {"/dl/", nullptr},
+      {"/area/AR0001/sky.jpg", nullptr},
+  };
+  for (const Case& c : cases) {
+    auto path = downloadPath(c.requested);
+    if (c.path)
+      EXPECT_EQ(path, std::filesystem::path(c.path)) << c.requested;
+    else
+      EXPECT_FALSE(path) << c.requested;
+  }
+}
+
+class Server : public ::testing::Test {
+ protected:
+  Server() : server(fixtureCatalog(), fixtureTree(), "", log) {}
+
+  std::ostringstream log;
+  MaterialServer server;
+};
+
+TEST_F(Server, AnswersTheListAndServesItsFiles) {
+  Response list = server.respond("GET", "/api/material_list/?area_id=AR0001&im=.jpg");
+  EXPECT_EQ(list.status, 200);
+  EXPECT_EQ(list.contentType, "application/json; charset=utf-8");
+  EXPECT_EQ(nlohmann::json::parse(list.body)["error"], "SUCCESS");
+
+  Response picture = server.respond("GET", "/dl/area/AR0001/sea01.png");
+  EXPECT_EQ(picture.status, 200);
+  EXPECT_EQ(picture.contentType, "image/png");
+  std::ifstream file(fixtureTree() / "area/AR0001/sea01.png", std::ios::binary);
+  EXPECT_EQ(picture.body, std::string(std::istreambuf_iterator<char>(file), {}));
+  EXPECT_EQ(server.respond("GET", "/dl/area/AR0001/sky.jpg?retry").contentType, "image/jpeg");
+}
+
+TEST_F(Server, RefusesWhatIsNotThere) {
+  struct Case {
+    const char* method;
+    const char* target;
+    int status;
+  };
+  const Case cases[] = {
+      {"GET", "/", 404},
+      {"GET", "/dl/area/AR0001/missing.png", 404},
+      {"GET", "/dl/area/AR0001", 404},  // a folder
+      {"GET", "/dl/../CMakeLists.txt", 404},
+      {"GET", "/api/other/", 404},
+      {"POST", "/dl/area/AR0001/sky.jpg", 405},
+      {"DELETE", "/api/material_list/?area_id=AR0001", 405},
+  };
+  for (const Case& c : cases) EXPECT_EQ(server.respond(c.method, c.target).status, c.status) << c.target;
+  auto unknown = nlohmann::json::parse(server.respond("GET", "/api/material_list/?area_id=AR9999").body);
+  EXPECT_NE(unknown["error"], "SUCCESS");
+}
+
+TEST_F(Server, LinkOutOfTheTreeIsRefused) {
+  auto root = scratchDir("server-link");
+  std::filesystem::create_directories(root / "area" / "AR0001");
+  std::ofstream(root / "outside.txt") << "secret";
+  std::filesystem::create_symlink(root / "outside.txt", root / "area" / "AR0001" / "sky.jpg");
+  std::ostringstream quiet;
+  MaterialServer linked(fixtureCatalog(), root / "area" / "..", "", quiet);
+  MaterialServer inner(fixtureCatalog(), root / "area", "", quiet);
+  EXPECT_EQ(inner.respond("GET", "/dl/AR0001/sky.jpg").status, 404);
+  EXPECT_EQ(linked.respond("GET", "/dl/outside.txt").status, 200);  // a plain file of the tree itself
+}
+
+size_t collect(char* data, size_t size, size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+struct Fetched {
+  long status = 0;
+  std::string body;
+};
+
+Fetched fetch(const std::string& url) {
+  Fetched result;
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
+  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  curl_easy_cleanup(curl);
+  return result;
+}
+
+// What a client gets for a request line sent as it is, without a client's
+// tidying of the path.
+std::string rawRequest(int port, const std::string& line) {
+  int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  std::string reply;
+  if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    std::string request = line + "\r\nHost: 127.0.0.1\r\n\r\n";
+    ::send(socket, request.data(), request.size(), 0);
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(socket, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, n);
+  }
+  ::close(socket);
+  return reply.substr(0, reply.find("\r\n"));
+}
+
+class RunningServer : public Server {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.listen("127.0.0.1", 0));
+    thread = std::thread([this] { server.serve(); });
+    base = "http://127.0.0.1:" + std::to_string(server.port());
+  }
+  void TearDown() override {
+    server.stop();
+    if (thread.joinable()) thread.join();
+  }
+
+  std::thread thread;
+  std::string base;
+};
+
+TEST_F(RunningServer, EveryListedUrlFetchesAnImageFiveAtATime) {
+  Fetched list = fetch(base + "/api/material_list/?area_id=AR0004&im=.jpg");
+  ASSERT_EQ(list.status, 200);
+  auto reply = nlohmann::json::parse(list.body);
+  std::vector<std::string> urls;
+  for (const char* part : {"AREA", "THUMB", "FISH"})
+    for (const auto& entry : reply["RESULT"][part]) urls.push_back(entry["URL"]);
+  ASSERT_EQ(urls.size(), reply["RESULT"]["TOTAL"].get<size_t>());
+
+  std::vector<Fetched> files(urls.size());
+  for (size_t first = 0; first < urls.size(); first += 5) {
+    std::vector<std::thread> batch;
+    for (size_t i = first; i < std::min(first + 5, urls.size()); ++i)
+      batch.emplace_back([&, i] { files[i] = fetch(urls[i]); });
+    for (auto& t : batch) t.join();
+  }
+  for (size_t i = 0; i < urls.size(); ++i) {
+    EXPECT_EQ(files[i].status, 200) << urls[i];
+    bool png = files[i].body.rfind("\x89PNG", 0) == 0, jpeg = files[i].body.rfind("\xFF\xD8\xFF", 0) == 0;
+    EXPECT_TRUE(png || jpeg) << urls[i];
+  }
+}
+
+TEST_F(RunningServer, ClimbingAndEncodedPathsGet404) {
+  int port = server.port();
+  EXPECT_EQ(rawRequest(port, "GET /dl/../CMakeLists.txt HTTP/1.1"), "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(rawRequest(port, "GET /dl/area/%2e%2e/%2e%2e/x HTTP/1.1"), "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(rawRequest(port, "GET /dl/area/AR0001/sky.jpg HTTP/1.1"), "HTTP/1.1 200 OK");
+  EXPECT_EQ(rawRequest(port, "NONSENSE"), "HTTP/1.1 400 Bad Request");
+}
+
+TEST_F(RunningServer, LogsOneLinePerRequest) {
+  fetch(base + "/api/material_list/?area_id=AR0001&im=.jpg");
+  fetch(base + "/dl/area/AR0001/thumb.jpg");
+  fetch(base + "/nothing");
+  server.stop();
+  thread.join();
+  std::string lines = log.str();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3) << lines;
+  EXPECT_NE(lines.find("\"GET /dl/area/AR0001/thumb.jpg HTTP/1.1\" 200"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\"GET /nothing HTTP/1.1\" 404"), std::string::npos) << lines;
+}
+
+}  // namespace
+}  // namespace materials

@@ -1,0 +1,61 @@
+#include "material_list.h"
+
+#include <gtest/gtest.h>
+
+#include "fixture_tree.h"
+
+namespace materials {
+namespace {
+
+const std::string kBase = "http://127.0.0.1:8765";
+
+TEST(MaterialList, ListsTheAreaAndThePiecesOfEveryFishLivingThere) {
+  std::ostringstream log;
+  auto list = materialList(fixtureCatalog(), fixtureTree(), kBase, "AR0004", log);
+  ASSERT_EQ(list["error"], "SUCCESS");
+  const auto& result = list["RESULT"];
+  // 11 area pictures; 3 species with 2 thumbnails and 12 body pieces each
+  EXPECT_EQ(result["AREA"].size(), 11u);
+  EXPECT_EQ(result["THUMB"].size(), 6u);
+  EXPECT_EQ(result["FISH"].size(), 36u);
+  EXPECT_EQ(result["TOTAL"], 53);
+  EXPECT_TRUE(log.str().empty()) << log.str();
+
+  EXPECT_EQ(result["AREA"][0], (nlohmann::json{{"DIR", "AR0004"},
+                                               {"NAME", "background.jpg"},
+                                               {"URL", kBase + "/dl/area/AR0004/background.jpg"}}));
+  EXPECT_EQ(result["THUMB"][1],
+            (nlohmann::json{
+                {"DIR", "FS0003"}, {"NAME", "shadow.png"}, {"URL", kBase + "/dl/thumb/FS0003/shadow.png"}}));
+  EXPECT_EQ(result["FISH"][13]["URL"], kBase + "/dl/fish/FS0005/00_mouth.png");
+  // every listed file is in the tree at the place its URL names
+  for (const char* part : {"AREA", "THUMB", "FISH"})
+    for (const auto& entry : result[part]) {
+      std::string url = entry["URL"];
+      EXPECT_TRUE(std::filesystem::is_regular_file(fixtureTree() / url.substr(kBase.size() + 4))) << url;
+    }
+}
+
+TEST(MaterialList, UnknownOrMissingAreaIsAnError) {
+  std::ostringstream log;
+  for (const char* area : {"AR0099", "", "../AR0001"}) {
+    auto list = materialList(fixtureCatalog(), fixtureTree(), kBase, area, log);
+    EXPECT_NE(list["error"], "SUCCESS") << area;
+    EXPECT_FALSE(list.contains("RESULT")) << area;
+  }
+}
+
+TEST(MaterialList, FileMissingFromTheTreeIsLeftOutAndReported) {
+  auto root = scratchDir("list-partial");
+  std::filesystem::copy(fixtureTree(), root, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(root / "fish" / "FS0002" / "07.png");
+  std::ostringstream log;
+  auto list = materialList(fixtureCatalog(), root, kBase, "AR0002", log);
+  ASSERT_EQ(list["error"], "SUCCESS");
+  EXPECT_EQ(list["RESULT"]["FISH"].size(), 11u);
+  EXPECT_EQ(list["RESULT"]["TOTAL"], 11 + 2 + 11);
+  EXPECT_NE(log.str().find("fish/FS0002/07.png"), std::string::npos) << log.str();
+}
+
+}  // namespace
+}  // namespace materials

@@ -1,0 +1,61 @@
+// artgen: draws every picture of the game into the resource folder.
+//   artgen --data DIR --out DIR           the pictures and their @2x twins
+//   artgen --data DIR --contact-sheet PNG  one sheet of them all, for review
+#include <cstdio>
+#include <string>
+
+#include "catalog.h"
+#include "contact_sheet.h"
+#include "master_data.h"
+#include "output.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: artgen --data DIR (--out DIR | --contact-sheet FILE.png)\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dataDir = "data", outDir, sheetFile;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string option = argv[i];
+    if (option == "--data")
+      dataDir = argv[i + 1];
+    else if (option == "--out")
+      outDir = argv[i + 1];
+    else if (option == "--contact-sheet")
+      sheetFile = argv[i + 1];
+    else
+      return usage();
+  }
+  if (argc % 2 == 0 || (outDir.empty() && sheetFile.empty())) return usage();
+
+  std::vector<std::string> problems;
+  auto pictures = artgen::catalog(artgen::readMasterData(dataDir, problems), problems);
+  for (const auto& problem : problems) std::fprintf(stderr, "artgen: %s\n", problem.c_str());
+
+  std::string failure;
+  if (!outDir.empty()) {
+    for (const auto& picture : pictures) {
+      if (!artgen::writePicture(picture, outDir, failure)) {
+        std::fprintf(stderr, "artgen: %s\n", failure.c_str());
+        return 1;
+      }
+    }
+    std::printf("artgen: %zu pictures drawn into %s\n", pictures.size(), outDir.c_str());
+  }
+  if (!sheetFile.empty()) {
+    cairo_surface_t* sheet = artgen::contactSheet(pictures);
+    bool written = artgen::writeSurface(sheet, sheetFile, failure);
+    cairo_surface_destroy(sheet);
+    if (!written) {
+      std::fprintf(stderr, "artgen: %s\n", failure.c_str());
+      return 1;
+    }
+    std::printf("artgen: contact sheet of %zu pictures in %s\n", pictures.size(), sheetFile.c_str());
+  }
+  return 0;
+}

@@ -116,11 +116,10 @@ constexpr const char* kTables[] = {
     "CREATE TABLE IF NOT EXISTS udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
     "tention_align, is_tutorial_done)",
     "CREATE TABLE IF NOT EXISTS myitem (item_id UNIQUE, category_id, num, is_equip, adddate, upddate)",
-    "CREATE TABLE IF NOT EXISTS todayfish (fish_id, num, max_length, max_weight, cls_size, size, fin_sec, "
-    "rank)",
-    "CREATE TABLE IF NOT EXISTS library (fish_id UNIQUE, num, area_id, gmonth, gweek, max_length, "
-    "max_weight, "
-    "cls_size, size, score, fin_sec, rank, y, m, d)",
+    "CREATE TABLE IF NOT EXISTS todayfish "
+    "(fish_id, num, max_length, max_weight, cls_size, size, fin_sec, rank)",
+    "CREATE TABLE IF NOT EXISTS library (fish_id UNIQUE, num, area_id, gmonth, gweek, "
+    "max_length, max_weight, cls_size, size, score, fin_sec, rank, y, m, d)",
     "CREATE TABLE IF NOT EXISTS tutorial (id, status)",
     "CREATE TABLE IF NOT EXISTS tutorial_item (tutorial_id, tag)",
     "CREATE TABLE IF NOT EXISTS bonus (day, status, md)",
@@ -132,8 +131,8 @@ bool passesQuickCheck() {
   sqlite3_stmt* check = nullptr;
   int result = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &check, nullptr);
   if (result == SQLITE_OK) result = sqlite3_step(check);
-  bool ok = result == SQLITE_ROW &&
-            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+  const unsigned char* verdict = result == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+  bool ok = verdict != nullptr && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
   sqlite3_finalize(check);
   if (result == SQLITE_BUSY || result == SQLITE_LOCKED) {
     utils::log(std::string("save database is busy: ") + sqlite3_errstr(result));
@@ -161,7 +160,7 @@ std::filesystem::path damagedName(const std::filesystem::path& path) {
   return aside;
 }
 
-// Renames the save and its journal files aside; false if the save stays where it is.
+// Renames the save and its journal aside; false if the save stays where it is.
 bool moveAside(const std::filesystem::path& path) {
   std::filesystem::path aside = damagedName(path);
   std::error_code error;
@@ -170,10 +169,9 @@ bool moveAside(const std::filesystem::path& path) {
     utils::log("damaged save " + path.string() + " cannot be renamed aside (" + error.message() + ")");
     return false;
   }
-  for (const char* journal : {"-journal", "-wal", "-shm"}) {
-    std::filesystem::path file = path.string() + journal;
-    if (std::filesystem::exists(file)) std::filesystem::rename(file, aside.string() + journal, error);
-  }
+  // A journal left beside the fresh save would be played back into it.
+  std::filesystem::path journal = path.string() + "-journal";
+  if (std::filesystem::exists(journal)) std::filesystem::rename(journal, aside.string() + "-journal", error);
   utils::log("save " + path.string() + " is damaged; kept as " + aside.string() + ", a new save is started");
   return true;
 }
@@ -181,7 +179,7 @@ bool moveAside(const std::filesystem::path& path) {
 void openSave(const std::filesystem::path& path) {
   if (openFile(path)) return;
   close();
-  if (moveAside(path) && openFile(path)) return;
+  if (std::filesystem::exists(path) && moveAside(path) && openFile(path)) return;
   // The damaged file stays untouched; this run plays on a save in memory.
   close();
   utils::log("playing without a save file this time");

@@ -1,0 +1,271 @@
+#include "game/libs/share.h"
+
+#include "engine/display/image.h"
+#include "engine/runtime/runtime.h"
+#include "game/libs/data.h"
+#include "game/libs/globals.h"
+#include "game/libs/sound.h"
+#include "game/libs/user.h"
+
+namespace game::share {
+
+namespace {
+
+constexpr engine::Color kTitleGold = engine::Color::rgb(255, 192, 0);
+constexpr engine::Color kGain = engine::Color::rgb(0, 216, 0);
+constexpr engine::Color kLoss = engine::Color::rgb(216, 0, 0);
+
+// The counters' centres, measured from the screen's right edge and top.
+constexpr float kGoldFromRight = 200;
+constexpr float kDiamondFromRight = 80;
+constexpr float kCounterBelowTop = 140;
+constexpr float kChangeRise = 60;
+
+float left() { return static_cast<float>(Screen.LEFT); }
+float right() { return static_cast<float>(Screen.RIGHT); }
+float top() { return static_cast<float>(Screen.TOP); }
+float centerX() { return static_cast<float>(Screen.CENTER_X); }
+float centerY() { return static_cast<float>(Screen.CENTER_Y); }
+
+std::shared_ptr<engine::Image> placeImage(engine::Group& group, const std::string& file, float width, float height,
+                                          float x, float y) {
+  auto image = engine::newImage(&group, file, width, height);
+  image->x = x;
+  image->y = y;
+  return image;
+}
+
+std::shared_ptr<engine::Text> plainText(engine::Group& group, const std::string& text, float size, float x,
+                                        float y) {
+  auto label = engine::newText(&group, {.text = text, .font = FontNum, .size = size});
+  label->x = x;
+  label->y = y;
+  return label;
+}
+
+// "Tokyo Bay - Japan": always the English names.
+std::string placeLine() {
+  std::string area_name, country_name;
+  if (const data::Row* area = data::getArea(user::profile.area_id)) {
+    area_name = area->text("name_en");
+    if (const data::Row* country = data::getCountry(area->text("country_id")))
+      country_name = country->text("name_en");
+  }
+  return area_name + " - " + country_name;
+}
+
+void shadowLine(engine::Group& group, utils::ShadowLabel& label, const std::string& text, float y,
+                const std::string& font, float size) {
+  utils::trimFont(group, label, text, centerX(), y, font, size, 2, "center");
+  utils::scaleFont(label, 0.8f, 1);
+}
+
+void buildNoNetwork(engine::Group& parent) {
+  auto notice = engine::newGroup(&parent);
+  notice->isVisible = false;
+  noNetworkGroup = notice;
+
+  auto dim = newDim(*notice, 0.7f);
+  dim->isVisible = true;
+  const float width = 700, height = 300;
+  notice->insert(utils::createWindow(width, height, centerX(), centerY()));
+  const float frameTop = centerY() - height / 2;
+  const float frameBottom = centerY() + height / 2;
+
+  utils::ShadowLabel title, line1, line2;
+  shadowLine(*notice, title, utils::getLang("share", 50), frameTop + 45, Font, 50);
+  if (auto main = title.main.lock()) main->fill = kTitleGold;
+  shadowLine(*notice, line1, utils::getLang("share", 60), frameTop + 115, FontNum, 35);
+  shadowLine(*notice, line2, utils::getLang("share", 70), frameTop + 160, FontNum, 35);
+
+  auto close = [](engine::Node&) { closeNoNetwork(); };
+  auto yes = placeImage(*notice, "images/btn/btn_yes.png", 270, 89, centerX(), frameBottom - 50);
+  yes->id = "btn_nonetwork_yes";
+  yes->onTouch = buttonListener(close);
+  auto cross = placeImage(*notice, "images/btn/btn_close_small.png", 80, 80, centerX() + 320, frameTop + 30);
+  cross->id = "btn_nonetwork_close";
+  cross->onTouch = buttonListener(close);
+}
+
+void showChange(std::int64_t change, float fromRight) {
+  auto text = change_num.lock();
+  if (!text) return;
+  const float x = right() - fromRight, y = top() + kCounterBelowTop;
+  text->setText(std::to_string(change));
+  text->xScale = text->yScale = 1;
+  text->alpha = 1;
+  text->x = x;
+  text->y = y;
+  text->isVisible = true;
+  text->fill = change > 0 ? kGain : kLoss;
+  // The newest change takes the one text over from its own counter.
+  utils::transitionCancel(TranArr["change_num"]);
+  std::weak_ptr<engine::Text> floating = text;
+  TranArr["change_num"] = App->tweens().to(text, {.time = 3000,
+                                                  .easing = engine::Easing::OutQuad,
+                                                  .y = y - kChangeRise,
+                                                  .xScale = 0.5f,
+                                                  .yScale = 0.5f,
+                                                  .alpha = 0.0f,
+                                                  .onComplete = [floating, x, y] {
+                                                    if (auto done = floating.lock()) {
+                                                      done->isVisible = false;
+                                                      done->x = x;
+                                                      done->y = y;
+                                                      done->alpha = 0;
+                                                    }
+                                                  }});
+}
+
+void setCounter(utils::ShadowLabel& counter, float fromRight, std::int64_t total,
+                std::optional<std::int64_t> change) {
+  utils::changeFont(counter, utils::number_format(static_cast<double>(total)));
+  if (change) showChange(*change, fromRight);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Group> header(std::optional<std::string> title, bool hidden) {
+  auto group = engine::newGroup(nullptr);
+  auto bar = engine::newGroup(group.get());
+  bar->isVisible = !hidden;
+
+  auto strip = placeImage(*bar, "images/header/hd_bg.png", 1080, 67, centerX(), top());
+  strip->anchorY = 0;
+  auto logo = placeImage(*bar, "images/header/hd_logo.png", 129, 47, right(), top() + 2);
+  logo->anchorX = 1;
+  logo->anchorY = 0;
+  auto mark = placeImage(*bar, "images/header/hd_mark.png", 34, 26, left(), top() + 23);
+  mark->anchorX = 0;
+  auto text = plainText(*bar, title ? *title : placeLine(), 25, left() + 38, top() + 26);
+  text->anchorX = 0;
+  text->xScale = 0.9f;
+  text->setFillColor(0, 0, 0);
+
+  buildNoNetwork(*group);
+  return group;
+}
+
+std::shared_ptr<engine::Group> calendarHeader() {
+  auto group = engine::newGroup(nullptr);
+  auto plate = placeImage(*group, "images/header/dt_bg.png", 1080, 191, centerX(), top());
+  plate->anchorY = 0;
+
+  const float monthX = left() + 65, weekX = left() + 165;
+  placeImage(*group, "images/header/dt_square.png", 92, 96, monthX, top() + 112);
+  placeImage(*group, "images/header/dt_square.png", 92, 96, weekX, top() + 112);
+  plainText(*group, "Month", 20, monthX, top() + 80);
+  plainText(*group, std::to_string(user::profile.month), 60, monthX, top() + 125);
+  plainText(*group, "Week", 20, weekX, top() + 80);
+  plainText(*group, std::to_string(user::profile.week), 60, weekX, top() + 125);
+
+  const float goldX = right() - kGoldFromRight, diamondX = right() - kDiamondFromRight;
+  placeImage(*group, "images/global/ic_gold.png", 70, 70, goldX, top() + 95);
+  gold_num = {};
+  utils::trimFont(*group, gold_num, utils::number_format(static_cast<double>(user::profile.gold)), goldX,
+                  top() + kCounterBelowTop, FontNum, 30, 2, "center");
+  placeImage(*group, "images/global/ic_dia.png", 70, 70, diamondX, top() + 95);
+  diamond_num = {};
+  utils::trimFont(*group, diamond_num, utils::number_format(static_cast<double>(user::profile.diamond)),
+                  diamondX, top() + kCounterBelowTop, FontNum, 30, 2, "center");
+
+  auto change = plainText(*group, "", 40, goldX, top() + kCounterBelowTop);
+  change->isVisible = false;
+  change_num = change;
+  return group;
+}
+
+void setGold(std::int64_t total, std::optional<std::int64_t> change) {
+  setCounter(gold_num, kGoldFromRight, total, change);
+}
+
+void setDiamond(std::int64_t total, std::optional<std::int64_t> change) {
+  setCounter(diamond_num, kDiamondFromRight, total, change);
+}
+
+void showNoNetwork() {
+  if (auto notice = noNetworkGroup.lock()) notice->isVisible = true;
+}
+
+void closeNoNetwork() {
+  if (auto notice = noNetworkGroup.lock()) notice->isVisible = false;
+}
+
+std::shared_ptr<engine::Rect> newDim(engine::Group& parent, float opacity) {
+  auto dim = engine::newRect(&parent, centerX(), centerY(), static_cast<float>(Screen.WIDTH),
+                             static_cast<float>(Screen.HEIGHT));
+  dim->fill = {0, 0, 0, opacity};
+  dim->id = "dummy";
+  dim->isVisible = false;
+  dim->onTouch = [](const engine::TouchEvent&) { return true; };
+  return dim;
+}
+
+void showDim(const std::shared_ptr<engine::Node>& dim, const std::string& key) {
+  dim->alpha = 0;
+  dim->isVisible = true;
+  TranArr[key] = App->tweens().to(dim, {.time = 50, .alpha = 1.0f});
+}
+
+void hideDim(const std::shared_ptr<engine::Node>& dim, const std::string& key) {
+  std::weak_ptr<engine::Node> hiding = dim;
+  TranArr[key] = App->tweens().to(dim, {.time = 50, .alpha = 0.0f, .onComplete = [hiding] {
+                                          if (auto node = hiding.lock()) node->isVisible = false;
+                                        }});
+}
+
+void popIn(const std::shared_ptr<engine::Node>& window, const std::string& key) {
+  window->alpha = 0;
+  window->xScale = 0.8f;
+  window->yScale = 0.1f;
+  window->isVisible = true;
+  TranArr[key] = App->tweens().to(
+      window, {.time = 150, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+}
+
+void popOut(const std::shared_ptr<engine::Node>& window, const std::string& key) {
+  std::weak_ptr<engine::Node> closing = window;
+  TranArr[key] = App->tweens().to(window, {.time = 150,
+                                           .easing = engine::Easing::OutBack,
+                                           .xScale = 0.8f,
+                                           .yScale = 0.1f,
+                                           .alpha = 0.0f,
+                                           .onComplete = [closing] {
+                                             if (auto node = closing.lock()) node->isVisible = false;
+                                           }});
+}
+
+engine::TouchListener buttonListener(std::function<void(engine::Node& button)> action, ButtonFeel feel) {
+  return [action = std::move(action), feel = std::move(feel)](const engine::TouchEvent& event) {
+    if (!event.target) return false;
+    std::shared_ptr<engine::Node> button = event.target->shared_from_this();
+    engine::Touch& touch = App->touch();
+    const bool held = touch.focus(event.id) == event.target;
+    switch (event.phase) {
+      case engine::TouchPhase::Began:
+        touch.setFocus(button, event.id);
+        utils::buttonActive(button, true);
+        break;
+      case engine::TouchPhase::Moved:
+        if (held && !inBounds(event)) {
+          utils::buttonActive(button, false);
+          touch.setFocus(nullptr, event.id);
+        }
+        break;
+      case engine::TouchPhase::Ended:
+      case engine::TouchPhase::Cancelled:
+        if (held) {
+          sound::playSound(feel.sound);
+          utils::buttonActive(button, false);
+          touch.setFocus(nullptr, event.id);
+          action(*button);
+        } else if (event.phase == engine::TouchPhase::Cancelled) {
+          utils::buttonActive(button, false);  // a scroll view took the touch over
+        }
+        break;
+    }
+    return true;
+  };
+}
+
+}  // namespace game::share

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+// What `sox FILE -n stat` says about a sound file, by the name of each figure
+// ("Length (seconds)", "Maximum amplitude", "RMS     amplitude", ...). Empty
+// when sox cannot read the file.
+inline std::map<std::string, double> soxStat(const std::filesystem::path& file) {
+  std::map<std::string, double> figures;
+  std::string command = "sox '" + file.string() + "' -n stat 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return figures;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string text = line;
+    std::size_t colon = text.find(':');
+    if (colon == std::string::npos) continue;
+    try {
+      figures[text.substr(0, colon)] = std::stod(text.substr(colon + 1));
+    } catch (...) {
+      // a line that is not a figure
+    }
+  }
+  pclose(pipe);
+  return figures;
+}
+
+// A fresh, empty folder for one test's files.
+inline std::filesystem::path freshFolder(const std::string& name) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "kelpra-soundgen-tests" / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}

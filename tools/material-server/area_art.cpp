@@ -18,6 +18,9 @@ struct AreaLook {
   Scenery scenery;
   Colour skyTop, skyHorizon, cloudyTop, cloudyHorizon;
   Colour waterFar, waterNear, crest, land, landFar, shore;
+  double sunHeight;  // of the sky's height: high at noon, low towards evening
+  Colour sun;
+  bool mirrored;  // the home backdrop's near shore on the other hand
 };
 
 struct Hsv {
@@ -75,9 +78,33 @@ AreaLook lookOf(const Area& area) {
   const Palette& palette = paletteOf(scenery);
   double shift = (pick(area.id, 1) - 0.5) * 16;  // neighbours of one kind still differ a little
   auto shifted = [&](Hsv c) { return hsv(c.hue + shift, c.saturation, c.value); };
-  AreaLook look{area.id, scenery,      shifted(palette.skyTop),   shifted(palette.skyHorizon),
-                {},      {},           shifted(palette.waterFar), shifted(palette.waterNear),
-                {},      palette.land, palette.landFar,           palette.shore};
+  AreaLook look{area.id,
+                scenery,
+                shifted(palette.skyTop),
+                shifted(palette.skyHorizon),
+                {},
+                {},
+                shifted(palette.waterFar),
+                shifted(palette.waterNear),
+                {},
+                palette.land,
+                palette.landFar,
+                palette.shore,
+                0,
+                {},
+                false};
+  // Areas of one scenery differ by the hour they are seen at, which goes
+  // round with the area number: noon, afternoon, evening.
+  int number = 0;
+  for (char c : area.id)
+    if (c >= '0' && c <= '9') number = number * 10 + (c - '0');
+  double evening = (number % 3) / 2.0;
+  look.skyTop = mix(look.skyTop, {0.35, 0.3, 0.62}, 0.45 * evening);
+  look.skyHorizon = mix(look.skyHorizon, {1, 0.66, 0.38}, 0.75 * evening);
+  look.waterFar = mix(look.waterFar, {0.95, 0.7, 0.5}, 0.3 * evening);
+  look.sunHeight = 0.28 + 0.4 * evening;
+  look.sun = mix({1, 0.97, 0.78}, {1, 0.62, 0.3}, evening);
+  look.mirrored = pick(area.id, 5) > 0.5;
   look.cloudyTop = mix(look.skyTop, {0.45, 0.48, 0.52}, 0.8);
   look.cloudyHorizon = mix(look.skyHorizon, {0.75, 0.76, 0.78}, 0.7);
   look.crest = mix(look.waterFar, {1, 1, 1}, 0.7);
@@ -116,14 +143,14 @@ void drawSky(cairo_t* cr, const AreaLook& look, double width, double height, boo
   verticalGradient(cr, 0, height, cloudy ? look.cloudyTop : look.skyTop,
                    cloudy ? look.cloudyHorizon : look.skyHorizon, 0, width);
   if (!cloudy) {
-    double sx = width * (0.2 + 0.6 * pick(look.key, 2)), sy = height * 0.28, r = width * 0.06;
+    double sx = width * (0.2 + 0.6 * pick(look.key, 2)), sy = height * look.sunHeight, r = width * 0.06;
     cairo_pattern_t* glow = cairo_pattern_create_radial(sx, sy, r * 0.5, sx, sy, r * 4);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 0.85, 0.7);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 0.85, 0);
+    cairo_pattern_add_color_stop_rgba(glow, 0, look.sun.r, look.sun.g, look.sun.b, 0.7);
+    cairo_pattern_add_color_stop_rgba(glow, 1, look.sun.r, look.sun.g, look.sun.b, 0);
     cairo_set_source(cr, glow);
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
-    cairo_set_source_rgb(cr, 1, 0.97, 0.78);
+    setColour(cr, look.sun);
     cairo_arc(cr, sx, sy, r, 0, 2 * kPi);
     cairo_fill(cr);
   }
@@ -448,6 +475,10 @@ void drawLandscape(cairo_t* cr, const AreaLook& look, double width, double heigh
   cairo_translate(cr, 0, horizon);
   drawWater(cr, look, width, height - horizon, unit);
   cairo_restore(cr);
+  if (look.mirrored) {
+    cairo_translate(cr, width, 0);
+    cairo_scale(cr, -1, 1);
+  }
   drawForeground(cr, look, width, height);
 }
 

@@ -20,13 +20,19 @@ inline materials::Catalog fixtureCatalog() {
 }
 
 inline const std::filesystem::path& fixtureTree() {
-  static const std::filesystem::path root = [] {
-    auto dir = std::filesystem::temp_directory_path() / ("kelpra-materials-" + std::to_string(::getpid()));
-    std::ostringstream log;
-    materials::writeMaterialTree(fixtureCatalog(), dir, log);
-    return dir;
-  }();
-  return root;
+  // ctest runs every test in a process of its own, so each draws its own tree
+  // and takes it away at exit.
+  struct Tree {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("kelpra-materials-" + std::to_string(::getpid()));
+    Tree() {
+      std::ostringstream log;
+      materials::writeMaterialTree(fixtureCatalog(), root, log);
+    }
+    ~Tree() { std::filesystem::remove_all(root); }
+  };
+  static const Tree tree;
+  return tree.root;
 }
 
 // A fresh, empty folder for one test.

@@ -1,0 +1,53 @@
+#include "material_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "fixture_tree.h"
+
+namespace materials {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MaterialTree, HoldsEveryPictureOfEveryAreaAndSpecies) {
+  Catalog catalog = fixtureCatalog();
+  for (const Area& area : catalog.areas)
+    for (const std::string& name : areaFileNames())
+      EXPECT_TRUE(fs::is_regular_file(fixtureTree() / "area" / area.id / name)) << area.id << "/" << name;
+  for (const Species& fish : catalog.species) {
+    for (const std::string& name : thumbFileNames())
+      EXPECT_TRUE(fs::is_regular_file(fixtureTree() / "thumb" / fish.id / name)) << fish.id << "/" << name;
+    for (const std::string& name : fishFileNames())
+      EXPECT_TRUE(fs::is_regular_file(fixtureTree() / "fish" / fish.id / name)) << fish.id << "/" << name;
+  }
+  EXPECT_EQ(fishFileNames().size(), 12u);
+  EXPECT_EQ(fishFileNames().back(), "10.png");
+}
+
+TEST(MaterialTree, ResourcesCopyAlsoKeepsThumbnailsBesideThePieces) {
+  auto copy = scratchDir("tree-copy") / "materials";
+  std::ostringstream log;
+  ASSERT_TRUE(writeResourcesCopy(fixtureTree(), copy, log)) << log.str();
+  EXPECT_TRUE(fs::is_regular_file(copy / "area" / "AR0001" / "background.jpg"));
+  EXPECT_TRUE(fs::is_regular_file(copy / "thumb" / "FS0001" / "thumb.png"));
+  EXPECT_TRUE(fs::is_regular_file(copy / "fish" / "FS0001" / "thumb.png"));
+  EXPECT_TRUE(fs::is_regular_file(copy / "fish" / "FS0001" / "shadow.png"));
+  EXPECT_EQ(fs::file_size(copy / "fish" / "FS0001" / "00_head.png"),
+            fs::file_size(fixtureTree() / "fish" / "FS0001" / "00_head.png"));
+}
+
+TEST(MaterialTree, UnwritableRootIsReported) {
+  auto file = scratchDir("tree-blocked") / "not-a-folder";
+  std::ofstream(file) << "x";
+  Catalog catalog = fixtureCatalog();
+  catalog.species.clear();
+  catalog.areas.resize(1);
+  std::ostringstream log;
+  EXPECT_FALSE(writeMaterialTree(catalog, file, log));
+  EXPECT_NE(log.str().find("AR0001"), std::string::npos) << log.str();
+}
+
+}  // namespace
+}  // namespace materials

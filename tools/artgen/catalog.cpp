@@ -601,7 +601,8 @@ void addTutorial(std::vector<Picture>& out) {
                    cairo_set_line_width(cr, 6);
                    cairo_stroke(cr);
                  }});
-  out.push_back({"tutorial/arrow.png", 148, 138, [](cairo_t* cr) { arrow(cr, 74, 69, 128, 90, orange); }});
+  // Unmirrored, the arrow stands below and left of its target.
+  out.push_back({"tutorial/arrow.png", 148, 138, [](cairo_t* cr) { arrow(cr, 74, 69, 112, -45, orange); }});
   out.push_back({"tutorial/skip_en.png", 175, 40, pill(175, 40, grey, "Skip", titleFont(22))});
   out.push_back({"tutorial/skip_jp.png", 175, 40, pill(175, 40, grey, "スキップ", japaneseFont(22))});
 }

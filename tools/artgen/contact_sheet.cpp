@@ -24,14 +24,13 @@ void checkerboard(cairo_t* cr, double x, double y, double size) {
     }
 }
 
-void cell(cairo_t* cr, const Picture& picture, double x, double y) {
-  double inset = (kCell - kThumb) / 2;
-  checkerboard(cr, x + inset, y + inset, kThumb);
+void cell(cairo_t* cr, const Picture& picture, const SheetCell& at) {
+  checkerboard(cr, at.x, at.y, at.size);
   cairo_surface_t* image = render(picture, 1);
-  double scale = std::min({1.0, kThumb / picture.width, kThumb / picture.height});
+  double scale = std::min({2.0, at.size / picture.width, at.size / picture.height});
   cairo_save(cr);
-  cairo_translate(cr, x + inset + (kThumb - picture.width * scale) / 2,
-                  y + inset + (kThumb - picture.height * scale) / 2);
+  cairo_translate(cr, at.x + (at.size - picture.width * scale) / 2,
+                  at.y + (at.size - picture.height * scale) / 2);
   cairo_scale(cr, scale, scale);
   cairo_set_source_surface(cr, image, 0, 0);
   cairo_paint(cr);
@@ -43,14 +42,21 @@ void cell(cairo_t* cr, const Picture& picture, double x, double y) {
   caption.fill = palette::ink;
   caption.shadow = false;
   caption.maxWidth = kCell - 8;
-  text(cr, picture.path, x + kCell / 2, y + kCell + 8, caption);
+  double middle = at.x + at.size / 2, below = at.y + at.size + (kCell - kThumb) / 2;
+  text(cr, picture.path, middle, below + 8, caption);
   caption.bold = false;
   caption.fill = palette::grey;
-  text(cr, std::to_string(picture.width) + " × " + std::to_string(picture.height), x + kCell / 2,
-       y + kCell + 26, caption);
+  text(cr, std::to_string(picture.width) + " × " + std::to_string(picture.height), middle, below + 26,
+       caption);
 }
 
 }  // namespace
+
+SheetCell sheetCell(std::size_t index) {
+  double inset = (kCell - kThumb) / 2;
+  return {static_cast<double>(index % kColumns) * kCell + inset,
+          kTitle + static_cast<double>(index / kColumns) * (kCell + kCaption) + inset, kThumb};
+}
 
 cairo_surface_t* contactSheet(const std::vector<Picture>& pictures) {
   int rows = (static_cast<int>(pictures.size()) + kColumns - 1) / kColumns;
@@ -65,11 +71,7 @@ cairo_surface_t* contactSheet(const std::vector<Picture>& pictures) {
   title.fill = palette::navy;
   title.shadow = false;
   text(cr, "Kelpra pictures: " + std::to_string(pictures.size()), width / 2.0, kTitle / 2, title);
-  for (std::size_t i = 0; i < pictures.size(); ++i) {
-    double x = static_cast<double>(i % kColumns) * kCell;
-    double y = kTitle + static_cast<double>(i / kColumns) * (kCell + kCaption);
-    cell(cr, pictures[i], x, y);
-  }
+  for (std::size_t i = 0; i < pictures.size(); ++i) cell(cr, pictures[i], sheetCell(i));
   cairo_destroy(cr);
   cairo_surface_flush(sheet);
   return sheet;

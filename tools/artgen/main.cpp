@@ -8,6 +8,7 @@
 #include "contact_sheet.h"
 #include "master_data.h"
 #include "output.h"
+#include "paint.h"
 
 namespace {
 
@@ -34,21 +35,21 @@ int main(int argc, char** argv) {
   if (argc % 2 == 0 || (outDir.empty() && sheetFile.empty())) return usage();
 
   std::vector<std::string> problems;
+  for (const auto& font : artgen::missingFonts())
+    problems.push_back("the font " + font +
+                       " is not installed (scripts/setup installs it); its labels fall back");
   auto pictures = artgen::catalog(artgen::readMasterData(dataDir, problems), problems);
   for (const auto& problem : problems) std::fprintf(stderr, "artgen: %s\n", problem.c_str());
 
-  std::string failure;
   if (!outDir.empty()) {
-    for (const auto& picture : pictures) {
-      if (!artgen::writePicture(picture, outDir, failure)) {
-        std::fprintf(stderr, "artgen: %s\n", failure.c_str());
-        return 1;
-      }
-    }
+    auto failures = artgen::writePictures(pictures, outDir);
+    for (const auto& failure : failures) std::fprintf(stderr, "artgen: %s\n", failure.c_str());
+    if (!failures.empty()) return 1;
     std::printf("artgen: %zu pictures drawn into %s\n", pictures.size(), outDir.c_str());
   }
   if (!sheetFile.empty()) {
     cairo_surface_t* sheet = artgen::contactSheet(pictures);
+    std::string failure;
     bool written = artgen::writeSurface(sheet, sheetFile, failure);
     cairo_surface_destroy(sheet);
     if (!written) {

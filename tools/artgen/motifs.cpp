@@ -662,7 +662,7 @@ void phoneTilt(cairo_t* cr, double cx, double cy, double size) {
 void fingerTap(cairo_t* cr, double cx, double cy, double size) {
   Local local(cr, cx, cy, size);
   for (int i = 1; i <= 2; ++i) {
-    ellipse(cr, -8, -24, 8 + i * 9, 8 + i * 9);
+    ellipse(cr, -8, -24, 6 + i * 8, 6 + i * 8);
     strokeWith(cr, withAlpha(palette::sun, 1.0 - i * 0.3), 4);
   }
   auto hand = [](cairo_t* c) {
@@ -683,6 +683,9 @@ void fingerTap(cairo_t* cr, double cx, double cy, double size) {
 void airliner(cairo_t* cr, double cx, double cy, double size, double climbDegrees) {
   Local local(cr, cx, cy, size);
   cairo_rotate(cr, rad(climbDegrees));
+  // A climbing plane is shrunk so that its tilted length still fits.
+  double fit = 1 / (std::fabs(std::cos(rad(climbDegrees))) + 0.3 * std::fabs(std::sin(rad(climbDegrees))));
+  cairo_scale(cr, fit, fit);
   // Far wing, tail fin, body, near wing, windows.
   cairo_new_path(cr);
   cairo_move_to(cr, -2, -4);
@@ -814,13 +817,13 @@ void rankBadge(cairo_t* cr, double cx, double cy, double size, const std::string
     const int bumps = 16;
     for (int i = 0; i <= bumps * 8; ++i) {
       double angle = 2 * M_PI * i / (bumps * 8);
-      double r = 44 + 3 * std::cos(angle * bumps);
+      double r = 42 + 3 * std::cos(angle * bumps);
       cairo_line_to(c, r * std::cos(angle), r * std::sin(angle));
     }
     cairo_close_path(c);
   };
-  glossy(cr, rosette, -47, 47, {palette::white, rgb(0xe3f2fd), palette::white, 0, 3});
-  glossyCircle(cr, 0, 0, 38, {shade(colour, 0.3), shade(colour, -0.2), shade(colour, -0.4), 3, 0});
+  glossy(cr, rosette, -45, 45, {palette::white, rgb(0xe3f2fd), palette::white, 0, 2});
+  glossyCircle(cr, 0, 0, 37, {shade(colour, 0.3), shade(colour, -0.2), shade(colour, -0.4), 3, 0});
   TextStyle style;
   style.size = letters.size() > 1 ? 40 : 52;
   style.outlineWidth = 4;

@@ -2,8 +2,11 @@
 
 #include <jpeglib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace artgen {
@@ -92,6 +95,25 @@ bool writePicture(const Picture& picture, const std::string& outDir, std::string
     if (!written) return false;
   }
   return true;
+}
+
+std::vector<std::string> writePictures(const std::vector<Picture>& pictures, const std::string& outDir) {
+  std::atomic<std::size_t> next = 0;
+  std::mutex guard;
+  std::vector<std::string> problems;
+  auto work = [&] {
+    for (std::size_t i = next++; i < pictures.size(); i = next++) {
+      std::string problem;
+      if (writePicture(pictures[i], outDir, problem)) continue;
+      std::lock_guard lock(guard);
+      problems.push_back(problem);
+    }
+  };
+  {
+    std::vector<std::jthread> workers(std::max(1u, std::thread::hardware_concurrency()));
+    for (auto& worker : workers) worker = std::jthread(work);
+  }
+  return problems;
 }
 
 }  // namespace artgen

@@ -28,6 +28,10 @@ std::string scaledPath(const std::string& path, int scale);
 // cannot be written.
 bool writePicture(const Picture& picture, const std::string& outDir, std::string& problem);
 
+// Writes every picture as writePicture does, spread over the machine's cores.
+// Returns what could not be written; empty when all went well.
+std::vector<std::string> writePictures(const std::vector<Picture>& pictures, const std::string& outDir);
+
 bool writeSurface(cairo_surface_t* surface, const std::string& file, std::string& problem);
 
 }  // namespace artgen

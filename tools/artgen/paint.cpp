@@ -145,6 +145,21 @@ Gloss glossOf(Colour base) {
   return {shade(base, 0.25), shade(base, -0.18)};
 }
 
+std::vector<std::string> missingFonts() {
+  PangoFontFamily** families = nullptr;
+  int count = 0;
+  pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+  std::vector<std::string> missing;
+  for (const char* wanted : {kRoundFont, kJapaneseFont}) {
+    bool found = false;
+    for (int i = 0; i < count; ++i)
+      found = found || std::string(pango_font_family_get_name(families[i])) == wanted;
+    if (!found) missing.push_back(wanted);
+  }
+  g_free(families);
+  return missing;
+}
+
 namespace {
 
 PangoLayout* makeLayout(cairo_t* cr, const std::string& words, const TextStyle& style) {

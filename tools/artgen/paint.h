@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The drawing kit every picture is made with: colours of the game's palette,
 // rounded shapes, soft shadows, glossy fills and outlined labels.
@@ -87,6 +88,10 @@ Gloss glossOf(Colour base);
 
 inline constexpr const char* kRoundFont = "Comfortaa";
 inline constexpr const char* kJapaneseFont = "IPAGothic";
+
+// The label fonts that fontconfig cannot find; Pango would quietly draw
+// those labels in some other face.
+std::vector<std::string> missingFonts();
 
 struct TextStyle {
   std::string family = kRoundFont;

@@ -55,8 +55,7 @@ std::vector<Picture> fixtureCatalog() {
 std::string drawAll(const std::vector<Picture>& pictures, const std::string& name) {
   std::string dir = (fs::temp_directory_path() / ("artgen_" + name)).string();
   fs::remove_all(dir);
-  std::string problem;
-  for (const auto& picture : pictures) EXPECT_TRUE(writePicture(picture, dir, problem)) << problem;
+  EXPECT_EQ(writePictures(pictures, dir), std::vector<std::string>{});
   return dir;
 }
 

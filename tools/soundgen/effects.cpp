@@ -85,9 +85,12 @@ Samples door() {
   return out;
 }
 
-// The terminal's announcement chime.
+// The announcement chime, heard across a wide terminal hall.
 Samples airport() {
-  return notes(Instrument::kBell, {76, 72, 67}, 0.45, 0.6, 1.0f);
+  Samples chime = notes(Instrument::kBell, {76, 72, 67}, 0.45, 0.6, 1.0f);
+  Reverb hall(1.0, 0.4, 0);
+  for (float& s : chime) s += 0.6f * hall.process(s);
+  return chime;
 }
 
 // A jet taking off and climbing away: roar and turbine whine swelling, then

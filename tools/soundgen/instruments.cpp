@@ -9,7 +9,7 @@ namespace {
 
 Samples bell(double hz, double held) {
   return synthesize(held + 2.5, [hz](double t) {
-    float index = 2.5f * percussive(t, 0.001, 0.25);
+    float index = 1.5f * percussive(t, 0.001, 0.15);
     float modulator = sine(hz * 4.0 * t);
     return 0.6f * percussive(t, 0.002, 0.7) * sine(hz * t + index * modulator / (2 * kPi)) +
            0.15f * percussive(t, 0.001, 0.12) * sine(hz * 5.4 * t);

@@ -239,6 +239,21 @@ void waves(Stereo& loop) {
   fold(loop, surf, 0, {0.35f, 0.0f});
 }
 
+// The band in a room. The reverb runs once round the loop before it is heard,
+// so the echoes of the last bars ring on into the first.
+void reverberate(Stereo& loop, float room) {
+  if (room <= 0.0f) return;
+  Reverb left(0.6, 0.3, 0), right(0.6, 0.3, 23);
+  for (std::size_t i = 0; i < loop.left.size(); ++i) {
+    left.process(loop.left[i]);
+    right.process(loop.right[i]);
+  }
+  for (std::size_t i = 0; i < loop.left.size(); ++i) {
+    loop.left[i] += room * left.process(loop.left[i]);
+    loop.right[i] += room * right.process(loop.right[i]);
+  }
+}
+
 }  // namespace
 
 std::optional<int> parseNote(const std::string& name) {
@@ -298,6 +313,7 @@ Stereo perform(const Score& score, const Song& song) {
   }
   echo(loop, lead, static_cast<std::size_t>(std::lround(3 * samplesPerStep)));
   if (song.waves) waves(loop);
+  reverberate(loop, song.room);
   normalize(loop, kMasterPeak);
   return loop;
 }

@@ -47,6 +47,7 @@ struct Song {
   Drum hat = Drum::kClosedHat;
   Drum backbeat = Drum::kSnare;
   bool waves = false;  // a bed of surf under the band
+  float room = 0.25f;  // how much reverb, 0 = a dry studio
 };
 
 enum class Role { kLead, kComp, kBass, kDrums };

@@ -98,6 +98,7 @@ Song area() {
 Song library() {
   Song song;
   song.bpm = 80;
+  song.room = 0.45f;
   song.lead = Instrument::kBell;
   song.comp = Instrument::kPad;
   song.compPattern = "x---------------";
@@ -120,6 +121,7 @@ Song library() {
 Song sea() {
   Song song;
   song.bpm = 76;
+  song.room = 0.4f;
   song.lead = Instrument::kFlute;
   song.comp = Instrument::kPluck;
   song.compPattern = "0..1..2..3..2..1";
@@ -143,6 +145,7 @@ Song sea() {
 Song battle() {
   Song song;
   song.bpm = 144;
+  song.room = 0.15f;
   song.lead = Instrument::kSquareLead;
   song.comp = Instrument::kPad;
   song.compPattern = "x---------------";

@@ -107,6 +107,31 @@ float Filter::process(float input) {
   return static_cast<float>(input - k_ * band - low);
 }
 
+Reverb::Reverb(double size, double damping, int spread)
+    : feedback_(static_cast<float>(0.7 + 0.28 * size)), damping_(static_cast<float>(damping)) {
+  // Delay lengths in samples, mutually prime so the echoes never line up.
+  for (int length : {1116, 1277, 1422, 1557}) combs_.push_back({std::vector<float>(length + spread)});
+  for (int length : {556, 441}) allPasses_.push_back({std::vector<float>(length + spread)});
+}
+
+float Reverb::process(float input) {
+  float out = 0.0f;
+  for (Comb& comb : combs_) {
+    float delayed = comb.line[comb.at];
+    comb.store = delayed * (1.0f - damping_) + comb.store * damping_;
+    comb.line[comb.at] = 0.03f * input + comb.store * feedback_;
+    comb.at = (comb.at + 1) % comb.line.size();
+    out += delayed;
+  }
+  for (AllPass& pass : allPasses_) {
+    float delayed = pass.line[pass.at];
+    pass.line[pass.at] = out + delayed * 0.5f;
+    pass.at = (pass.at + 1) % pass.line.size();
+    out = delayed - out;
+  }
+  return out;
+}
+
 void mixInto(Samples& target, const Samples& source, std::size_t offset, float gain) {
   if (target.size() < offset + source.size()) target.resize(offset + source.size(), 0.0f);
   for (std::size_t i = 0; i < source.size(); ++i) target[offset + i] += gain * source[i];

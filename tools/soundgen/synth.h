@@ -78,6 +78,29 @@ class Filter {
   double band_ = 0.0;
 };
 
+// A small room: parallel damped combs into all-pass diffusers. Two with
+// different `spread` make a stereo pair.
+class Reverb {
+ public:
+  Reverb(double size, double damping, int spread);
+  float process(float input);
+
+ private:
+  struct Comb {
+    std::vector<float> line;
+    std::size_t at = 0;
+    float store = 0.0f;
+  };
+  struct AllPass {
+    std::vector<float> line;
+    std::size_t at = 0;
+  };
+  std::vector<Comb> combs_;
+  std::vector<AllPass> allPasses_;
+  float feedback_;
+  float damping_;
+};
+
 // `seconds` of sound from `voice(t)`, t in seconds from the start.
 template <typename Voice>
 Samples synthesize(double seconds, Voice voice) {

@@ -137,6 +137,7 @@ TEST(Perform, FoldsWhatRingsPastTheEndBackOntoTheStart) {
   song.bpm = 120;
   song.sections['A'] = {{"C"}, ". . . . . . . C5", {}};
   song.form = "A";
+  song.room = 0.0f;
   Stereo loop = perform(arrange(song), song);
   Samples start(loop.left.begin(), loop.left.begin() + samplesFor(0.1));
   // past the melody's echoes, which fold round too

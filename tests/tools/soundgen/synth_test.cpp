@@ -110,5 +110,18 @@ TEST(Mixing, AddsAtAnOffsetAndGrowsTheTarget) {
   EXPECT_EQ(target, (Samples{1.0f, 1.5f, 1.0f}));
 }
 
+TEST(Reverb, RingsOnAfterAClapAndDiesAway) {
+  Reverb room(0.6, 0.3, 0);
+  Samples tail(samplesFor(4.0));
+  tail[0] = 1.0f;
+  for (float& s : tail) s = room.process(s);
+  auto level = [&tail](double from, double to) {
+    return measure(Samples(tail.begin() + samplesFor(from), tail.begin() + samplesFor(to))).rms;
+  };
+  EXPECT_GT(level(0.05, 0.3), 0.001f);
+  EXPECT_LT(level(0.5, 0.6), level(0.05, 0.15));
+  EXPECT_LT(level(3.5, 4.0), 1e-5f);
+}
+
 }  // namespace
 }  // namespace soundgen

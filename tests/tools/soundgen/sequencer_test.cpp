@@ -105,7 +105,11 @@ TEST(Arrange, NamesWhatIsWrongWithASong) {
   } cases[] = {
       {"no form", [](Song& s) { s.form = ""; }, "the song has no form"},
       {"unknown section", [](Song& s) { s.form = "AB"; }, "the form names section B"},
-      {"bad chord", [](Song& s) { s.sections['A'].chords[1] = "H"; }, "section A: \"H\" is not a chord"},
+      {"bad chord",
+       [](Song& s) {
+         s.sections['A'].chords = {"C", "H"};
+       },
+       "section A: \"H\" is not a chord"},
       {"bad note", [](Song& s) { s.sections['A'].melody.replace(0, 2, "X9"); }, "\"X9\" is not a note"},
       {"short melody", [](Song& s) { s.sections['A'].melody += " ."; },
        "the melody has 17 eighths for 2 bars, which need 16"},

@@ -21,14 +21,24 @@ constexpr float kDiamondFromRight = 80;
 constexpr float kCounterBelowTop = 140;
 constexpr float kChangeRise = 60;
 
-float left() { return static_cast<float>(Screen.LEFT); }
-float right() { return static_cast<float>(Screen.RIGHT); }
-float top() { return static_cast<float>(Screen.TOP); }
-float centerX() { return static_cast<float>(Screen.CENTER_X); }
-float centerY() { return static_cast<float>(Screen.CENTER_Y); }
+float left() {
+  return static_cast<float>(Screen.LEFT);
+}
+float right() {
+  return static_cast<float>(Screen.RIGHT);
+}
+float top() {
+  return static_cast<float>(Screen.TOP);
+}
+float centerX() {
+  return static_cast<float>(Screen.CENTER_X);
+}
+float centerY() {
+  return static_cast<float>(Screen.CENTER_Y);
+}
 
-std::shared_ptr<engine::Image> placeImage(engine::Group& group, const std::string& file, float width, float height,
-                                          float x, float y) {
+std::shared_ptr<engine::Image> placeImage(engine::Group& group, const std::string& file, float width,
+                                          float height, float x, float y) {
   auto image = engine::newImage(&group, file, width, height);
   image->x = x;
   image->y = y;
@@ -220,7 +230,8 @@ void popIn(const std::shared_ptr<engine::Node>& window, const std::string& key) 
   window->yScale = 0.1f;
   window->isVisible = true;
   TranArr[key] = App->tweens().to(
-      window, {.time = 150, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+      window,
+      {.time = 150, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
 }
 
 void popOut(const std::shared_ptr<engine::Node>& window, const std::string& key) {

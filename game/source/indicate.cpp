@@ -1,0 +1,216 @@
+#include "game/source/indicate.h"
+
+#include "engine/runtime/runtime.h"
+#include "game/libs/config.h"
+#include "game/libs/globals.h"
+#include "game/libs/share.h"
+#include "game/libs/sound.h"
+#include "game/libs/user.h"
+#include "game/libs/utils.h"
+
+namespace game::source {
+
+namespace {
+
+constexpr engine::Color kMessageColour = engine::Color::rgb(128, 32, 0);
+constexpr double kGlideMs = 500;
+
+float centerX() {
+  return static_cast<float>(Screen.CENTER_X);
+}
+float centerY() {
+  return static_cast<float>(Screen.CENTER_Y);
+}
+
+template <class T>
+T valueOr(const nlohmann::json& params, const char* name, T fallback) {
+  auto found = params.find(name);
+  if (found == params.end()) return fallback;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (found->is_boolean()) return found->get<bool>();
+  } else if constexpr (std::is_same_v<T, double>) {
+    if (found->is_number()) return found->get<double>();
+  } else {
+    if (found->is_string()) return found->get<std::string>();
+  }
+  utils::log(std::string("loading screen: ") + name + " " + found->dump() + " is not usable; left out");
+  return fallback;
+}
+
+}  // namespace
+
+LoadingParams LoadingParams::from(const nlohmann::json& params) {
+  LoadingParams loading;
+  if (!params.is_object()) return loading;
+  loading.page = valueOr<std::string>(params, "page", "");
+  if (auto texts = params.find("text"); texts != params.end()) {
+    if (texts->is_string()) loading.text.push_back(texts->get<std::string>());
+    if (texts->is_array()) {
+      for (const nlohmann::json& text : *texts)
+        if (text.is_string()) loading.text.push_back(text.get<std::string>());
+    }
+  }
+  loading.showtime = valueOr<double>(params, "showtime", 0);
+  loading.effecttime = valueOr<double>(params, "effecttime", 300);
+  loading.stopMusicName = valueOr<std::string>(params, "stopMusicName", "");
+  loading.load_data = valueOr<bool>(params, "load_data", false);
+  loading.remove_fish = valueOr<bool>(params, "remove_fish", false);
+  if (auto skip = params.find("skipBrand"); skip != params.end()) loading.skipBrand = *skip;
+  return loading;
+}
+
+void Indicate::create(const nlohmann::json& params) {
+  Page = "indicate";
+  config::loadConfig();
+  previous_ = App->scenes().current();
+  if (params.is_object() && !params.empty()) page_params = params;
+  params_ = LoadingParams::from(page_params);
+
+  auto background = engine::newImage(&view(), "images/indicate/background.jpg", 1080, 1280);
+  background->x = centerX();
+  background->y = centerY();
+
+  const std::string& font = config::setting.lang == "jpn" ? Font : FontNum;
+  messageLabel_ = engine::newText(
+      &view(), {.text = params_.text.empty() ? "" : params_.text.front(), .font = font, .size = 40});
+  messageLabel_->x = centerX();
+  messageLabel_->y = centerY() - 70;
+  messageLabel_->xScale = 0.8f;
+  messageLabel_->fill = kMessageColour;
+
+  progressLabel_ = engine::newText(&view(), {.text = "0 %", .font = FontNum, .size = 30});
+  progressLabel_->x = centerX();
+  progressLabel_->y = centerY() - 10;
+  progressLabel_->xScale = 0.8f;
+  progressLabel_->fill = kMessageColour;
+  progressLabel_->isVisible = false;
+
+  buildBusyBar();
+  view().insert(share::header(std::string(), true));
+}
+
+// Timers and tweens start here rather than in create: the scene we come from
+// cancels every registered one as it hides, which happens after create.
+void Indicate::willShow(const nlohmann::json&) {
+  glide(centerX() + 120);
+  if (params_.load_data) {
+    loadMaterials();
+  } else {
+    showTexts();
+  }
+}
+
+void Indicate::didShow(const nlohmann::json&) {
+  if (!previous_.empty() && previous_ != "source.indicate") App->removeScene(previous_);
+}
+
+void Indicate::willHide() {
+  utils::transitionCancelArray();
+  utils::timerCancelArray();
+  download_.reset();
+  alive_.reset();
+}
+
+void Indicate::buildBusyBar() {
+  busyBar_ = engine::newGroup(&view());
+  auto track = engine::newImage(busyBar_.get(), "images/indicate/indicator_bg.png", 224, 17);
+  track->x = centerX();
+  track->y = centerY() + 20;
+  marker_ = engine::newImage(busyBar_.get(), "images/indicate/indicator.png", 5, 15);
+  marker_->x = centerX() - 110;
+  marker_->y = centerY() + 20;
+}
+
+// The first glide runs a little past the track's right end; after that the
+// marker swings between its two ends.
+void Indicate::glide(float target) {
+  std::weak_ptr<bool> alive = alive_;
+  TranArr["indicator"] = App->tweens().to(
+      marker_,
+      {.time = kGlideMs, .easing = engine::Easing::InOutQuad, .x = target, .onComplete = [this, alive] {
+         if (alive.lock()) glide(marker_->x > centerX() ? centerX() - 110 : centerX() + 110);
+       }});
+}
+
+void Indicate::showTexts() {
+  if (params_.text.size() > 1) {
+    TimerArr["indicate_text"] = App->timers().start(
+        params_.showtime,
+        [this](const engine::TimerEvent& event) {
+          messageLabel_->setText(params_.text[static_cast<std::size_t>(event.count)]);
+        },
+        static_cast<int>(params_.text.size()) - 1);
+  }
+  leaveAfterTexts();
+}
+
+void Indicate::leaveAfterTexts() {
+  const double stay = params_.showtime * static_cast<double>(params_.text.size());
+  TimerArr["indicate_leave"] =
+      App->timers().start(stay, [this](const engine::TimerEvent&) { leaveLoadingScreen(); });
+}
+
+void Indicate::loadMaterials() {
+  if (!utils::isNetworkOn()) {
+    utils::log("loading screen: no network");
+    returnToOpening();
+    return;
+  }
+  if (params_.remove_fish) indicate::removeFishMaterials(utils::dataFilepath());
+  std::weak_ptr<bool> alive = alive_;
+  App->http().get(indicate::materialListRequest(user::profile.area_id),
+                  [this, alive](const engine::net::Response& response) {
+                    if (alive.lock()) onMaterialList(response);
+                  });
+}
+
+void Indicate::onMaterialList(const engine::net::Response& response) {
+  if (!response.ok()) {
+    utils::log("material list: " +
+               (response.failed ? response.error : "status " + std::to_string(response.status)));
+    returnToOpening();
+    return;
+  }
+  std::string problem;
+  std::optional<indicate::MaterialList> list = indicate::readMaterialList(response.body, problem);
+  if (!list) {
+    utils::log("material list: " + problem);
+    returnToOpening();
+    return;
+  }
+  download_ = indicate::MaterialDownload::create(
+      App->http(), App->timers(), utils::dataFilepath(),
+      {.progress = [this](int percent) { progressLabel_->setText(std::to_string(percent) + " %"); },
+       .done =
+           [this] {
+             progressLabel_->isVisible = false;
+             leaveLoadingScreen();
+           },
+       .failed = [this] { returnToOpening(); }});
+  if (download_->compareWithDevice(*list) == 0) {
+    leaveAfterTexts();
+    return;
+  }
+  progressLabel_->setText("");
+  progressLabel_->isVisible = true;
+  download_->fetch();
+}
+
+void Indicate::leaveLoadingScreen() {
+  messageLabel_->isVisible = false;
+  busyBar_->isVisible = false;
+  if (!params_.stopMusicName.empty()) sound::stopMusic(params_.stopMusicName, {.time = 2000});
+  nlohmann::json next = nlohmann::json::object();
+  if (params_.skipBrand) next["skipBrand"] = *params_.skipBrand;
+  App->gotoScene(
+      params_.page,
+      {.effect = engine::SceneEffect::CrossFade, .time = params_.effecttime, .params = std::move(next)});
+}
+
+void Indicate::returnToOpening() {
+  TimerArr["indicate_return"] = App->timers().start(kReturnToOpeningMs, [](const engine::TimerEvent&) {
+    App->gotoScene("source.opening", {.effect = engine::SceneEffect::CrossFade, .time = 300});
+  });
+}
+
+}  // namespace game::source

@@ -1,0 +1,289 @@
+#include "game/source/indicate/material_download.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/net/curl_http_client.h"
+#include "game/libs/init.h"
+#include "tests/game/indicate/material_fixture.h"
+#include "tests/game/indicate/test_server.h"
+
+namespace game::source::indicate {
+namespace {
+
+using testing::eventually;
+using testing::filesBelow;
+using testing::pictureBytes;
+using testing::readFile;
+
+nlohmann::json entry(const std::string& dir, const std::string& name, const std::string& url) {
+  return {{"DIR", dir}, {"NAME", name}, {"URL", url}};
+}
+
+using Entries = std::vector<nlohmann::json>;
+
+nlohmann::json listOf(const Entries& area, const Entries& thumb = {}, const Entries& fish = {}) {
+  return {{"error", "SUCCESS"},
+          {"RESULT",
+           {{"TOTAL", area.size() + thumb.size() + fish.size()},
+            {"AREA", nlohmann::json(area)},
+            {"THUMB", nlohmann::json(thumb)},
+            {"FISH", nlohmann::json(fish)}}}};
+}
+
+TEST(MaterialListTest, EntriesComeInListOrderWithTheirFolder) {
+  std::string problem;
+  auto list = readMaterialList(listOf({entry("AR0001", "sky.jpg", "http://h/dl/area/AR0001/sky.jpg")},
+                                      {entry("FS0001", "thumb.png", "https://h/t.png")},
+                                      {entry("FS0001", "01.png", "HTTP://h/f.png?v=2")})
+                                   .dump(),
+                               problem);
+  ASSERT_TRUE(list) << problem;
+  ASSERT_EQ(list->entries.size(), 3u);
+  EXPECT_EQ(list->entries[0].storagePath(), "materials/area/AR0001/sky.jpg");
+  EXPECT_EQ(list->entries[1].storagePath(), "materials/thumb/FS0001/thumb.png");
+  EXPECT_EQ(list->entries[2].storagePath(), "materials/fish/FS0001/01.png");
+  EXPECT_EQ(list->entries[2].URL, "HTTP://h/f.png?v=2");
+}
+
+TEST(MaterialListTest, AReplyThatIsNoUsableListIsRefused) {
+  const std::string url = "http://h/x.png";
+  struct Case {
+    const char* what;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"not JSON", "<html>502 Bad Gateway</html>"},
+      {"an error", nlohmann::json{{"error", "UNKNOWN_AREA"}}.dump()},
+      {"no RESULT", nlohmann::json{{"error", "SUCCESS"}}.dump()},
+      {"AREA not a list", nlohmann::json{{"error", "SUCCESS"}, {"RESULT", {{"AREA", "x"}}}}.dump()},
+      {"an entry not a record", listOf({"x"}).dump()},
+      {"a climbing folder", listOf({entry("../x", "a.png", url)}).dump()},
+      {"the parent folder", listOf({entry("..", "a.png", url)}).dump()},
+      {"this folder", listOf({entry(".", "a.png", url)}).dump()},
+      {"an empty folder", listOf({entry("", "a.png", url)}).dump()},
+      {"no folder at all", listOf({{{"NAME", "a.png"}, {"URL", url}}}).dump()},
+      {"an absolute name", listOf({entry("AR0001", "/etc/passwd", url)}).dump()},
+      {"a name with a folder", listOf({entry("AR0001", "sub/a.png", url)}).dump()},
+      {"a backslash", listOf({entry("AR0001", "..\\a.png", url)}).dump()},
+      {"a file address", listOf({entry("AR0001", "a.png", "file:///etc/passwd")}).dump()},
+      {"an ftp address", listOf({entry("AR0001", "a.png", "ftp://h/a.png")}).dump()},
+      {"no address", listOf({entry("AR0001", "a.png", "")}).dump()},
+      {"a bad entry after good ones",
+       listOf({entry("AR0001", "a.png", url)}, {entry("FS0001", "..", url)}).dump()},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    EXPECT_FALSE(readMaterialList(c.body, problem)) << c.what;
+    EXPECT_FALSE(problem.empty()) << c.what;
+  }
+}
+
+TEST(MaterialListTest, AWrongTotalCountsTheEntries) {
+  nlohmann::json reply = listOf({entry("AR0001", "a.png", "http://h/a.png")});
+  reply["RESULT"]["TOTAL"] = 7;
+  std::string problem;
+  auto list = readMaterialList(reply.dump(), problem);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->entries.size(), 1u);
+}
+
+TEST(MaterialListTest, TheListRequestAsksForTheAreaInJapanese) {
+  init::apiStgUrl = "http://stg.example/api/";
+  engine::net::Request request = materialListRequest("AR0002");
+  EXPECT_EQ(request.url, "http://stg.example/api/material_list/?area_id=AR0002&im=.jpg");
+  EXPECT_EQ(request.headers,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"Content-Type", "application/json; charset=utf-8"}, {"ACCEPT-LANGUAGE", "ja"}}));
+  init::apiStgUrl = std::string(init::defaultServer) + "/api/";
+}
+
+TEST(RemoveFishTest, DeletesTheFishPicturesAndNothingOutsideTheirFolder) {
+  namespace fs = std::filesystem;
+  fs::path data = testing::freshFolder("remove-fish");
+  fs::path fish = data / "materials" / "fish";
+  testing::writeFile(fish / "FS0001" / "01.png", "a");
+  testing::writeFile(fish / "FS0001" / "00_head.png", "b");
+  testing::writeFile(fish / "FS0002" / "02.png", "c");
+  testing::writeFile(fish / "abc" / "01.png", "short folder names are not fish");
+  testing::writeFile(data / "materials" / "thumb" / "FS0001" / "thumb.png", "d");
+  testing::writeFile(data / "elsewhere" / "keep.png", "the player's");
+  fs::create_directory_symlink(data / "elsewhere", fish / "FS0009");
+  testing::writeFile(fish / "FS0003" / "link.png", "");
+  fs::remove(fish / "FS0003" / "link.png");
+  fs::create_symlink(data / "elsewhere" / "keep.png", fish / "FS0003" / "link.png");
+
+  removeFishMaterials(data);
+
+  EXPECT_FALSE(fs::exists(fish / "FS0001"));
+  EXPECT_FALSE(fs::exists(fish / "FS0002"));
+  EXPECT_FALSE(fs::exists(fish / "FS0003"));
+  EXPECT_EQ(readFile(data / "elsewhere" / "keep.png"), "the player's");
+  EXPECT_EQ(readFile(fish / "abc" / "01.png"), "short folder names are not fish");
+  EXPECT_TRUE(fs::exists(data / "materials" / "thumb" / "FS0001" / "thumb.png"));
+}
+
+TEST(RemoveFishTest, AFishFolderThatIsALinkIsLeftAlone) {
+  namespace fs = std::filesystem;
+  fs::path data = testing::freshFolder("remove-fish-link");
+  testing::writeFile(data / "outside" / "FS0001" / "01.png", "not ours");
+  fs::create_directories(data / "materials");
+  fs::create_directory_symlink(data / "outside", data / "materials" / "fish");
+
+  removeFishMaterials(data);
+
+  EXPECT_EQ(readFile(data / "outside" / "FS0001" / "01.png"), "not ours");
+}
+
+// A download against a server on 127.0.0.1, driven as the frame loop would:
+// the client is polled and the clock moves on 10 ms at a time.
+class MaterialDownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override { data = testing::freshFolder("download"); }
+
+  void start(const MaterialList& list) {
+    download = MaterialDownload::create(http, timers, data,
+                                        {.progress = [this](int p) { percents.push_back(p); },
+                                         .done = [this] { ++doneCount; },
+                                         .failed = [this] { ++failedCount; }});
+    queued = download->compareWithDevice(list);
+    download->fetch();
+  }
+  bool runUntil(const std::function<bool()>& condition, int limitMs = 10000) {
+    return eventually(
+        [&] {
+          http.poll();
+          now += 10;
+          timers.update(now);
+          return condition();
+        },
+        limitMs);
+  }
+  MaterialList readList(const std::string& body) {
+    std::string problem;
+    auto list = readMaterialList(body, problem);
+    EXPECT_TRUE(list) << problem;
+    return list.value_or(MaterialList{});
+  }
+
+  std::filesystem::path data;
+  engine::net::CurlHttpClient http;
+  engine::TimerManager timers;
+  double now = 0;
+  std::shared_ptr<MaterialDownload> download;
+  std::size_t queued = 0;
+  std::vector<int> percents;
+  int doneCount = 0;
+  int failedCount = 0;
+};
+
+TEST_F(MaterialDownloadTest, FetchesTheMissingFilesFromTheMaterialServer) {
+  std::filesystem::path server_folder = testing::freshFolder("server");
+  testing::writeAreaFiles(server_folder / "tree", 10);
+  testing::MaterialServerProcess server(testing::kMaterialData, server_folder / "tree",
+                                        server_folder / "requests.log");
+  ASSERT_FALSE(server.base().empty()) << "kelpra-material-server did not start from " KELPRA_BINARY_DIR;
+  testing::writeAreaFiles(data / "materials", 3);
+
+  engine::net::CurlHttpClient lister;
+  init::apiStgUrl = server.base() + "/api/";
+  std::optional<engine::net::Response> reply;
+  lister.get(materialListRequest("AR0001"), [&](const engine::net::Response& r) { reply = r; });
+  ASSERT_TRUE(eventually([&] {
+    lister.poll();
+    return reply.has_value();
+  }));
+  init::apiStgUrl = std::string(init::defaultServer) + "/api/";
+  ASSERT_TRUE(reply->ok()) << reply->error;
+
+  start(readList(reply->body));
+  EXPECT_EQ(queued, 7u);
+  EXPECT_EQ(download->presentCount(), 3);
+  ASSERT_TRUE(runUntil([&] { return doneCount > 0; }));
+
+  EXPECT_EQ(percents, (std::vector<int>{40, 50, 60, 70, 80, 90, 100}));
+  EXPECT_EQ(failedCount, 0);
+  for (const std::string& name : testing::kAreaFiles)
+    EXPECT_EQ(readFile(data / "materials" / "area" / "AR0001" / name), pictureBytes(name)) << name;
+}
+
+TEST_F(MaterialDownloadTest, NeverMoreThanFiveFetchesAreInFlight) {
+  testing::ScriptedServer server([](const std::string& target) {
+    return testing::ScriptedServer::Reply{200, "bytes of " + target};
+  });
+  server.hold();
+  Entries area;
+  for (int i = 1; i <= 12; ++i) {
+    std::string name = std::to_string(i) + ".png";
+    area.push_back(entry("AR0001", name, server.url("/dl/" + name)));
+  }
+  start(readList(listOf(area).dump()));
+  ASSERT_TRUE(runUntil([&] { return server.inFlight() == 5; }));
+  // More time gives no sixth fetch while the five are held.
+  runUntil([] { return false; }, 200);
+  EXPECT_EQ(server.targets().size(), 5u);
+
+  for (int released = 1; released <= 12; ++released) {
+    server.release();
+    ASSERT_TRUE(runUntil([&] { return download->fetchedCount() == released; })) << released;
+  }
+  ASSERT_TRUE(runUntil([&] { return doneCount == 1; }));
+  EXPECT_EQ(server.mostInFlight(), 5);
+  EXPECT_EQ(server.targets().size(), 12u);
+  EXPECT_EQ(readFile(data / "materials" / "area" / "AR0001" / "12.png"), "bytes of /dl/12.png");
+}
+
+TEST_F(MaterialDownloadTest, AFailedFileIsAskedForAgainWithoutItsQuery) {
+  // The address with a query is refused; without it the file comes.
+  testing::ScriptedServer server([](const std::string& target) {
+    if (target.find('?') != std::string::npos)
+      return testing::ScriptedServer::Reply{503, "<html>busy</html>"};
+    return testing::ScriptedServer::Reply{200, "the real picture"};
+  });
+  start(readList(listOf({entry("AR0001", "sky.jpg", server.url("/dl/sky.jpg?v=3"))}).dump()));
+  ASSERT_TRUE(runUntil([&] { return doneCount == 1; }));
+
+  EXPECT_EQ(server.targets(), (std::vector<std::string>{"/dl/sky.jpg?v=3", "/dl/sky.jpg"}));
+  EXPECT_EQ(readFile(data / "materials" / "area" / "AR0001" / "sky.jpg"), "the real picture");
+  EXPECT_EQ(percents, std::vector<int>{100});
+}
+
+TEST_F(MaterialDownloadTest, RetriesOfOneFileAreBoundedAndStoreNothing) {
+  testing::ScriptedServer server([](const std::string& target) {
+    if (target == "/dl/bad.png") return testing::ScriptedServer::Reply{404, "Not Found"};
+    return testing::ScriptedServer::Reply{200, "fine"};
+  });
+  start(readList(listOf({entry("AR0001", "good.png", server.url("/dl/good.png")),
+                         entry("AR0001", "bad.png", server.url("/dl/bad.png"))})
+                     .dump()));
+  ASSERT_TRUE(runUntil([&] { return failedCount == 1; }));
+  const double gaveUpAt = now;
+  runUntil([] { return false; }, 300);
+
+  std::vector<std::string> targets = server.targets();
+  EXPECT_EQ(std::count(targets.begin(), targets.end(), "/dl/bad.png"), 1 + MaterialDownload::kMaxRetries);
+  EXPECT_EQ(doneCount, 0);
+  EXPECT_FALSE(std::filesystem::exists(data / "materials" / "area" / "AR0001" / "bad.png"));
+  EXPECT_EQ(filesBelow(data), std::vector<std::string>{"materials/area/AR0001/good.png"});
+  // The pauses between tries grow: 250 + 500 + 1000 + 2000 + 4000 ms.
+  EXPECT_GE(gaveUpAt, 7750);
+}
+
+TEST_F(MaterialDownloadTest, ALateReplyAfterTheScreenWentIsIgnored) {
+  testing::ScriptedServer server([](const std::string&) {
+    return testing::ScriptedServer::Reply{200, "late"};
+  });
+  server.hold();
+  start(readList(listOf({entry("AR0001", "a.png", server.url("/dl/a.png"))}).dump()));
+  ASSERT_TRUE(runUntil([&] { return server.inFlight() == 1; }));
+  download.reset();
+  server.releaseAll();
+  runUntil([&] { return !http.busy(); });
+
+  EXPECT_EQ(doneCount, 0);
+  EXPECT_TRUE(percents.empty());
+}
+
+}  // namespace
+}  // namespace game::source::indicate

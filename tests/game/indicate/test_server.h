@@ -1,0 +1,221 @@
+#pragma once
+
+// Servers on 127.0.0.1 for the material download tests.
+//
+// ScriptedServer answers every request with what the test's handler says and
+// can hold its replies back until the test lets them go, so that the test can
+// count how many requests are in flight at the server.
+//
+// MaterialServerProcess runs the game's own material server over a data
+// folder and a materials tree of the test's.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace game::testing {
+
+// Waits, in wall-clock time, until `done` holds; false after `limitMs`.
+inline bool eventually(const std::function<bool()>& done, int limitMs = 5000) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+class ScriptedServer {
+ public:
+  struct Reply {
+    int status = 200;
+    std::string body;
+  };
+  using Handler = std::function<Reply(const std::string& target)>;
+
+  explicit ScriptedServer(Handler handler) : handler_(std::move(handler)) {
+    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int yes = 1;
+    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listen_, 64);
+    socklen_t length = sizeof address;
+    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] { acceptLoop(); });
+  }
+
+  ~ScriptedServer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    acceptor_.join();
+    for (std::thread& connection : connections_) connection.join();
+    ::close(listen_);
+  }
+
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+  // While held, each request waits at the server for release().
+  void hold() {
+    std::lock_guard lock(mutex_);
+    holding_ = true;
+  }
+  void release(int count = 1) {
+    {
+      std::lock_guard lock(mutex_);
+      released_ += count;
+    }
+    changed_.notify_all();
+  }
+  void releaseAll() {
+    {
+      std::lock_guard lock(mutex_);
+      holding_ = false;
+    }
+    changed_.notify_all();
+  }
+
+  int inFlight() const {
+    std::lock_guard lock(mutex_);
+    return inFlight_;
+  }
+  int mostInFlight() const {
+    std::lock_guard lock(mutex_);
+    return mostInFlight_;
+  }
+  // Every request target ("/dl/a.png?v=1") in the order they arrived.
+  std::vector<std::string> targets() const {
+    std::lock_guard lock(mutex_);
+    return targets_;
+  }
+
+ private:
+  void acceptLoop() {
+    for (;;) {
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+      }
+      pollfd ready{listen_, POLLIN, 0};
+      if (::poll(&ready, 1, 20) <= 0) continue;
+      int socket = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (socket < 0) continue;
+      connections_.emplace_back([this, socket] { answer(socket); });
+    }
+  }
+
+  void answer(int socket) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      request.append(buffer, static_cast<size_t>(got));
+    }
+    size_t start = request.find(' ') + 1;
+    std::string target = request.substr(start, request.find(' ', start) - start);
+    {
+      std::unique_lock lock(mutex_);
+      targets_.push_back(target);
+      mostInFlight_ = std::max(mostInFlight_, ++inFlight_);
+      changed_.wait(lock, [this] { return !holding_ || released_ > 0 || stopping_; });
+      if (holding_ && released_ > 0) --released_;
+    }
+    Reply reply = handler_(target);
+    std::string text = "HTTP/1.1 " + std::to_string(reply.status) +
+                       " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                       "\r\nConnection: close\r\n\r\n" + reply.body;
+    {
+      // Counted out before the reply leaves, so a client that has its answer
+      // never sees its own request still in flight.
+      std::lock_guard lock(mutex_);
+      --inFlight_;
+    }
+    ::send(socket, text.data(), text.size(), MSG_NOSIGNAL);
+    ::close(socket);
+  }
+
+  Handler handler_;
+  int listen_ = -1;
+  int port_ = 0;
+  std::thread acceptor_;
+  std::vector<std::thread> connections_;  // touched by the acceptor only, joined at the end
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool stopping_ = false;
+  bool holding_ = false;
+  int released_ = 0;
+  int inFlight_ = 0;
+  int mostInFlight_ = 0;
+  std::vector<std::string> targets_;
+};
+
+class MaterialServerProcess {
+ public:
+  // The server writes one line a request to `log`.
+  MaterialServerProcess(const std::filesystem::path& data, const std::filesystem::path& root,
+                        const std::filesystem::path& log)
+      : log_(log) {
+    const std::string program = std::string(KELPRA_BINARY_DIR) + "/kelpra-material-server";
+    if (!std::filesystem::exists(program)) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (!std::freopen(log.c_str(), "w", stdout)) ::_exit(126);
+      ::execl(program.c_str(), program.c_str(), "--host", "127.0.0.1", "--port", "0", "--root", root.c_str(),
+              "--data", data.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // "material server on http://127.0.0.1:PORT serving ROOT"
+    eventually([&] { return readLog().find(" serving ") != std::string::npos; });
+    std::string line = readLog();
+    size_t at = line.find("http://");
+    if (at != std::string::npos) base_ = line.substr(at, line.find(' ', at) - at);
+  }
+  ~MaterialServerProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  MaterialServerProcess(const MaterialServerProcess&) = delete;
+  MaterialServerProcess& operator=(const MaterialServerProcess&) = delete;
+
+  // "http://127.0.0.1:PORT", or empty when the server did not start.
+  const std::string& base() const { return base_; }
+  std::string readLog() const {
+    std::ifstream in(log_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::filesystem::path log_;
+  pid_t pid_ = -1;
+  std::string base_;
+};
+
+}  // namespace game::testing

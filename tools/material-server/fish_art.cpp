@@ -338,6 +338,40 @@ void drawHead(cairo_t* cr, const Outline& o, Colour line, double width) {
   }
 }
 
+// The lower lip: hinged at (mouth_x, mouth_y), it runs forward under the
+// snout and juts out a little in front of the nose. The scene turns it
+// 10 degrees about the hinge and back, and its tip rises and falls there.
+struct Lip {
+  double hinge, tip, depth;
+};
+
+Lip lipOf(const FishLook& f) {
+  double hinge = std::clamp(f.mouthX, f.noseX + kMargin + 1, f.headWidth / 2);
+  double length = hinge - (f.noseX + kMargin);
+  double jut = std::clamp(0.15 * length, 2.0, kMargin + 2);
+  return {hinge, f.noseX + kMargin - jut, std::clamp(0.35 * length, 3.0, f.depth * 0.2)};
+}
+
+void drawJaw(cairo_t* cr, const FishLook& f) {
+  Lip lip = lipOf(f);
+  double length = lip.hinge - lip.tip, y = f.mouthY;
+  cairo_new_path(cr);
+  cairo_move_to(cr, lip.hinge, y);
+  cairo_line_to(cr, lip.tip, y + lip.depth * 0.1);
+  cairo_curve_to(cr, lip.tip - 1, y + lip.depth * 0.7, lip.tip + length * 0.2, y + lip.depth,
+                 lip.tip + length * 0.45, y + lip.depth);
+  cairo_curve_to(cr, lip.tip + length * 0.75, y + lip.depth, lip.hinge, y + lip.depth * 0.5, lip.hinge, y);
+  cairo_close_path(cr);
+  Colour line = shade(f.back, 0.4);
+  fillAndOutline(cr, mix(f.belly, f.accent, 0.3), line, std::clamp(f.depth * 0.02, 1.0, 2.5));
+  // the dark of the open mouth along the lip's top
+  cairo_move_to(cr, lip.hinge, y + 0.5);
+  cairo_line_to(cr, lip.tip + 1, y + lip.depth * 0.1 + 0.5);
+  setColour(cr, {0.45, 0.08, 0.12});
+  cairo_set_line_width(cr, std::max(1.0, lip.depth * 0.25));
+  cairo_stroke(cr);
+}
+
 void drawFish(cairo_t* cr, const FishLook& f) {
   Outline o{f};
   Colour line = shade(f.back, 0.4);
@@ -368,6 +402,7 @@ cairo_surface_t* drawWholeFish(const FishLook& look, double scale, int width, in
   cairo_translate(cr, (width - (look.tailX - look.noseX) * scale) / 2, height / 2.0);
   cairo_scale(cr, scale, scale);
   cairo_translate(cr, -look.noseX, 0);
+  drawJaw(cr, look);
   drawFish(cr, look);
   cairo_destroy(cr);
   return surface;
@@ -462,10 +497,9 @@ FishLook fishLook(const Species& fish) {
   if (nameHas(lowerName, {"spot", "speckled", "marbled", "mottled", "spangled"})) f.spots = true;
   if (nameHas(lowerName, {"stripe", "barred", "lined"})) f.bands = true;
 
-  Outline o{f};
-  double jawHinge = std::clamp(f.mouthX, o.start() + 1, f.headWidth / 2);
-  f.jawWidth = std::max(4, static_cast<int>(std::ceil(jawHinge - f.noseX)));
-  f.jawHeight = std::max(3, static_cast<int>(std::ceil(o.bottom(jawHinge) - f.mouthY + 3)));
+  Lip lip = lipOf(f);
+  f.jawWidth = std::max(4, static_cast<int>(std::ceil(f.mouthX - lip.tip + 1)));
+  f.jawHeight = static_cast<int>(std::ceil(lip.depth + 3));
 
   double reach = std::max({f.depth * f.backShare + f.dorsalHeight, f.depth * (1 - f.backShare) + f.analHeight,
                            f.tailSpan, std::fabs(f.mouthY) + f.jawHeight,
@@ -496,13 +530,10 @@ cairo_surface_t* drawPiece(const FishLook& look, const Piece& piece) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, piece.width, piece.height);
   cairo_t* cr = cairo_create(surface);
   cairo_translate(cr, -piece.left, -piece.top);
-  drawFish(cr, look);
-  if (piece.name == "00_head") {
-    // the jaw is its own picture, drawn under the head; leave its place open
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_rectangle(cr, look.mouthX - look.jawWidth, look.mouthY, look.jawWidth, look.jawHeight);
-    cairo_fill(cr);
-  }
+  if (piece.name == "00_mouth")
+    drawJaw(cr, look);
+  else
+    drawFish(cr, look);
   cairo_destroy(cr);
   return surface;
 }

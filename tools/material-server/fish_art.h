@@ -10,10 +10,11 @@
 #include "paint.h"
 
 // A species drawn as the fishing scene assembles it: a head centred on the
-// fish's origin, a lower jaw hinged at its top right corner at
+// fish's origin, a lower lip under it hinged at its top right corner at
 // (mouth_x, mouth_y), and ten body segments other_width wide whose centres
-// stand other_width - 1 apart, so neighbours overlap by a pixel. Every piece
-// is a window onto one continuous drawing, which is why they join seamlessly.
+// stand other_width - 1 apart, so neighbours overlap by a pixel. The head and
+// segments are windows onto one continuous drawing, which is why they join
+// seamlessly.
 namespace materials {
 
 // Everything about a species' picture, in fish coordinates (origin at the

@@ -11,13 +11,6 @@ Node::Node() : serial_(nextSerial++) {}
 
 Node::~Node() = default;
 
-bool Node::removed() const {
-  for (const Node* n = this; n; n = n->parent_) {
-    if (n->removed_) return true;
-  }
-  return false;
-}
-
 void Node::removeSelf() {
   removed_ = true;
   if (parent_) parent_->remove(*this);

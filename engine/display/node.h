@@ -147,6 +147,14 @@ class Group : public Node {
   std::vector<std::shared_ptr<Node>> children_;
 };
 
+// Inline: tweens ask it of every target on every frame.
+inline bool Node::removed() const {
+  for (const Node* n = this; n; n = n->parent_) {
+    if (n->removed_) return true;
+  }
+  return false;
+}
+
 std::shared_ptr<Group> newGroup(Group* parent);
 
 // True when the content point lies within the node's content bounds (a button

@@ -7,21 +7,21 @@ namespace {
 
 using Field = float Node::*;
 
+// The properties a tween can move, in the order of TweenOptions.
+constexpr Field kProperties[] = {&Node::x,        &Node::y,     &Node::xScale, &Node::yScale,
+                                 &Node::rotation, &Node::alpha, &Node::width,  &Node::height};
+
 template <class F>
 void forEachProperty(const TweenOptions& o, F&& f) {
-  const std::pair<const std::optional<float>*, Field> properties[] = {
-      {&o.x, &Node::x},
-      {&o.y, &Node::y},
-      {&o.xScale, &Node::xScale},
-      {&o.yScale, &Node::yScale},
-      {&o.rotation, &Node::rotation},
-      {&o.alpha, &Node::alpha},
-      {&o.width, &Node::width},
-      {&o.height, &Node::height},
-  };
-  for (const auto& [value, field] : properties) {
-    if (value->has_value()) f(field, **value);
+  const std::optional<float>* values[] = {&o.x,        &o.y,     &o.xScale, &o.yScale,
+                                          &o.rotation, &o.alpha, &o.width,  &o.height};
+  for (std::uint8_t i = 0; i < std::size(values); ++i) {
+    if (values[i]->has_value()) f(i, **values[i]);
   }
+}
+
+float& value(Node& node, std::uint8_t property) {
+  return node.*kProperties[property];
 }
 
 }  // namespace
@@ -35,8 +35,10 @@ TweenManager::Tween& TweenManager::add(const std::shared_ptr<Node>& node, const 
   tween.time = std::max(0.0, options.time);
   tween.easing = options.easing;
   tween.onComplete = options.onComplete;
-  forEachProperty(options, [&](Field field, float value) {
-    tween.channels[tween.channelCount++] = {field, 0, value};
+  tween.firstChannel = static_cast<std::uint32_t>(channels_.size());
+  forEachProperty(options, [&](std::uint8_t property, float end) {
+    channels_.push_back({&value(*node, property), 0, end});
+    ++tween.channelCount;
   });
   auto& list = updating_ ? added_ : tweens_;
   list.push_back(std::move(tween));
@@ -52,9 +54,10 @@ TweenHandle TweenManager::from(const std::shared_ptr<Node>& node, TweenOptions o
   if (!node) return 0;
   Tween& tween = add(node, options);
   for (size_t i = 0; i < tween.channelCount; ++i) {
-    Channel& c = tween.channels[i];
-    float present = node.get()->*c.field;
-    node.get()->*c.field = c.end;
+    Channel& c = channels_[tween.firstChannel + i];
+    float& v = *c.value;
+    float present = v;
+    v = c.end;
     c.start = c.end;
     c.end = present;
   }
@@ -100,30 +103,33 @@ void TweenManager::update(double now) {
   now_ = now;
   updating_ = true;
   std::vector<std::pair<TweenHandle, std::function<void()>>> completions;
+  bool anyDone = false;
   for (Tween& t : tweens_) {
-    if (t.done) continue;
+    if (t.done) {
+      anyDone = true;
+      continue;
+    }
     if (t.node.expired() || t.target->removed()) {
-      t.done = true;  // the node went away: end without a word
+      t.done = anyDone = true;  // the node went away: end without a word
       continue;
     }
     if (now < t.startTime) continue;
-    Node& node = *t.target;
+    Channel* channels = channels_.data() + t.firstChannel;
     if (!t.started) {
-      for (size_t i = 0; i < t.channelCount; ++i) t.channels[i].start = node.*t.channels[i].field;
+      for (size_t i = 0; i < t.channelCount; ++i) channels[i].start = *channels[i].value;
       t.started = true;
     }
     double progress = t.time > 0 ? (now - t.startTime) / t.time : 1;
     float eased = progress >= 1 ? 1 : ease(t.easing, static_cast<float>(progress));
     for (size_t i = 0; i < t.channelCount; ++i) {
-      const Channel& c = t.channels[i];
-      node.*c.field = c.start + (c.end - c.start) * eased;
+      const Channel& c = channels[i];
+      *c.value = c.start + (c.end - c.start) * eased;
     }
     if (progress >= 1) {
-      t.done = true;
+      t.done = anyDone = true;
       if (t.onComplete) completions.emplace_back(t.handle, std::move(t.onComplete));
     }
   }
-  std::erase_if(tweens_, [](const Tween& t) { return t.done; });
   // Completions run in start order; one may cancel a later one that ended in
   // the same update, which then stays silent.
   for (auto& [handle, onComplete] : completions) {
@@ -132,11 +138,23 @@ void TweenManager::update(double now) {
     onComplete();
   }
   updating_ = false;
+  bool cancelled = !cancelledWhileUpdating_.empty();
   cancelledWhileUpdating_.clear();
-  for (Tween& t : added_) {
-    if (!t.done) tweens_.push_back(std::move(t));
-  }
+  for (Tween& t : added_) tweens_.push_back(std::move(t));
   added_.clear();
+  if (anyDone || cancelled) dropFinished();
+}
+
+void TweenManager::dropFinished() {
+  std::erase_if(tweens_, [](const Tween& t) { return t.done; });
+  std::vector<Channel> kept;
+  kept.reserve(channels_.size());
+  for (Tween& t : tweens_) {
+    auto first = channels_.begin() + t.firstChannel;
+    t.firstChannel = static_cast<std::uint32_t>(kept.size());
+    kept.insert(kept.end(), first, first + t.channelCount);
+  }
+  channels_ = std::move(kept);
 }
 
 }  // namespace engine

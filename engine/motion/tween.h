@@ -13,7 +13,6 @@
 // without calling onComplete. Tweens that end in the same update complete in
 // the order they were started. A TweenHandle of 0 is never a tween.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,30 +54,33 @@ class TweenManager {
   void setNow(double now) { now_ = now; }
 
  private:
+  // Kept small and in one block: update() walks every running tween on
+  // every frame. A tween's channels lie side by side in channels_.
   struct Channel {
-    float Node::*field;
+    float* value = nullptr;  // the property, inside the target
     float start = 0;
     float end = 0;
   };
-  static constexpr size_t kMaxChannels = 8;
   struct Tween {
-    TweenHandle handle = 0;
-    std::weak_ptr<Node> node{};
     Node* target = nullptr;  // valid while `node` has not expired
-    double startTime = 0;    // after the delay
+    std::weak_ptr<Node> node{};
+    double startTime = 0;  // after the delay
     double time = 0;
+    std::uint32_t firstChannel = 0;
+    std::uint8_t channelCount = 0;
     Easing easing = Easing::Linear;
     bool started = false;
     bool done = false;
-    std::array<Channel, kMaxChannels> channels{};
-    size_t channelCount = 0;
-    std::function<void()> onComplete;
+    TweenHandle handle = 0;
+    std::function<void()> onComplete{};
   };
   Tween& add(const std::shared_ptr<Node>& node, const TweenOptions& options);
   Tween* find(TweenHandle handle);
+  void dropFinished();
 
   std::vector<Tween> tweens_;
   std::vector<Tween> added_;  // started during update(); joined afterwards
+  std::vector<Channel> channels_;
   std::vector<TweenHandle> cancelledWhileUpdating_;
   double now_ = 0;
   bool updating_ = false;

@@ -102,7 +102,9 @@ class ScriptRunner {
   ScriptRunner(Runtime& runtime, Renderer& renderer, Script script)
       : runtime_(runtime), renderer_(renderer), script_(std::move(script)) {}
 
-  bool finished() const { return next_ >= script_.commands.size() && !tapRelease_; }
+  bool finished() const {
+    return next_ >= script_.commands.size() && !tapRelease_ && runtime_.now() >= waitUntil_;
+  }
 
   // Runs the commands that are due; false (with the exit code set) on a
   // command that cannot be carried out.

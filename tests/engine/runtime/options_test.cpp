@@ -5,10 +5,29 @@
 using engine::parseOptions;
 
 TEST(Options, ReadsEveryFlag) {
-  auto parsed = parseOptions({"--headless", "--script", "s.txt", "--profile", "p", "--resources", "r",
-                              "--seed", "42", "--size", "360x640", "--lang", "ja", "--platform", "Android",
-                              "--gyroscope", "no", "--network", "off", "--dev", "goSceneName=home",
-                              "--dev", "forceFishID=AR0001:FS0001,FS0002"});
+  auto parsed = parseOptions({"--headless",
+                              "--script",
+                              "s.txt",
+                              "--profile",
+                              "p",
+                              "--resources",
+                              "r",
+                              "--seed",
+                              "42",
+                              "--size",
+                              "360x640",
+                              "--lang",
+                              "ja",
+                              "--platform",
+                              "Android",
+                              "--gyroscope",
+                              "no",
+                              "--network",
+                              "off",
+                              "--dev",
+                              "goSceneName=home",
+                              "--dev",
+                              "forceFishID=AR0001:FS0001,FS0002"});
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
   EXPECT_TRUE(o.headless);

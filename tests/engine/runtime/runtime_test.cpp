@@ -1,0 +1,256 @@
+#include "engine/runtime/runtime.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/fake_mixer.h"
+#include "engine/device/fake_device.h"
+#include "engine/display/shapes.h"
+#include "engine/net/fake_http_client.h"
+
+using namespace engine;
+
+namespace {
+
+struct WithFakes : ::testing::Test {
+  audio::FakeMixer* mixer = nullptr;
+  net::FakeHttpClient* http = nullptr;
+  device::FakeDevice* device = nullptr;
+  std::unique_ptr<Runtime> runtime;
+
+  void SetUp() override {
+    auto m = std::make_unique<audio::FakeMixer>();
+    auto h = std::make_unique<net::FakeHttpClient>();
+    auto d = std::make_unique<device::FakeDevice>();
+    mixer = m.get();
+    http = h.get();
+    device = d.get();
+    Options options;
+    options.headless = true;
+    options.seed = 5;
+    options.dev = {{"goSceneName", "home"}, {"goSceneName", "play"}};
+    runtime =
+        std::make_unique<Runtime>(options, Devices{std::move(m), std::move(h), std::move(d)}, 800, 1280);
+  }
+};
+
+}  // namespace
+
+TEST_F(WithFakes, EachFrameDeliversRepliesFinishedSoundsTimersAndTweens) {
+  std::vector<std::string> order;
+  http->get({.url = "http://127.0.0.1/list"}, [&](const net::Response&) { order.push_back("reply"); });
+  http->reply(0, 200, "[]");
+  mixer->setFinishedListener([&](int channel) { order.push_back("finished " + std::to_string(channel)); });
+  auto sound = mixer->load("click.ogg");
+  mixer->play(3, sound, {});
+  mixer->finish(3);
+  runtime->timers().start(10, [&](const TimerEvent&) { order.push_back("timer"); });
+  auto node = newRect(&runtime->sceneLayer(), 0, 0, 1, 1);
+  runtime->tweens().to(node, {.time = 10, .x = 1, .onComplete = [&] { order.push_back("tween"); }});
+  runtime->advance(Runtime::kFrameMs);
+  EXPECT_EQ(order, (std::vector<std::string>{"reply", "finished 3", "timer", "tween"}));
+  EXPECT_NEAR(runtime->now(), 16.667, 1e-3);
+}
+
+TEST_F(WithFakes, GyroscopeSamplesOnlyOnADeviceWithOne) {
+  int samples = 0;
+  runtime->sensors().onGyroscope([&](const GyroSample&) { ++samples; });
+  runtime->advance(16);
+  EXPECT_EQ(samples, 0);
+  device->gyroscope = true;
+  runtime->advance(16);
+  runtime->advance(16);
+  EXPECT_EQ(samples, 2);
+}
+
+TEST_F(WithFakes, ContentAreaOptionsAndQuit) {
+  EXPECT_FLOAT_EQ(runtime->contentArea().originX, -40);
+  runtime->resize(720, 1440);
+  EXPECT_FLOAT_EQ(runtime->contentArea().originY, -80);
+  EXPECT_EQ(runtime->devOption("goSceneName"), "play");  // the last one given
+  EXPECT_EQ(runtime->devOption("isShowDebugInfo", "0"), "0");
+  EXPECT_FALSE(runtime->quitRequested());
+  device->requestExit();
+  EXPECT_TRUE(runtime->quitRequested());
+}
+
+TEST_F(WithFakes, OverlayLiesAboveEveryScene) {
+  struct Plain : Scene {};
+  runtime->scenes().define("a", [] { return std::make_unique<Plain>(); });
+  auto dialog = newRect(&runtime->overlay(), 360, 640, 720, 1280);
+  int taps = 0;
+  dialog->onTouch = [&](const TouchEvent&) { return ++taps > 0; };
+  runtime->gotoScene("a");
+  runtime->advance(16);
+  auto cover = newRect(&runtime->scenes().scene("a")->view(), 360, 640, 720, 1280);
+  cover->onTouch = [](const TouchEvent&) { return true; };
+  runtime->touch().press(1, 100, 100);
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(runtime->stage().child(1).get(), &runtime->overlay());
+}
+
+TEST_F(WithFakes, EmittersAreUpdatedEveryFrameWhileTheyLive) {
+  ParticleKind kind{.image = "spark.png", .imageWidth = 4, .imageHeight = 4, .life = 5000, .rate = 60};
+  auto emitter = newEmitter(&runtime->sceneLayer(), runtime->random(), {kind});
+  runtime->addEmitter(emitter);
+  emitter->start(runtime->now());
+  for (int i = 0; i < 60; ++i) runtime->advance(Runtime::kFrameMs);
+  EXPECT_NEAR(static_cast<double>(emitter->particleCount()), 60, 1);
+  std::weak_ptr<Emitter> gone = emitter;
+  emitter->removeSelf();
+  emitter.reset();
+  runtime->advance(Runtime::kFrameMs);
+  EXPECT_TRUE(gone.expired());
+}
+
+namespace {
+
+// The headless program, run as a player would run it, with a small test game.
+struct Headless : ::testing::Test {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("kelpra-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::vector<std::string> journal;
+
+  void SetUp() override {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  int run(const std::string& script, const BootFn& boot) {
+    auto file = folder / "script.txt";
+    std::ofstream(file) << script;
+    std::vector<std::string> args = {"kelpra",      "--headless",
+                                     "--script",    file.string(),
+                                     "--profile",   (folder / "profile").string(),
+                                     "--resources", folder.string(),
+                                     "--seed",      "3"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return runMain(static_cast<int>(argv.size()), argv.data(), boot);
+  }
+};
+
+// The card: a red 200 x 200 square in the top-left corner of the content, a
+// button at the centre that turns blue when tapped, and a mirrored group
+// holding a green bar that lies left of x 360 once mirrored.
+class Card : public Scene {
+ public:
+  Card(Runtime& runtime, std::vector<std::string>& journal) : runtime_(runtime), journal_(journal) {}
+  void create(const nlohmann::json& params) override {
+    newRect(&view(), 100, 100, 200, 200)->setFillColor(255, 0, 0);
+    auto button = newRect(&view(), 360, 640, 200, 100);
+    button->setFillColor(params.value("grey", 128), params.value("grey", 128), params.value("grey", 128));
+    button->onTouch = [this, b = button.get()](const TouchEvent& e) {
+      if (e.phase == TouchPhase::Began) runtime_.touch().setFocus(b, e.id);
+      if (e.phase == TouchPhase::Ended) {
+        b->setFillColor(0, 0, 255);
+        journal_.push_back("tapped at " + std::to_string(static_cast<int>(runtime_.now())));
+        runtime_.touch().setFocus(nullptr, e.id);
+      }
+      return true;
+    };
+    auto mirrored = newGroup(&view());
+    mirrored->x = 360;
+    mirrored->y = 1000;
+    mirrored->xScale = -1;
+    newRect(mirrored.get(), 100, 0, 200, 50)->setFillColor(0, 200, 0);
+  }
+
+ private:
+  Runtime& runtime_;
+  std::vector<std::string>& journal_;
+};
+
+SDL_Color pixelOf(SDL_Surface* s, int x, int y) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+  SDL_Color c{p[0], p[1], p[2], p[3]};
+  SDL_FreeSurface(rgba);
+  return c;
+}
+
+}  // namespace
+
+TEST_F(Headless, AScreenshotOfAKnownComposition) {
+  auto boot = [this](Runtime& rt) {
+    rt.scenes().define("test.card", [&rt, this] { return std::make_unique<Card>(rt, journal); });
+    rt.gotoScene("test.card", {.params = {{"grey", 100}}});
+  };
+  auto before = folder / "before.png", after = folder / "after.png";
+  int code = run("wait 100\nscreenshot " + before.string() + "\ntap 360 640\nwait 50\nscreenshot " +
+                     after.string() + "\n",
+                 boot);
+  ASSERT_EQ(code, 0);
+  SDL_Surface* shot = IMG_Load(before.c_str());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 720);  // one pixel per content unit
+  EXPECT_EQ(shot->h, 1280);
+  auto expect = [&](SDL_Surface* s, int x, int y, int r, int g, int b) {
+    SDL_Color c = pixelOf(s, x, y);
+    EXPECT_EQ(c.r, r) << x << "," << y;
+    EXPECT_EQ(c.g, g) << x << "," << y;
+    EXPECT_EQ(c.b, b) << x << "," << y;
+  };
+  expect(shot, 100, 100, 255, 0, 0);
+  expect(shot, 300, 300, 255, 255, 255);
+  expect(shot, 360, 640, 100, 100, 100);
+  expect(shot, 260, 1000, 0, 200, 0);  // mirrored to the left
+  expect(shot, 460, 1000, 255, 255, 255);
+  SDL_FreeSurface(shot);
+  shot = IMG_Load(after.c_str());
+  ASSERT_NE(shot, nullptr);
+  expect(shot, 360, 640, 0, 0, 255);
+  SDL_FreeSurface(shot);
+  ASSERT_EQ(journal.size(), 1u);
+}
+
+TEST_F(Headless, GotoFromTheScriptPassesItsRecord) {
+  auto boot = [this](Runtime& rt) {
+    rt.scenes().define("test.card", [&rt, this] { return std::make_unique<Card>(rt, journal); });
+  };
+  auto shot = folder / "shot.png";
+  ASSERT_EQ(run("goto test.card {\"grey\": 50}\nscreenshot " + shot.string() + "\n", boot), 0);
+  SDL_Surface* s = IMG_Load(shot.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(pixelOf(s, 360, 640).r, 50);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(Headless, ExitCodes) {
+  int keys = 0;
+  auto boot = [&](Runtime& rt) {
+    rt.setKeyHandler([&](const KeyEvent& e) {
+      if (e.phase == KeyPhase::Down) ++keys;
+      return true;
+    });
+  };
+  EXPECT_EQ(run("key back\nquit\nwait 5000\nkey back\n", boot), 0);
+  EXPECT_EQ(keys, 1);
+  EXPECT_EQ(run("wait 10\nfly 1 2\n", boot), 2);
+  EXPECT_EQ(run("goto source.nowhere\n", boot), 2);
+  auto boot2 = [](Runtime& rt) { rt.device().requestExit(); };
+  EXPECT_EQ(run("wait 100000000\n", boot2), 0);
+}
+
+TEST_F(Headless, VirtualTimeRunsTheScriptsWaitsOnTheClock) {
+  double seen = 0;
+  int network = -1;
+  auto boot = [&](Runtime& rt) {
+    rt.timers().start(
+        1000,
+        [&](const TimerEvent& e) {
+          seen = e.time;
+          network = rt.device().isNetworkOn();
+        },
+        0);
+  };
+  // An hour of clock, in far less on the wall.
+  ASSERT_EQ(run("network off\nwait 3600000\n", boot), 0);
+  EXPECT_NEAR(seen, 3600000, 20);
+  EXPECT_EQ(network, 0);
+}

@@ -1,0 +1,69 @@
+#include "engine/runtime/script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using engine::parseScript;
+using Kind = engine::ScriptCommand::Kind;
+
+TEST(Script, ReadsEveryCommand) {
+  std::istringstream in(
+      "# a comment\n"
+      "\n"
+      "wait 1500\n"
+      "tap 360 900   # the start button\n"
+      "press 10.5 20\n"
+      "move 10 40\n"
+      "release 10 40\n"
+      "key back\n"
+      "shake\n"
+      "gyro -1.5\n"
+      "network off\n"
+      "goto source.home {\"page\": \"#1\", \"n\": 2}\n"
+      "screenshot /tmp/shots/home.png\n"
+      "quit\n");
+  auto script = parseScript(in);
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  ASSERT_EQ(script.commands.size(), 12u);
+  const auto& c = script.commands;
+  EXPECT_EQ(c[0].kind, Kind::Wait);
+  EXPECT_EQ(c[0].ms, 1500);
+  EXPECT_EQ(c[0].line, 3);
+  EXPECT_EQ(c[1].kind, Kind::Tap);
+  EXPECT_EQ(c[1].x, 360);
+  EXPECT_EQ(c[2].x, 10.5f);
+  EXPECT_EQ(c[5].text, "back");
+  EXPECT_EQ(c[7].x, -1.5f);
+  EXPECT_FALSE(c[8].on);
+  EXPECT_EQ(c[9].text, "source.home");
+  EXPECT_EQ(c[9].record["page"], "#1");
+  EXPECT_EQ(c[9].record["n"], 2);
+  EXPECT_EQ(c[10].text, "/tmp/shots/home.png");
+  EXPECT_EQ(c[11].kind, Kind::Quit);
+}
+
+TEST(Script, ABadLineIsNamedByItsNumber) {
+  struct Case {
+    const char* text;
+    int line;
+  } cases[] = {
+      {"wait 10\njump 1 2\n", 2}, {"tap 10\n", 1},        {"wait soon\n", 1}, {"wait -5\n", 1},
+      {"key home\n", 1},          {"network maybe\n", 1}, {"goto\n", 1},      {"goto a {broken\n", 1},
+      {"goto a [1, 2]\n", 1},     {"screenshot\n", 1},    {"shake now\n", 1}, {"\n# fine\ntap 1 2 3\n", 3},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.text);
+    auto script = parseScript(in);
+    EXPECT_EQ(script.errorLine, c.line) << c.text;
+    EXPECT_FALSE(script.error.empty()) << c.text;
+  }
+}
+
+TEST(Script, GotoWithoutARecordGivesAnEmptyOne) {
+  std::istringstream in("goto source.opening\n");
+  auto script = parseScript(in);
+  ASSERT_EQ(script.commands.size(), 1u);
+  EXPECT_TRUE(script.commands[0].record.is_object());
+  EXPECT_TRUE(script.commands[0].record.empty());
+}

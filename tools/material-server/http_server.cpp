@@ -7,6 +7,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -172,8 +174,13 @@ bool MaterialServer::listen(const std::string& host, int port) {
 }
 
 void MaterialServer::serve() {
-  pollfd watched[2] = {{listenSocket_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-  while (::poll(watched, 2, -1) >= 0 || errno == EINTR) {
+  for (;;) {
+    pollfd watched[2] = {{listenSocket_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+    if (::poll(watched, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      logLine("material server: cannot wait for connections: " + std::string(std::strerror(errno)));
+      break;
+    }
     if (watched[1].revents) break;
     if (!(watched[0].revents & POLLIN)) continue;
     sockaddr_in peer{};
@@ -219,10 +226,10 @@ void MaterialServer::handleConnection(int socket, std::string peer) {
   ::close(socket);
   logLine(peer + " \"" + requestLine + "\" " + std::to_string(response.status) + " " +
           std::to_string(response.body.size()));
-  {
-    std::lock_guard lock(connectionsMutex_);
-    --openConnections_;
-  }
+  // Notify under the lock: once serve() sees the count reach 0 the server
+  // may be destroyed, and this thread must not touch it after that.
+  std::lock_guard lock(connectionsMutex_);
+  --openConnections_;
   connectionsDone_.notify_all();
 }
 

@@ -5,6 +5,7 @@
 
 #include "motifs.h"
 #include "paint.h"
+#include "world_map.h"
 
 namespace artgen {
 namespace {
@@ -609,66 +610,6 @@ void addTutorial(std::vector<Picture>& out) {
 
 // ---------------------------------------------------------------- world map and travel
 
-// Rough land masses on a 2174 × 1119 map, as ellipses (cx, cy, rx, ry, turn).
-struct Blob {
-  double cx, cy, rx, ry, turn;
-};
-
-const Blob kLand[] = {
-    {420, 300, 230, 150, -10}, {330, 200, 150, 90, 20},  {560, 220, 90, 60, 0},    {520, 520, 70, 80, 30},
-    {640, 700, 110, 190, 15},  {600, 900, 60, 110, 10},  {1030, 260, 130, 90, 0},  {1090, 540, 140, 200, 0},
-    {1130, 740, 90, 110, -10}, {1400, 260, 340, 140, 0}, {1500, 420, 200, 110, 0}, {1680, 360, 80, 130, 20},
-    {1830, 330, 40, 90, 25},   {1600, 560, 90, 50, 30},  {1700, 610, 120, 40, 10}, {1780, 790, 150, 90, 0},
-    {1990, 920, 40, 50, 30},   {900, 120, 70, 40, 0},    {1250, 560, 50, 80, 0},
-};
-
-void worldMap(cairo_t* cr) {
-  skyGradient(cr, 2174, 0, 1119, rgb(0x4fc3f7), rgb(0x0288d1));
-  setColour(cr, withAlpha(white, 0.18));
-  cairo_set_line_width(cr, 2);
-  for (int x = 0; x <= 2174; x += 181) {
-    cairo_move_to(cr, x, 0);
-    cairo_line_to(cr, x, 1119);
-  }
-  for (int y = 0; y <= 1119; y += 140) {
-    cairo_move_to(cr, 0, y);
-    cairo_line_to(cr, 2174, y);
-  }
-  cairo_stroke(cr);
-  auto land = [](cairo_t* c) {
-    cairo_new_path(c);
-    for (const auto& blob : kLand) {
-      cairo_save(c);
-      cairo_translate(c, blob.cx, blob.cy);
-      cairo_rotate(c, rad(blob.turn));
-      cairo_scale(c, blob.rx, blob.ry);
-      cairo_new_sub_path(c);
-      cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(c);
-    }
-  };
-  // Shallow-water halo, sand rim, then the green land.
-  land(cr);
-  setColour(cr, withAlpha(foam, 0.45));
-  cairo_set_line_width(cr, 60);
-  cairo_stroke(cr);
-  land(cr);
-  setColour(cr, sand);
-  cairo_set_line_width(cr, 18);
-  cairo_stroke(cr);
-  land(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  verticalGradient(cr, 0, 1119, rgb(0x9ccc65), rgb(0x43a047));
-  cairo_fill(cr);
-  // A compass rose in the southern ocean.
-  star(cr, 300, 900, 90, 22, 4);
-  setColour(cr, withAlpha(white, 0.85));
-  cairo_fill(cr);
-  star(cr, 300, 900, 50, 14, 4);
-  setColour(cr, coral);
-  cairo_fill(cr);
-}
-
 void photoCard(cairo_t* cr, double w, double h, double photoW, double photoH) {
   double x = (w - photoW) / 2 - 14, y = (h - photoH) / 2 - 14;
   card(cr, x, y, photoW + 28, photoH + 28, 18, white, white);
@@ -717,7 +658,7 @@ void topViewPlane(cairo_t* cr, double w, double h) {
 }
 
 void addArea(std::vector<Picture>& out) {
-  out.push_back({"area/worldmap_half.jpg", 2174, 1119, [](cairo_t* cr) { worldMap(cr); }});
+  out.push_back({"area/worldmap_half.jpg", kWorldMapWidth, kWorldMapHeight, drawWorldMap});
   out.push_back({"area/airplane.png", 549, 624, [](cairo_t* cr) { topViewPlane(cr, 549, 624); }});
   out.push_back({"area/area_img.png", 342, 482, [](cairo_t* cr) {
                    // A travel case with stickers, standing on the ticket.

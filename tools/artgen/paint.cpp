@@ -122,7 +122,7 @@ void glossy(cairo_t* cr, const PathFn& path, double y0, double y1, const Gloss& 
   cairo_clip(cr);
   cairo_rectangle(cr, -1e5, y0, 2e5, (y1 - y0) * 0.45);
   verticalGradient(cr, y0, y0 + (y1 - y0) * 0.45, withAlpha(palette::white, 0.45),
-                   withAlpha(palette::white, 0.05));
+                   withAlpha(palette::white, 0));
   cairo_fill(cr);
   cairo_restore(cr);
 }

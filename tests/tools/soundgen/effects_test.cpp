@@ -5,6 +5,8 @@
 #include <map>
 
 #include "levels.h"
+#include "sox_stat.h"
+#include "wav.h"
 
 namespace soundgen {
 namespace {
@@ -77,6 +79,20 @@ TEST(Effects, BrightSoundsAreBrighterThanDullOnes) {
   for (const Case& c : cases) {
     EXPECT_GT(levels().at(c.brighter).crossingsPerSecond, levels().at(c.duller).crossingsPerSecond)
         << c.brighter << " vs " << c.duller;
+  }
+}
+
+TEST(Effects, ReadBackBySoxAsWeMeasuredThem) {
+  auto folder = freshFolder("effects");
+  for (const Effect& effect : soundEffects()) {
+    std::filesystem::path wav = folder / (effect.name + ".wav");
+    ASSERT_EQ(writeWav(wav, renderEffect(effect)), "");
+    auto figures = soxStat(wav);
+    const Levels& ours = levels().at(effect.name);
+    EXPECT_NEAR(figures["Length (seconds)"], ours.seconds, 1e-4) << effect.name;
+    EXPECT_NEAR(std::max(figures["Maximum amplitude"], -figures["Minimum amplitude"]), ours.peak, 1e-3)
+        << effect.name;
+    EXPECT_NEAR(figures["RMS     amplitude"], ours.rms, 1e-3) << effect.name;
   }
 }
 

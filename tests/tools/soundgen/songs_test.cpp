@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "levels.h"
+#include "sox_stat.h"
+#include "wav.h"
 
 namespace soundgen {
 namespace {
@@ -74,6 +76,15 @@ TEST_P(SongLoop, IsAFullCleanLoopOfHalfAMinuteToAMinute) {
       largestStep = std::max(largestStep, std::fabs((*channel)[i] - (*channel)[i - 1]));
     EXPECT_LE(std::fabs(channel->front() - channel->back()), largestStep);
   }
+
+  // and sox, reading the WAV we encode from, agrees
+  std::filesystem::path wav = freshFolder("song-" + track.key) / "loop.wav";
+  ASSERT_EQ(writeWav(wav, loop), "");
+  auto figures = soxStat(wav);
+  EXPECT_NEAR(figures["Length (seconds)"], measure(loop.left).seconds, 1e-4);
+  EXPECT_LT(figures["Maximum amplitude"], 0.9);
+  EXPECT_GT(figures["Minimum amplitude"], -0.9);
+  EXPECT_GT(figures["RMS     amplitude"], 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrack, SongLoop, testing::ValuesIn(musicTracks()),

@@ -10,6 +10,12 @@
 #include "wav.h"
 
 namespace soundgen {
+
+// Names a track by its key in test listings.
+void PrintTo(const Track& track, std::ostream* out) {
+  *out << track.key;
+}
+
 namespace {
 
 TEST(Songs, OneForEveryMusicKeyOfTheGame) {

@@ -36,13 +36,13 @@ Point imageFileSize(const std::filesystem::path& path) {
   static std::map<std::filesystem::path, Point> sizes;
   auto found = sizes.find(path);
   if (found != sizes.end()) return found->second;
-  Point size;
-  if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-    size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    SDL_FreeSurface(surface);
-  } else {
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (!surface) {
     reportMissingPicture(path);
+    return {};  // not kept: the file may be downloaded later
   }
+  Point size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  SDL_FreeSurface(surface);
   sizes[path] = size;
   return size;
 }

@@ -16,9 +16,9 @@ namespace {
 
 std::uint64_t rasters = 0;
 
-// Hiragana, katakana, CJK ideographs and full-width forms: text that needs a
-// Japanese font.
-bool isJapanese(const std::string& text) {
+// The first character that needs a Japanese font (hiragana, katakana, CJK
+// ideographs, full-width forms), or 0.
+char32_t firstJapanese(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
@@ -31,20 +31,21 @@ bool isJapanese(const std::string& text) {
     for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     if ((code >= 0x3000 && code <= 0x30FF) || (code >= 0x4E00 && code <= 0x9FFF) ||
         (code >= 0xFF00 && code <= 0xFFEF)) {
-      return true;
+      return code;
     }
     i += length;
   }
-  return false;
+  return 0;
 }
 
 bool isNumberFont(const std::string& family) {
   return strncasecmp(family.c_str(), "Eras", 4) == 0 || strcasecmp(family.c_str(), "ERASDEMI") == 0;
 }
 
-// The file of an installed family, or "" when fontconfig has no such family
-// (it would otherwise answer with its nearest match).
-std::string installedFontFile(const std::string& family) {
+// The file of an installed family that has the character `needs` (0: any),
+// or "" when fontconfig has no such family (it would otherwise answer with
+// its nearest match).
+std::string installedFontFile(const std::string& family, char32_t needs) {
   static bool ready = FcInit();
   if (!ready || family.empty()) return "";
   FcPattern* pattern = FcPatternCreate();
@@ -59,6 +60,11 @@ std::string installedFontFile(const std::string& family) {
     bool sameFamily = false;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &found) == FcResultMatch; ++i) {
       if (strcasecmp(reinterpret_cast<const char*>(found), family.c_str()) == 0) sameFamily = true;
+    }
+    FcCharSet* glyphs = nullptr;
+    if (needs && (FcPatternGetCharSet(match, FC_CHARSET, 0, &glyphs) != FcResultMatch ||
+                  !FcCharSetHasChar(glyphs, needs))) {
+      sameFamily = false;
     }
     FcChar8* path = nullptr;
     if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
@@ -87,21 +93,21 @@ TTF_Font* openFont(const std::string& file, int size) {
 }  // namespace
 
 std::string fontFileFor(const std::string& family, const std::string& text) {
-  bool japanese = isJapanese(text);
+  char32_t japanese = firstJapanese(text);
   static std::map<std::pair<std::string, bool>, std::string> chosen;
-  auto key = std::make_pair(family, japanese);
+  auto key = std::make_pair(family, japanese != 0);
   auto found = chosen.find(key);
   if (found != chosen.end()) return found->second;
 
-  std::string file = japanese ? "" : installedFontFile(family);
+  std::string file = installedFontFile(family, japanese);
   if (file.empty()) {
     const char* fallback = japanese ? "IPAGothic" : isNumberFont(family) ? "Comfortaa" : "DejaVu Sans";
-    file = installedFontFile(fallback);
+    file = installedFontFile(fallback, 0);
     if (!family.empty()) {
       SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "font \"%s\" %s; using %s", family.c_str(),
-                  japanese ? "for Japanese text" : "not installed", fallback);
+                  japanese ? "not installed or without Japanese" : "not installed", fallback);
     }
-    if (file.empty()) file = installedFontFile("DejaVu Sans");
+    if (file.empty()) file = installedFontFile("DejaVu Sans", 0);
   }
   chosen[key] = file;
   return file;

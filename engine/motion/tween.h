@@ -52,6 +52,7 @@ class TweenManager {
   void update(double now);
   // The clock that tweens started from now on count from.
   void setNow(double now) { now_ = now; }
+  double now() const { return now_; }
 
  private:
   // Kept small and in one block: update() walks every running tween on

@@ -193,7 +193,10 @@ void Renderer::flush() {
 
 SDL_Texture* Renderer::imageTexture(const std::filesystem::path& path) {
   auto found = images_.find(path);
-  if (found != images_.end()) return found->second;
+  // A missing picture may be downloaded later: look again once the file is there.
+  std::error_code ignored;
+  if (found != images_.end() && (found->second || !std::filesystem::exists(path, ignored)))
+    return found->second;
   std::filesystem::path file = imageVariant(path, area_.scale);
   SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
   if (!texture) reportMissingPicture(path);

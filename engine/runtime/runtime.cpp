@@ -382,6 +382,8 @@ int runMain(int argc, char** argv, const BootFn& boot) {
   Script script;
   if (!readScript(options, script)) return 2;
 
+  // Android's back key comes to the game as a key instead of ending it.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SdlSession sdl(options.headless);
   if (!sdl.ok) {
     std::fprintf(stderr, "kelpra: SDL did not start: %s\n", SDL_GetError());
@@ -409,6 +411,8 @@ int runMain(int argc, char** argv, const BootFn& boot) {
   {
     Runtime runtime(options, realDevices(options), renderer->area().pixelWidth, renderer->area().pixelHeight);
     boot(runtime);
+    // A frame of no time: the boot's first scene is built before the script begins.
+    runtime.advance(0);
     if (options.headless) {
       code = runHeadless(runtime, *renderer, std::move(script));
     } else {

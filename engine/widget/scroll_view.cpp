@@ -53,6 +53,24 @@ void ScrollView::grab(const TouchEvent& event) {
   grabId_ = event.id;
   grabPoint_ = {event.x, event.y};
   grabOffset_ = contentPosition();
+  lastMove_ = previousMove_ = worldTransform().inverse().apply(grabPoint_);
+  lastMoveTime_ = previousMoveTime_ = tweens_.now();
+}
+
+// After a flick the content keeps going for a moment, slowing to a stop.
+void ScrollView::glide() {
+  constexpr double kRecent = 100;  // ms: a finger that stopped before lifting does not flick
+  constexpr double kCarry = 300;   // ms of the release speed that the glide covers
+  constexpr double kGlideTime = 500;
+  double dt = lastMoveTime_ - previousMoveTime_;
+  if (dt <= 0 || tweens_.now() - lastMoveTime_ > kRecent) return;
+  float vx = static_cast<float>((lastMove_.x - previousMove_.x) / dt);
+  float vy = static_cast<float>((lastMove_.y - previousMove_.y) / dt);
+  Point target =
+      clamp({content_->x + vx * static_cast<float>(kCarry), content_->y + vy * static_cast<float>(kCarry)});
+  if (std::abs(target.x - content_->x) < 1 && std::abs(target.y - content_->y) < 1) return;
+  scrolling_ =
+      tweens_.to(content_, {.time = kGlideTime, .easing = Easing::OutQuad, .x = target.x, .y = target.y});
 }
 
 bool ScrollView::onOwnTouch(const TouchEvent& event) {
@@ -69,9 +87,19 @@ bool ScrollView::onOwnTouch(const TouchEvent& event) {
       Point offset = clamp({grabOffset_.x + now.x - start.x, grabOffset_.y + now.y - start.y});
       content_->x = offset.x;
       content_->y = offset.y;
+      if (tweens_.now() > lastMoveTime_) {
+        previousMove_ = lastMove_;
+        previousMoveTime_ = lastMoveTime_;
+      }
+      lastMove_ = now;
+      lastMoveTime_ = tweens_.now();
       break;
     }
     case TouchPhase::Ended:
+      grabId_ = -1;
+      touch_.setFocus(nullptr, event.id);
+      glide();
+      break;
     case TouchPhase::Cancelled:
       grabId_ = -1;
       touch_.setFocus(nullptr, event.id);

@@ -8,7 +8,7 @@
 //   list->insert(row);                           // content coordinates from the top-left corner
 //   list->scrollToPosition(std::nullopt, -400, 300);   // content y -400 in 300 ms
 //
-// No bounce: the content stops at its edges. The view clips its content, and
+// No bounce: the content stops at its edges; a flick glides on for a moment. The view clips its content, and
 // a touch held by one of its children is taken over once it has moved 5 px
 // along a direction that scrolls (the child receives Cancelled).
 
@@ -70,12 +70,16 @@ class ScrollView : public Group {
   ScrollViewOptions options_;
   std::shared_ptr<Group> content_;
   void grab(const TouchEvent& event);
+  void glide();
 
   // The finger that moves the content, where it took hold and the content's
   // offset at that moment.
   int grabId_ = -1;
   Point grabPoint_{};
   Point grabOffset_{};
+  // The last two finger positions in the view's units, and when, for the glide.
+  Point lastMove_{}, previousMove_{};
+  double lastMoveTime_ = 0, previousMoveTime_ = 0;
   TweenHandle scrolling_ = 0;
 };
 

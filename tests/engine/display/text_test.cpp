@@ -17,7 +17,7 @@ TEST(Text, FontsFallBackByWhatIsMissing) {
       {"Eras Demi ITC", "1,000", "comfortaa"},   {"ERASDEMI", "12", "comfortaa"},
       {"No Such Family", "Hello", "dejavusans"}, {"", "Hello", "dejavusans"},
       {"Eras Demi ITC", "釣り", "gothic"},       {"", "つり", "gothic"},
-      {"DejaVu Sans", "Hello", "dejavusans"},
+      {"DejaVu Sans", "Hello", "dejavusans"},    {"DejaVu Sans", "釣り", "gothic"},  // no Japanese in it
   };
   for (const auto& c : cases) {
     std::string file = fontFileFor(c.family, c.text);

@@ -90,3 +90,25 @@ TEST_F(Scrolling, ContentScrolledOutOfTheViewCannotBeTouched) {
   touch.press(1, 200, 50);  // where the row now is, above the view
   EXPECT_TRUE(rowLog.empty());
 }
+
+TEST_F(Scrolling, AFlickGlidesOnButAPauseBeforeLiftingDoesNot) {
+  double now = 0;
+  auto frame = [&] { tweens.update(now += 16); };
+  touch.press(1, 200, 450);
+  frame();
+  touch.move(1, 200, 430);
+  frame();
+  touch.move(1, 200, 410);  // 20 units a frame
+  touch.release(1, 200, 410);
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_LT(list->contentPosition().y, -300);  // well past the 40 the finger moved
+
+  list->scrollToPosition(std::nullopt, 0);
+  touch.press(1, 200, 450);
+  frame();
+  touch.move(1, 200, 400);
+  for (int i = 0; i < 10; ++i) frame();  // held still for 160 ms
+  touch.release(1, 200, 400);
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_FLOAT_EQ(list->contentPosition().y, -50);
+}

@@ -37,6 +37,9 @@ BodyPlan bodyPlanFor(const std::string& lowerName, bool flat) {
   if (flat || nameHas(lowerName, {"halibut", "flounder", "sole", "flatfish", "turbot", "stingray"}))
     return {0.42,  0.45,  2.2,  0.22, 0.5,   0.12,  0.08, 0.95, 0.12, 1.3,
             -0.25, false, true, true, false, false, 30,   0.45, 0.6};
+  if (nameHas(lowerName, {"sailfish"}))
+    return {0.2, 0.36,  2.2,   0.07,  0.5,  1.0,   0.12, 0.62, 0.2, 3.4,
+            0.8, false, false, false, true, false, 220,  0.75, 0.5};
   if (nameHas(lowerName, {"tuna", "bonito", "mackerel", "skipjack", "marlin", "sailfish", "kingfish",
                           "amberjack", "wahoo", "barracuda", "sierra"}))
     return {0.24, 0.38,  2.3,   0.08,  0.52,  0.35, 0.30, 0.48, 0.2, 3.2,
@@ -94,7 +97,7 @@ constexpr double kBodyShare = 0.8;
 
 struct Outline {
   const FishLook& look;
-  double start() const { return look.noseX + kMargin; }
+  double start() const { return look.noseX + kMargin + look.bill; }
   double length() const { return look.tailX - kMargin - start(); }
   double bodyEnd() const { return start() + length() * kBodyShare; }
   double along(double x) const { return std::clamp((x - start()) / (length() * kBodyShare), 0.0, 1.0); }
@@ -312,7 +315,7 @@ void drawHead(cairo_t* cr, const Outline& o, Colour line, double width) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
   // eye
-  double ex = f.noseX + std::max(f.headWidth * 0.24, 6.0);
+  double ex = o.start() + std::max(f.headWidth * 0.22, 5.0);
   double ey = o.centre(ex) - o.halfDepth(ex) * 2 * f.backShare * 0.42;
   double er = std::clamp(f.depth * 0.075, 2.5, f.headWidth * 0.11);
   setColour(cr, {1, 1, 1});
@@ -346,10 +349,11 @@ struct Lip {
 };
 
 Lip lipOf(const FishLook& f) {
-  double hinge = std::clamp(f.mouthX, f.noseX + kMargin + 1, f.headWidth / 2);
-  double length = hinge - (f.noseX + kMargin);
+  double snout = f.noseX + kMargin + f.bill;
+  double hinge = std::clamp(f.mouthX, snout + 1, f.headWidth / 2);
+  double length = hinge - snout;
   double jut = std::clamp(0.15 * length, 2.0, kMargin + 2);
-  return {hinge, f.noseX + kMargin - jut, std::clamp(0.35 * length, 3.0, f.depth * 0.2)};
+  return {hinge, snout - jut, std::clamp(0.35 * length, 3.0, f.depth * 0.2)};
 }
 
 void drawJaw(cairo_t* cr, const FishLook& f) {
@@ -376,6 +380,15 @@ void drawFish(cairo_t* cr, const FishLook& f) {
   Outline o{f};
   Colour line = shade(f.back, 0.4);
   double width = std::clamp(f.depth * 0.03, 1.5, 3.5);
+  if (f.bill > 0) {
+    double root = o.start() + f.bill * 0.3, thick = std::max(2.0, f.depth * 0.05);
+    cairo_new_path(cr);
+    cairo_move_to(cr, f.noseX + kMargin, f.mouthY - thick * 0.3);
+    cairo_line_to(cr, root, f.mouthY - thick * 1.5);
+    cairo_line_to(cr, root, f.mouthY + thick * 0.3);
+    cairo_close_path(cr);
+    fillAndOutline(cr, shade(f.back, 0.8), line, width * 0.6);
+  }
   drawFins(cr, o, line, width);
 
   bodyPath(cr, o);
@@ -482,6 +495,8 @@ FishLook fishLook(const Species& fish) {
   f.tailSpan = std::min(f.tailSpan, f.depth * 0.85);
   f.tailFork = plan.tailFork;
   f.whiskers = plan.whiskers;
+  if (nameHas(lowerName, {"marlin", "sailfish", "swordfish", "spearfish"}))
+    f.bill = std::max(0.0, 0.6 * (fish.mouth_x - f.noseX));
   f.fringeFins = plan.fringeFins;
   f.spots = plan.spots;
   f.bands = plan.bands;

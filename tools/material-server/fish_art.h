@@ -24,6 +24,7 @@ struct FishLook {
   double headWidth, otherWidth;
   double mouthX, mouthY;
   double noseX, tailX;  // the fish spans noseX..tailX
+  double bill;          // a marlin's spear in front of the snout; 0 for most
   double depth;         // body depth at its deepest
   int pictureHeight;    // every piece but the jaw is this tall, centred on y = 0
   int jawWidth, jawHeight;

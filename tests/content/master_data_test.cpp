@@ -98,6 +98,22 @@ TEST_F(MasterData, EveryReferenceNamesAnExistingRow) {
   EXPECT_TRUE(faults.empty()) << listed(faults);
 }
 
+// The starting tackle and the tutorial's gift are given, never sold; every other
+// item has to be on sale somewhere or no player could ever own it.
+TEST_F(MasterData, EveryAreaHasAStoreAndEveryItemIsOnSaleSomewhere) {
+  std::set<std::string> storeAreas, onSale;
+  for (const Row& row : content::rawFile("store.dat")) {
+    storeAreas.insert(row.text("area_id"));
+    onSale.insert(row.text("item_id"));
+  }
+  for (const Row& area : data::Areas)
+    EXPECT_TRUE(storeAreas.count(area.text("area_id"))) << area.text("area_id");
+  for (const Row& item : data::Items) {
+    const bool given = numberOr(item, "is_nodel", 0) == 1 || item.text("id") == "IT6032";
+    EXPECT_TRUE(given || onSale.count(item.text("id"))) << item.text("id") << " is sold nowhere";
+  }
+}
+
 TEST_F(MasterData, EveryFlightHasExactlyOneFare) {
   std::map<std::pair<std::string, std::string>, int> fares;
   for (const Row& row : data::TripCost) ++fares[{row.text("from_area_id"), row.text("to_area_id")}];

@@ -146,13 +146,73 @@ void kelp(cairo_t* cr, double x, double bottom, double height, Colour colour) {
   cairo_stroke(cr);
 }
 
-void underwater(cairo_t* cr, double w, double h, unsigned seed) {
+void underwater(cairo_t* cr, double w, double h) {
   skyGradient(cr, w, 0, h, rgb(0x4dd0e1), rgb(0x0d47a1));
   lightRays(cr, w * 0.5, -h * 0.1, h * 1.1, 9, 0.16);
   for (int i = 0; i < 7; ++i)
     kelp(cr, w * (0.05 + i * 0.15), h + 20, h * (0.22 + 0.05 * (i % 3)), withAlpha(grass, 0.55));
   waves(cr, -40, w, h - 60, h, 30, 260, withAlpha(sand, 0.55));
-  bubbles(cr, w, h, 28, seed);
+  bubbles(cr, w, h, 28, 7);
+}
+
+// The record book's backdrop: a sunny reef with the fish of the book
+// swimming faintly behind the list.
+void reef(cairo_t* cr, double w, double h) {
+  skyGradient(cr, w, 0, h, rgb(0x80deea), rgb(0x00838f));
+  lightRays(cr, w * 0.3, -h * 0.1, h * 1.1, 7, 0.14);
+  const FishLook looks[] = {{white, white, white, 0, true}, {white, white, white, 2, false}};
+  for (int i = 0; i < 9; ++i) {
+    cairo_push_group(cr);
+    fish(cr, w * (0.12 + 0.11 * i), h * (0.18 + 0.08 * ((i * 5) % 9)), 120 + 30 * (i % 3), looks[i % 2]);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.12);
+  }
+  const Colour corals[] = {coral, pink, sun, purple};
+  for (int i = 0; i < 8; ++i) {
+    double x = w * (0.06 + 0.125 * i), height = h * (0.08 + 0.03 * (i % 3));
+    for (int branch = -1; branch <= 1; ++branch) {
+      cairo_new_path(cr);
+      cairo_move_to(cr, x, h);
+      cairo_curve_to(cr, x, h - height * 0.5, x + branch * height * 0.35, h - height * 0.6,
+                     x + branch * height * 0.3, h - height);
+      setColour(cr, withAlpha(corals[i % 4], 0.8));
+      cairo_set_line_width(cr, 16);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_stroke(cr);
+    }
+  }
+  waves(cr, -40, w, h - 50, h, 26, 240, sand);
+  bubbles(cr, w, h * 0.8, 18, 11);
+}
+
+// A small island with a palm on the horizon.
+void island(cairo_t* cr, double x, double horizon, double width) {
+  ellipse(cr, x, horizon, width / 2, width * 0.12);
+  setColour(cr, rgb(0x66bb6a));
+  cairo_fill(cr);
+  ellipse(cr, x, horizon + 2, width / 2, width * 0.05);
+  setColour(cr, sand);
+  cairo_fill(cr);
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - width * 0.05, horizon - width * 0.08);
+  cairo_curve_to(cr, x - width * 0.02, horizon - width * 0.25, x + width * 0.05, horizon - width * 0.35,
+                 x + width * 0.08, horizon - width * 0.42);
+  setColour(cr, wood);
+  cairo_set_line_width(cr, width * 0.035);
+  cairo_stroke(cr);
+  for (int i = 0; i < 5; ++i) {
+    double angle = rad(200 + i * 35);
+    double tx = x + width * 0.08, ty = horizon - width * 0.42;
+    cairo_new_path(cr);
+    cairo_move_to(cr, tx, ty);
+    cairo_curve_to(cr, tx + std::cos(angle) * width * 0.12,
+                   ty + std::sin(angle) * width * 0.12 - width * 0.05, tx + std::cos(angle) * width * 0.2,
+                   ty + std::sin(angle) * width * 0.2, tx + std::cos(angle) * width * 0.24,
+                   ty + std::sin(angle) * width * 0.24 + width * 0.04);
+    setColour(cr, grass);
+    cairo_set_line_width(cr, width * 0.04);
+    cairo_stroke(cr);
+  }
 }
 
 // Sky, sun and sea, the opening look.
@@ -166,7 +226,15 @@ void seascape(cairo_t* cr, double w, double h, double horizon) {
   cloud(cr, w * 0.2, horizon * 0.3, w * 0.32, white);
   cloud(cr, w * 0.5, horizon * 0.6, w * 0.2, white);
   cloud(cr, w * 0.92, horizon * 0.62, w * 0.24, white);
+  island(cr, w * 0.16, horizon, w * 0.3);
   skyGradient(cr, w, horizon, h, rgb(0x26c6da), rgb(0x0d47a1));
+  // Sunlight glittering on the water under the sun.
+  for (int i = 0; i < 14; ++i) {
+    double y = horizon + 12 + i * i * 2.2, half = 18 + i * 5;
+    cairo_rectangle(cr, w * 0.72 - half + (i % 3) * 9, y, 2 * half, 3 + i * 0.3);
+  }
+  setColour(cr, withAlpha(white, 0.45));
+  cairo_fill(cr);
   for (int i = 0; i < 6; ++i) {
     double y = horizon + (h - horizon) * (0.08 + i * i * 0.03);
     waves(cr, -60, w, y, y + 8 + i * 4, 6 + i * 4, 80 + i * 60, withAlpha(white, 0.16));
@@ -481,7 +549,7 @@ void addHome(std::vector<Picture>& out) {
 // ---------------------------------------------------------------- loading screen, library, store
 
 void addIndicate(std::vector<Picture>& out) {
-  out.push_back({"indicate/background.jpg", 1080, 1280, [](cairo_t* cr) { underwater(cr, 1080, 1280, 7); }});
+  out.push_back({"indicate/background.jpg", 1080, 1280, [](cairo_t* cr) { underwater(cr, 1080, 1280); }});
   out.push_back({"indicate/indicator.png", 5, 15, [](cairo_t* cr) {
                    roundedRect(cr, 0, 0, 5, 15, 2.5);
                    setColour(cr, sun);
@@ -505,7 +573,7 @@ void sizeTab(cairo_t* cr, const std::string& code, double fishSize) {
 }
 
 void addLibrary(std::vector<Picture>& out) {
-  out.push_back({"library/background.jpg", 1080, 1280, [](cairo_t* cr) { underwater(cr, 1080, 1280, 11); }});
+  out.push_back({"library/background.jpg", 1080, 1280, [](cairo_t* cr) { reef(cr, 1080, 1280); }});
   out.push_back(
       {"library/bt_back_aqua.png", 250, 250,
        roundButton(250, 72, aqua, [](cairo_t* cr, double size) { arrow(cr, 125, 125, size, 180, white); })});

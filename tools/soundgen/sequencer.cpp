@@ -53,12 +53,23 @@ std::vector<std::string> charactersOf(const std::string& pattern) {
   return steps;
 }
 
-// A bar pattern must fill exactly one bar; an empty pattern means the part is silent.
-std::string checkPattern(const std::string& what, const std::string& pattern) {
-  std::size_t count = charactersOf(pattern).size();
-  if (count == 0 || count == kStepsPerBar) return "";
-  return "the " + what + " pattern \"" + pattern + "\" has " + std::to_string(count) +
-         " steps, a bar needs " + std::to_string(kStepsPerBar);
+constexpr const char* kBassSteps = "R358-.";
+constexpr const char* kCompSteps = "x0123-.";
+constexpr const char* kDrumSteps = "xo.";
+
+// A bar pattern must fill exactly one bar with steps its part knows; an empty
+// pattern means the part is silent.
+std::string checkPattern(const std::string& what, const std::string& pattern, const std::string& steps) {
+  std::vector<std::string> found = charactersOf(pattern);
+  auto unknown = std::find_if(found.begin(), found.end(), [&steps](const std::string& step) {
+    return steps.find(step) == std::string::npos;
+  });
+  std::string named = "the " + what + " pattern \"" + pattern + "\"";
+  if (unknown != found.end())
+    return named + " has a step '" + *unknown + "', which is none of \"" + steps + "\"";
+  if (found.empty() || found.size() == kStepsPerBar) return "";
+  return named + " has " + std::to_string(found.size()) + " steps, a bar needs " +
+         std::to_string(kStepsPerBar);
 }
 
 // Chords sit with their root between F#3 and F4, so neighbouring chords stay close.
@@ -128,7 +139,7 @@ struct Arranger {
                                         {"snare", groove.snare},
                                         {"hats", groove.hats},
                                         {"fill", groove.fill}}) {
-      if (std::string error = checkPattern(what, pattern); !error.empty()) return where + error;
+      if (std::string error = checkPattern(what, pattern, kDrumSteps); !error.empty()) return where + error;
     }
     std::vector<std::string> melody = wordsOf(part.melody);
     std::size_t eighths = part.chords.size() * kStepsPerBar / kStepsPerEighth;
@@ -152,9 +163,9 @@ struct Arranger {
   }
 
   Score run() {
-    for (const auto& [what, pattern] : {std::pair{"bass", song.bassPattern}, {"comp", song.compPattern}}) {
-      if (score.error = checkPattern(what, pattern); !score.error.empty()) return score;
-    }
+    score.error = checkPattern("bass", song.bassPattern, kBassSteps);
+    if (score.error.empty()) score.error = checkPattern("comp", song.compPattern, kCompSteps);
+    if (!score.error.empty()) return score;
     if (song.form.empty()) score.error = "the song has no form";
     for (char letter : song.form) {
       auto found = song.sections.find(letter);

@@ -58,8 +58,8 @@ struct NoteEvent {
   double length;  // in sixteenths
   double note;    // MIDI number; unused by drums
   float velocity;
-  Instrument instrument;
-  Drum drum;
+  Instrument instrument;  // what plays a lead, comp or bass note
+  Drum drum;              // what plays a drum hit
 };
 
 struct Score {

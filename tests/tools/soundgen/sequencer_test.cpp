@@ -117,6 +117,9 @@ TEST(Arrange, NamesWhatIsWrongWithASong) {
       {"short bass bar", [](Song& s) { s.bassPattern = "R......"; },
        "the bass pattern \"R......\" has 7 steps"},
       {"long kick bar", [](Song& s) { s.groove.kick += "x"; }, "section A: the kick pattern"},
+      {"unknown bass step", [](Song& s) { s.bassPattern[3] = 'x'; },
+       "the bass pattern \"R..x....5.......\" has a step 'x', which is none of \"R358-.\""},
+      {"unknown comp step", [](Song& s) { s.compPattern[0] = '7'; }, "the comp pattern"},
   };
   for (const Case& c : cases) {
     Song song = twoBars();

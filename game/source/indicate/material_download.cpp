@@ -90,7 +90,7 @@ std::optional<MaterialList> readMaterialList(const std::string& body, std::strin
     return std::nullopt;
   }
   if (textField(reply, "error") != "SUCCESS") {
-    problem = "the server reports \"" + (reply.contains("error") ? reply["error"].dump() : "nothing") + "\"";
+    problem = "the server reports " + (reply.contains("error") ? reply["error"].dump() : "no error field");
     return std::nullopt;
   }
   auto result = reply.find("RESULT");

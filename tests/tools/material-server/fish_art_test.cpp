@@ -98,6 +98,55 @@ TEST_P(FishPictures, AssembledPiecesLeaveNoGapAlongTheBody) {
   cairo_surface_destroy(canvas);
 }
 
+struct LipShown {
+  int pixels = 0;
+  double meanY = 0;
+};
+
+// Left of the head's own nose, at the mouth's height, only the lip can show.
+LipShown lipBeforeTheNose(const Species& fish, const std::filesystem::path& dir, double turnDegrees) {
+  Png head(dir / "00_head.png"), mouth(dir / "00_mouth.png");
+  cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 400);
+  cairo_t* cr = cairo_create(canvas);
+  cairo_translate(cr, 200, 200);
+  cairo_save(cr);
+  cairo_translate(cr, fish.mouth_x, fish.mouth_y);  // the lip turns about its top right corner
+  cairo_rotate(cr, turnDegrees * 3.14159265 / 180);
+  cairo_set_source_surface(cr, mouth.surface, -mouth.width(), 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_set_source_surface(cr, head.surface, -head.width() / 2.0, -head.height() / 2.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(canvas);
+  int noseColumn = 400;
+  LipShown shown;
+  for (int y = 0; y < head.height(); ++y)
+    for (int x = 0; x < head.width(); ++x)
+      if (head.alpha(x, y) > 128) noseColumn = std::min(noseColumn, x);
+  auto* data = cairo_image_surface_get_data(canvas);
+  int stride = cairo_image_surface_get_stride(canvas);
+  int left = static_cast<int>(200 - head.width() / 2.0) + noseColumn;
+  for (int y = 150; y < 250; ++y)
+    for (int x = left - 15; x < left; ++x)
+      if ((reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24) > 128) {
+        ++shown.pixels;
+        shown.meanY += y;
+      }
+  if (shown.pixels > 0) shown.meanY /= shown.pixels;
+  cairo_surface_destroy(canvas);
+  return shown;
+}
+
+TEST_P(FishPictures, LipJutsPastTheNoseAndRisesWhenTurned) {
+  LipShown atRest = lipBeforeTheNose(fish(), fishDir(), 0);
+  LipShown turned = lipBeforeTheNose(fish(), fishDir(), 10);
+  ASSERT_GT(atRest.pixels, 0);
+  if (turned.pixels > 0) {
+    EXPECT_LT(turned.meanY, atRest.meanY - 0.5);
+  }
+}
+
 TEST_P(FishPictures, ThumbnailAndShadowMatch) {
   Png thumb(fixtureTree() / "thumb" / GetParam() / "thumb.png");
   Png shadow(fixtureTree() / "thumb" / GetParam() / "shadow.png");

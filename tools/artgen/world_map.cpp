@@ -178,11 +178,12 @@ const std::vector<Coast>& coasts() {
   return all;
 }
 
-// The chart's scale: about six pixels a degree, Lofoten at (269, 67) and
-// Tokyo at (1025, 265), matching where the areas put their pins.
-constexpr double kPixelsPerDegree = 6.015;
-constexpr double kWestEdge = -30.75;
-constexpr double kNorthEdge = 79.7;
+// The chart the areas' pins are placed on: 6.04 px a degree both ways,
+// 150° E down the middle, the equator 80 px above the middle.
+constexpr double kPixelsPerDegree = 6.04;
+constexpr double kCentreLongitude = 150;
+constexpr double kEquatorY = kWorldMapHeight / 2.0 - 80;
+constexpr double kWestEdge = kCentreLongitude - 180;
 
 void landPath(cairo_t* cr) {
   cairo_new_path(cr);
@@ -241,10 +242,10 @@ void seaMarks(cairo_t* cr) {
 }  // namespace
 
 double mapX(double longitude) {
-  return (longitude - kWestEdge) * kPixelsPerDegree;
+  return kWorldMapWidth / 2.0 + (longitude - kCentreLongitude) * kPixelsPerDegree;
 }
 double mapY(double latitude) {
-  return (kNorthEdge - latitude) * kPixelsPerDegree;
+  return kEquatorY - latitude * kPixelsPerDegree;
 }
 
 void drawWorldMap(cairo_t* cr) {

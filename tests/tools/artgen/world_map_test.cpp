@@ -17,7 +17,7 @@ double pinY(double pointY) {
 TEST(WorldMap, PlacesFallWhereTheirLongitudeAndLatitudePutThem) {
   EXPECT_NEAR(mapX(139.7), pinX(298), 3);  // Tokyo
   EXPECT_NEAR(mapY(35.6), pinY(426), 3);
-  EXPECT_NEAR(mapX(360 - 81.0), pinX(1134), 3);  // Florida Keys
+  EXPECT_NEAR(mapX(360 - 81.8), pinX(1134), 3);  // Key West
   EXPECT_NEAR(mapY(-35.2), pinY(853), 3);        // Bay of Islands
 }
 

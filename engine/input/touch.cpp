@@ -79,6 +79,7 @@ void Touch::dispatch(TouchEvent event, Held& held) {
     return;
   }
   for (const auto& node : touchTargetsAt(root_, {event.x, event.y})) {
+    if (node->removed()) continue;  // taken away by a listener above it
     if (deliver(*node, event)) {
       if (event.phase == TouchPhase::Began) held.began = node;
       return;

@@ -45,6 +45,10 @@ Scene* SceneManager::scene(const std::string& name) const {
 }
 
 void SceneManager::removeScene(const std::string& name) {
+  removals_.push_back(name);
+}
+
+void SceneManager::remove(const std::string& name) {
   auto found = loaded_.find(name);
   if (found == loaded_.end()) return;
   if (fade_ && fade_->from == name) {
@@ -69,6 +73,9 @@ void SceneManager::destroy(const std::string& name) {
 }
 
 void SceneManager::advance(double now) {
+  auto removals = std::move(removals_);
+  removals_.clear();
+  for (const auto& name : removals) remove(name);
   if (fade_) {
     double progress = fade_->time > 0 ? (now - fade_->start) / fade_->time : 1;
     float t = static_cast<float>(std::clamp(progress, 0.0, 1.0));

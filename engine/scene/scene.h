@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display/node.h"
 
@@ -67,15 +68,16 @@ class SceneManager {
   // Records the change; it happens at the next frame boundary (advance()).
   // Returns false, and logs, for a name that is not defined.
   bool gotoScene(const std::string& name, SceneOptions options = {});
-  // Destroys a loaded scene that is not on screen (a scene fading out is
-  // destroyed once hidden).
+  // Destroys a loaded scene that is not on screen, at the next frame boundary
+  // (so that a scene may ask for its own removal from its callbacks); a scene
+  // fading out is destroyed once hidden.
   void removeScene(const std::string& name);
 
   const std::string& current() const { return current_; }
   Scene* scene(const std::string& name) const;
   bool isChanging() const { return fade_.has_value() || pending_.has_value(); }
 
-  // The frame boundary: runs a pending change and the cross-fade.
+  // The frame boundary: runs the removals, a pending change and the cross-fade.
   void advance(double now);
 
  private:
@@ -94,6 +96,7 @@ class SceneManager {
   };
   void begin(const Request& request, double now);
   void finish();
+  void remove(const std::string& name);
   void destroy(const std::string& name);
 
   Group& layer_;
@@ -101,6 +104,7 @@ class SceneManager {
   std::map<std::string, Loaded> loaded_;
   std::string current_;
   std::optional<Request> pending_;
+  std::vector<std::string> removals_;
   std::optional<Fade> fade_;
 };
 

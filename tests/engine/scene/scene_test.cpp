@@ -98,9 +98,11 @@ TEST_F(Scenes, AHiddenSceneStaysLoadedUntilRemoved) {
   scenes.advance(2);
   EXPECT_EQ(journal.front(), "b.willHide");  // no second create
   scenes.removeScene("b");
+  EXPECT_NE(scenes.scene("b"), nullptr);  // until the frame boundary
+  scenes.removeScene("a");                // on screen: stays
+  scenes.advance(3);
   EXPECT_EQ(journal.back(), "b.destroy");
   EXPECT_EQ(scenes.scene("b"), nullptr);
-  scenes.removeScene("a");  // on screen: stays
   EXPECT_NE(scenes.scene("a"), nullptr);
 }
 
@@ -112,6 +114,7 @@ TEST_F(Scenes, RemovalAndChangesAskedDuringAFadeWaitForItsEnd) {
   scenes.removeScene("a");  // fading out: destroyed once hidden
   scenes.gotoScene("a");
   scenes.advance(50);
+  scenes.advance(60);
   EXPECT_NE(scenes.scene("a"), nullptr);
   journal.clear();
   scenes.advance(110);
@@ -127,6 +130,8 @@ TEST_F(Scenes, TheNewSceneMayRemoveThePreviousOneWhenShown) {
   scenes.advance(10);
   made->onDidShow = [this] { scenes.removeScene("a"); };
   scenes.advance(110);
+  EXPECT_EQ(journal.back(), "b.didShow");
+  scenes.advance(126);
   EXPECT_EQ(journal.back(), "a.destroy");
   EXPECT_EQ(scenes.scene("a"), nullptr);
 }

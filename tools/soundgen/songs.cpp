@@ -17,10 +17,11 @@ Song opening() {
                         "F#5 - A5 - D6 - C#6 B5 | A5 - E5 - A5 - B5 C#6 | D6 - C#6 B5 F#5 - D5 F#5 | "
                         "G5 - - A5 B5 - A5 G5",
                         {}};
-  song.sections['B'] = {{"Em", "F#m", "G", "A"},
-                        "E5 - G5 B5 E6 - D6 B5 | C#6 - A5 F#5 C#6 - B5 A5 | B5 - G5 D5 B5 - C#6 D6 | "
-                        "E6 - - - C#6 - A5 -",
-                        {}};
+  song.sections['B'] = {
+      {"Em", "F#m", "G", "A"},
+      "E5 - G5 B5 E6 - D6 B5 | C#6 - A5 F#5 C#6 - B5 A5 | B5 - G5 D5 B5 - C#6 D6 | "
+      "E6 - - - C#6 - A5 -",
+      Groove{"x.......x.x.....", "....x.......x...", "xoxoxoxoxoxoxoxo", "........x.x.xxxx"}};
   song.form = "AABA";
   return song;
 }
@@ -42,7 +43,7 @@ Song home() {
   song.sections['B'] = {{"C", "D", "Bm", "Em"},
                         "E5 - G5 - C6 - B5 A5 | F#5 - A5 - D6 - C6 A5 | B5 - A5 F#5 D5 - B4 - | "
                         "E5 - G5 - B5 - - .",
-                        {}};
+                        Groove{"x.....x.o.......", "....o.......o...", "o.x.o.x.o.x.o.x.", ""}};
   song.form = "AABA";
   return song;
 }
@@ -155,10 +156,11 @@ Song battle() {
                         "E5 E5 G5 E5 B5 - A5 G5 | E5 - G5 - C6 - B5 G5 | F#5 F#5 A5 F#5 D6 - C6 A5 | "
                         "B5 - - A5 F#5 - D#5 -",
                         {}};
-  song.sections['B'] = {{"Am", "Em", "C", "D"},
-                        "A5 - C6 - E6 - C6 A5 | G5 - B5 - E6 - B5 G5 | E5 - G5 - C6 - B5 A5 | "
-                        "F#5 - A5 - D6 - - -",
-                        {}};
+  song.sections['B'] = {
+      {"Am", "Em", "C", "D"},
+      "A5 - C6 - E6 - C6 A5 | G5 - B5 - E6 - B5 G5 | E5 - G5 - C6 - B5 A5 | "
+      "F#5 - A5 - D6 - - -",
+      Groove{"x...x...x...x...", "....x.......x...", "xxxxxxxxxxxxxxxx", "....x.x.xxx.xxxx"}};
   song.sections['C'] = {{"Em", "D", "C", "B7"},
                         "G5 - F#5 E5 B4 - E5 G5 | F#5 - E5 D5 A4 - D5 F#5 | E5 - D5 C5 G4 - C5 E5 | "
                         "D#5 - - - F#5 - B5 -",
@@ -180,10 +182,11 @@ Song success() {
                         "G4 - C5 - E5 - G5 - | A5 - - F5 C6 - A5 - | G5 - - F5 D5 - B4 D5 | "
                         "C5 - E5 - G5 - C6 -",
                         {}};
-  song.sections['B'] = {{"Am", "F", "Dm", "G"},
-                        "C6 - B5 A5 E5 - A5 - | C6 - A5 F5 C5 - F5 - | D5 - F5 A5 D6 - C6 A5 | "
-                        "B5 - - - D6 - - -",
-                        {}};
+  song.sections['B'] = {
+      {"Am", "F", "Dm", "G"},
+      "C6 - B5 A5 E5 - A5 - | C6 - A5 F5 C5 - F5 - | D5 - F5 A5 D6 - C6 A5 | "
+      "B5 - - - D6 - - -",
+      Groove{"x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "........x.xxxxxx"}};
   song.form = "AABA";
   return song;
 }

@@ -1,0 +1,289 @@
+#include "game/libs/share.h"
+
+#include <gtest/gtest.h>
+
+#include "game/libs/config.h"
+#include "game/libs/data.h"
+#include "game/libs/sound.h"
+#include "game/libs/user.h"
+#include "tests/game/libs/runtime_fixture.h"
+
+namespace game {
+namespace {
+
+constexpr engine::Color kOrange = engine::Color::rgb(255, 164, 0);
+constexpr engine::Color kWhite{};
+constexpr engine::Color kGreen = engine::Color::rgb(0, 216, 0);
+constexpr engine::Color kRed = engine::Color::rgb(216, 0, 0);
+
+// The shipped texts and places over a headless runtime; a scene's view is
+// `scene`, with what a test builds inserted into it.
+class ShareTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    data::load(std::filesystem::path(KELPRA_SOURCE_DIR) / "data");
+    Screen = {};
+    DeviceType = {};
+    config::setting.lang = "jpn";
+    user::profile = {};
+    user::profile.area_id = "AR0001";
+    user::profile.month = 4;
+    user::profile.week = 2;
+    user::profile.gold = 2500;
+    user::profile.diamond = 30;
+    Sound["click"] = {sound::loadSound("sounds/ogg/click.ogg"), false};
+    scene = engine::newGroup(&runtime->stage());
+  }
+  void TearDown() override {
+    TranArr.clear();
+    Sound.clear();
+    RuntimeTest::TearDown();
+  }
+
+  void tap(float x, float y) {
+    runtime->touch().press(1, x, y);
+    runtime->touch().release(1, x, y);
+  }
+  static std::shared_ptr<engine::Node> byId(const engine::Group& group, const std::string& id) {
+    for (const auto& child : group.children()) {
+      if (child->id == id) return child;
+      if (child->isGroup())
+        if (auto found = byId(static_cast<const engine::Group&>(*child), id)) return found;
+    }
+    return nullptr;
+  }
+  static std::vector<std::shared_ptr<engine::Text>> textsOf(const engine::Group& group) {
+    std::vector<std::shared_ptr<engine::Text>> texts;
+    for (const auto& child : group.children())
+      if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) texts.push_back(text);
+    return texts;
+  }
+
+  std::shared_ptr<engine::Group> scene;
+};
+
+TEST_F(ShareTest, TheBarShowsItsTitleOrTheCurrentPlaceInEnglish) {
+  struct Case {
+    std::optional<std::string> title;
+    const char* shown;
+  };
+  const Case cases[] = {{std::nullopt, "Tokyo Bay - Japan"}, {"Move Area", "Move Area"}};
+  for (const Case& c : cases) {
+    auto header = scene->insert(share::header(c.title));
+    auto bar = std::static_pointer_cast<engine::Group>(header->child(0));
+    ASSERT_TRUE(bar->isVisible);
+    auto text = textsOf(*bar).at(0);
+    EXPECT_EQ(text->text(), c.shown);
+    EXPECT_EQ(text->font(), FontNum);
+    EXPECT_EQ(text->fill, engine::Color::rgb(0, 0, 0));
+    EXPECT_FLOAT_EQ(text->contentBounds().xMin, 38);
+    EXPECT_FLOAT_EQ(text->y, 26);
+    EXPECT_FLOAT_EQ(text->xScale, 0.9f);
+    header->removeSelf();
+  }
+}
+
+TEST_F(ShareTest, AHiddenBarStillOpensItsNoNetworkNotice) {
+  auto header = scene->insert(share::header(std::string(), true));
+  EXPECT_FALSE(header->child(0)->isVisible);
+  auto notice = share::noNetworkGroup.lock();
+  ASSERT_TRUE(notice);
+  EXPECT_FALSE(notice->isVisible);
+
+  share::showNoNetwork();
+  share::showNoNetwork();
+  EXPECT_TRUE(notice->isVisible);
+  auto dim = byId(*notice, "dummy");
+  EXPECT_EQ(dim->fill, (engine::Color{0, 0, 0, 0.7f}));
+  std::vector<std::string> lines;
+  for (const auto& text : textsOf(*notice))
+    if (text->fill.r == 1 || text->fill == engine::Color::rgb(255, 192, 0)) lines.push_back(text->text());
+  EXPECT_EQ(lines, (std::vector<std::string>{utils::getLang("share", 50), utils::getLang("share", 60),
+                                             utils::getLang("share", 70)}));
+}
+
+TEST_F(ShareTest, EitherButtonOfTheNoticeClosesIt) {
+  for (const char* id : {"btn_nonetwork_yes", "btn_nonetwork_close"}) {
+    auto header = scene->insert(share::header());
+    share::showNoNetwork();
+    auto button = byId(*share::noNetworkGroup.lock(), id);
+    engine::Bounds box = button->contentBounds();
+    tap((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
+    EXPECT_FALSE(share::noNetworkGroup.lock()->isVisible) << id;
+    EXPECT_NE(mixer->calls.back().find("click"), std::string::npos) << id;
+    header->removeSelf();
+  }
+}
+
+TEST_F(ShareTest, TheNoticeCoversTheScenesOwnWindow) {
+  // A scene with a window open; its button lies under the notice.
+  auto window = engine::newGroup(scene.get());
+  int presses = 0;
+  auto button = engine::newRect(window.get(), 360, 640, 200, 80);
+  button->onTouch = share::buttonListener([&](engine::Node&) { ++presses; });
+  scene->insert(share::header());
+
+  share::showNoNetwork();
+  tap(360, 640);
+  tap(60, 1200);  // the dim around the notice's frame
+  EXPECT_EQ(presses, 0);
+
+  auto close = byId(*share::noNetworkGroup.lock(), "btn_nonetwork_close");
+  tap(close->x, close->y);
+  EXPECT_TRUE(window->isVisible);
+  tap(360, 640);
+  EXPECT_EQ(presses, 1);
+}
+
+TEST_F(ShareTest, ThePanelShowsTheCalendarAndTheMoney) {
+  user::profile.gold = 1234567;
+  auto panel = scene->insert(share::calendarHeader());
+  std::vector<std::string> texts;
+  for (const auto& text : textsOf(*panel))
+    if (text->isVisible && text->fill == kWhite) texts.push_back(text->text());
+  EXPECT_EQ(texts, (std::vector<std::string>{"Month", "4", "Week", "2", "1,234,567", "30"}));
+  auto gold = share::gold_num.main.lock();
+  EXPECT_FLOAT_EQ(gold->x, 520);
+  EXPECT_FLOAT_EQ(gold->y, 140);
+  EXPECT_FLOAT_EQ(share::diamond_num.main.lock()->x, 640);
+  EXPECT_FALSE(share::change_num.lock()->isVisible);
+}
+
+TEST_F(ShareTest, AChangeFloatsUpFromItsCounterAndFades) {
+  struct Case {
+    const char* what;
+    bool gold;
+    std::int64_t total, change;
+    const char* counter;
+    const char* shown;
+    engine::Color colour;
+    float x;
+  };
+  const Case cases[] = {
+      {"a gain of gold", true, 3500, 1000, "3,500", "1000", kGreen, 520},
+      {"a loss of diamonds", false, 10, -120, "10", "-120", kRed, 640},
+      {"no change at all", true, 2500, 0, "2,500", "0", kRed, 520},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto panel = scene->insert(share::calendarHeader());
+    (c.gold ? share::setGold : share::setDiamond)(c.total, c.change);
+    auto counter = (c.gold ? share::gold_num : share::diamond_num).main.lock();
+    auto change = share::change_num.lock();
+    EXPECT_EQ(counter->text(), c.counter);
+    EXPECT_EQ(change->text(), c.shown);
+    EXPECT_EQ(change->fill, c.colour);
+    EXPECT_TRUE(change->isVisible);
+    EXPECT_FLOAT_EQ(change->x, c.x);
+    EXPECT_FLOAT_EQ(change->y, 140);
+
+    wait(1500);
+    EXPECT_LT(change->y, 140);
+    EXPECT_GT(change->y, 80);
+    EXPECT_LT(change->xScale, 1);
+    wait(1510);
+    EXPECT_FALSE(change->isVisible);
+    EXPECT_FLOAT_EQ(change->y, 140);
+    EXPECT_FLOAT_EQ(change->alpha, 0);
+    panel->removeSelf();
+  }
+}
+
+TEST_F(ShareTest, ANewTotalWithoutAChangeOnlyMovesTheCounter) {
+  scene->insert(share::calendarHeader());
+  share::setDiamond(45);
+  EXPECT_EQ(share::diamond_num.main.lock()->text(), "45");
+  EXPECT_EQ(share::diamond_num.shadows[4].lock()->text(), "45");
+  EXPECT_FALSE(share::change_num.lock()->isVisible);
+}
+
+TEST_F(ShareTest, AGoldChangeRightAfterADiamondChangeTakesTheTextOver) {
+  scene->insert(share::calendarHeader());
+  auto change = share::change_num.lock();
+  share::setDiamond(25, -5);
+  wait(1000);
+  share::setGold(2700, 200);
+  EXPECT_EQ(change->text(), "200");
+  EXPECT_EQ(change->fill, kGreen);
+  EXPECT_FLOAT_EQ(change->x, 520);
+  EXPECT_FLOAT_EQ(change->alpha, 1);
+  // The diamond change would have ended here; the gold one goes on.
+  wait(2100);
+  EXPECT_TRUE(change->isVisible);
+  wait(1000);
+  EXPECT_FALSE(change->isVisible);
+}
+
+TEST_F(ShareTest, AButtonActsWhenTheFingerLiftsOnIt) {
+  enum class End { Lift, SlideOffAndLift, SystemCancel };
+  struct Case {
+    const char* what;
+    End end;
+    int actions;
+  };
+  const Case cases[] = {
+      {"a tap", End::Lift, 1},
+      {"a press that slides off", End::SlideOffAndLift, 0},
+      {"a press the system cancels", End::SystemCancel, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> acted;
+    auto button = engine::newRect(scene.get(), 360, 900, 270, 89);
+    button->id = "btn_ok";
+    button->onTouch = share::buttonListener([&](engine::Node& pressed) { acted.push_back(pressed.id); });
+
+    runtime->touch().press(1, 360, 900);
+    wait(150);
+    EXPECT_EQ(button->fill, kOrange);
+    EXPECT_FLOAT_EQ(button->xScale, 1.05f);
+    switch (c.end) {
+      case End::Lift:
+        runtime->touch().release(1, 360, 900);
+        break;
+      case End::SlideOffAndLift:
+        runtime->touch().move(1, 360, 1100);
+        runtime->touch().move(1, 360, 900);  // back on it: still dropped
+        runtime->touch().release(1, 360, 900);
+        break;
+      case End::SystemCancel:
+        runtime->touch().cancel(1);
+        break;
+    }
+    wait(500);
+    EXPECT_EQ(button->fill, kWhite);
+    EXPECT_FLOAT_EQ(button->xScale, 1);
+    EXPECT_EQ(acted.size(), static_cast<size_t>(c.actions));
+    if (c.actions) EXPECT_EQ(acted.front(), "btn_ok");
+    button->removeSelf();
+  }
+}
+
+TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {
+  auto dim = share::newDim(*scene);
+  EXPECT_EQ(dim->id, "dummy");
+  EXPECT_FALSE(dim->isVisible);
+  auto window = engine::newGroup(scene.get());
+  window->isVisible = false;
+
+  share::showDim(dim, "dim");
+  share::popIn(window, "window");
+  EXPECT_FLOAT_EQ(window->yScale, 0.1f);
+  wait(150);
+  EXPECT_FLOAT_EQ(dim->alpha, 1);
+  EXPECT_FLOAT_EQ(window->xScale, 1);
+  EXPECT_FLOAT_EQ(window->yScale, 1);
+  EXPECT_FLOAT_EQ(window->alpha, 1);
+  EXPECT_TRUE(TranArr.contains("window"));
+
+  share::popOut(window, "window");
+  share::hideDim(dim, "dim");
+  wait(150);
+  EXPECT_FALSE(window->isVisible);
+  EXPECT_FALSE(dim->isVisible);
+  EXPECT_FLOAT_EQ(window->yScale, 0.1f);
+}
+
+}  // namespace
+}  // namespace game

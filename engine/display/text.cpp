@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 std::uint64_t rasters = 0;
+float glyphScale = 1;
 
 // The first character that needs a Japanese font (hiragana, katakana, CJK
 // ideographs, full-width forms), or 0.
@@ -147,34 +148,39 @@ std::uint64_t Text::rasterCount() {
   return rasters;
 }
 
+void setTextPixelScale(float scale) {
+  glyphScale = std::max(1.0f, scale);
+}
+
 // Renders the glyphs at once: the width is needed as soon as the text is set.
 void Text::measure() {
-  raster_.reset();
   width = 0;
   height = 0;
-  TTF_Font* font =
-      openFont(fontFileFor(options_.font, options_.text), std::max(1, int(std::lround(options_.size))));
+  raster_.reset();
+  const float scale = glyphScale;
+  TTF_Font* font = openFont(fontFileFor(options_.font, options_.text),
+                            std::max(1, int(std::lround(options_.size * scale))));
   if (!font) return;
-  height = static_cast<float>(TTF_FontHeight(font));
+  height = static_cast<float>(TTF_FontHeight(font)) / scale;
   if (options_.text.empty()) return;
   TTF_SetFontWrappedAlign(font, options_.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                 : options_.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                      : TTF_WRAPPED_ALIGN_LEFT);
   SDL_Surface* surface =
       TTF_RenderUTF8_Blended_Wrapped(font, options_.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                     static_cast<Uint32>(std::max(0.0f, options_.wrapWidth)));
+                                     static_cast<Uint32>(std::max(0.0f, options_.wrapWidth * scale)));
   ++rasters;
   if (!surface) return;
-  raster_ = std::make_shared<TextRaster>(surface);
-  width = static_cast<float>(surface->w);
-  height = static_cast<float>(surface->h);
+  raster_ = std::make_shared<TextRaster>(surface, scale);
+  width = surface->w / scale;
+  height = surface->h / scale;
 }
 
 void Text::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
   SDL_Texture* texture = renderer.textTexture(raster_);
   if (!texture) return;
   // The glyphs keep their rendered size even while a tween stretches width or height.
-  float w = static_cast<float>(raster_->surface->w), h = static_cast<float>(raster_->surface->h);
+  float w = raster_->surface->w / raster_->scale, h = raster_->surface->h / raster_->scale;
   float left = -anchorX * w, top = -anchorY * h;
   Point corners[4] = {world.apply({left, top}), world.apply({left + w, top}),
                       world.apply({left + w, top + h}), world.apply({left, top + h})};

@@ -36,7 +36,8 @@ struct TextOptions {
 // renderer's texture cache, which lets go of its texture when this dies.
 struct TextRaster {
   SDL_Surface* surface = nullptr;
-  explicit TextRaster(SDL_Surface* s) : surface(s) {}
+  float scale = 1;  // pixels of the surface per content unit
+  TextRaster(SDL_Surface* s, float pixelScale) : surface(s), scale(pixelScale) {}
   ~TextRaster();
   TextRaster(const TextRaster&) = delete;
   TextRaster& operator=(const TextRaster&) = delete;
@@ -66,6 +67,11 @@ class Text : public Node {
 };
 
 std::shared_ptr<Text> newText(Group* parent, TextOptions options);
+
+// Glyphs are rendered at this many pixels per content unit, so that text on a
+// display larger than the content area stays sharp; below 1 counts as 1. The
+// runtime sets it at start; texts made before keep their rendering.
+void setTextPixelScale(float scale);
 
 // The font file chosen for a family and a text (fallbacks applied).
 std::string fontFileFor(const std::string& family, const std::string& text);

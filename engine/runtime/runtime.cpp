@@ -13,6 +13,7 @@
 #include "engine/audio/sdl_mixer.h"
 #include "engine/device/sdl_device.h"
 #include "engine/display/image.h"
+#include "engine/display/text.h"
 #include "engine/net/curl_http_client.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/script.h"
@@ -31,6 +32,7 @@ Runtime::Runtime(Options options, Devices devices, int pixelWidth, int pixelHeig
   std::uint64_t seed = options_.seed ? *options_.seed : options_.headless ? 1 : std::random_device{}();
   random_.seed(seed);
   setResourceFolder(device().resourceFolder());
+  setTextPixelScale(area_.scale);
 }
 
 Runtime::~Runtime() {

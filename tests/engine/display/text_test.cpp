@@ -63,3 +63,12 @@ TEST(Text, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
   text->setSize(31);
   EXPECT_EQ(Text::rasterCount(), before + 3);
 }
+
+TEST(Text, OnALargerDisplayGlyphsAreRenderedFinerAtTheSameSize) {
+  auto plain = newText(nullptr, {.text = "Kelpra", .size = 40});
+  setTextPixelScale(2);
+  auto fine = newText(nullptr, {.text = "Kelpra", .size = 40});
+  setTextPixelScale(1);
+  EXPECT_NEAR(fine->width, plain->width, 2);
+  EXPECT_NEAR(fine->height, plain->height, 2);
+}

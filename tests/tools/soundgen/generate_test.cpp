@@ -1,6 +1,7 @@
 #include "generate.h"
 
 #include <gtest/gtest.h>
+#include <mpg123.h>
 
 #include <fstream>
 #include <iterator>
@@ -54,11 +55,38 @@ Track shortTrack() {
   return {"tiny", song};
 }
 
-TEST(Generate, EncodesATrackAsMp3UnderMusic) {
+// Sample frames of an mp3 as the game's music decoder plays it, -1 when it cannot.
+long long decodedFrames(const fs::path& mp3) {
+  mpg123_init();
+  mpg123_handle* decoder = mpg123_new(nullptr, nullptr);
+  long long frames = -1;
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  if (decoder && mpg123_open(decoder, mp3.c_str()) == MPG123_OK &&
+      mpg123_getformat(decoder, &rate, &channels, &encoding) == MPG123_OK) {
+    mpg123_format_none(decoder);
+    mpg123_format(decoder, rate, channels, MPG123_ENC_SIGNED_16);
+    std::vector<unsigned char> buffer(1 << 16);
+    long long bytes = 0;
+    std::size_t done = 0;
+    int status = MPG123_OK;
+    while (status == MPG123_OK || status == MPG123_NEW_FORMAT) {
+      status = mpg123_read(decoder, buffer.data(), buffer.size(), &done);
+      bytes += static_cast<long long>(done);
+    }
+    if (status == MPG123_DONE) frames = bytes / (2 * channels);
+  }
+  mpg123_delete(decoder);
+  return frames;
+}
+
+TEST(Generate, EncodesATrackAsAGaplessMp3UnderMusic) {
   fs::path root = freshFolder("generate-track");
   Outcome outcome = makeTrack(shortTrack(), {root / "resources", root / "work"});
   ASSERT_EQ(outcome.error, "");
-  EXPECT_NEAR(soxStat(root / "resources/music/tiny.mp3")["Length (seconds)"], 1.0, 0.06);
+  // The encoder's padding is marked in the file and skipped, so the loop comes
+  // round with no gap: exactly one second, as written.
+  EXPECT_EQ(decodedFrames(root / "resources/music/tiny.mp3"), kSampleRate);
 }
 
 TEST(Generate, ReportsABrokenSongOrFolderAndShipsNothing) {

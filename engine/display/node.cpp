@@ -122,7 +122,7 @@ Bounds Group::localBounds() const {
 
 bool Group::hitsLocal(Point p) const {
   for (const auto& child : children_) {
-    if (!child->isVisible && !child->isHitTestable) continue;
+    if (!child->isHitTestable && (!child->isVisible || child->alpha <= 0)) continue;
     if (child->hitsLocal(child->localTransform().inverse().apply(p))) return true;
   }
   return false;

@@ -386,6 +386,8 @@ int runMain(int argc, char** argv, const BootFn& boot) {
 
   // Android's back key comes to the game as a key instead of ending it.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // A headless run makes no sound unless SDL_AUDIODRIVER asks for a device.
+  if (options.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   SdlSession sdl(options.headless);
   if (!sdl.ok) {
     std::fprintf(stderr, "kelpra: SDL did not start: %s\n", SDL_GetError());

@@ -262,20 +262,23 @@ Samples getDiamond() {
   return out;
 }
 
-// A small bird passing: three quick chirps, each sweeping up then down.
+// A small bird passing: quick falling whistles, then a trill.
 Samples bird() {
-  Samples out;
-  for (int call = 0; call < 3; ++call) {
+  auto syllable = [](double fromHz, double toHz, double seconds) {
     Phase phase;
-    double base = 2600.0 + 200.0 * call;
-    Samples chirrup = synthesize(0.12, [&](double t) {
-      double x = t / 0.12;
-      double hz = base + 1400.0 * std::sin(kPi * x) + 250.0 * std::sin(2 * kPi * 45.0 * t);
-      float level = static_cast<float>(std::sin(kPi * x));
-      return level * sine(phase.advance(hz));
+    return synthesize(seconds, [&](double t) {
+      double x = t / seconds;
+      double hz = fromHz * std::pow(toHz / fromHz, x);
+      double p = phase.advance(hz);
+      return static_cast<float>(std::sin(kPi * x)) * (sine(p) + 0.15f * sine(2 * p));
     });
-    mixInto(out, chirrup, samplesFor(0.18 * call + (call == 2 ? 0.1 : 0.0)));
-  }
+  };
+  Samples out;
+  for (int call = 0; call < 3; ++call)
+    mixInto(out, syllable(4800.0 - 300.0 * call, 2700.0, 0.05), samplesFor(0.07 * call));
+  for (int note = 0; note < 6; ++note)
+    mixInto(out, syllable(note % 2 ? 4300.0 : 3500.0, note % 2 ? 3900.0 : 3700.0, 0.022),
+            samplesFor(0.26 + 0.028 * note), 0.8f);
   return out;
 }
 

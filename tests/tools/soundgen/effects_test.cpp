@@ -60,7 +60,7 @@ TEST(Effects, FitTheirNamesInLengthAndShape) {
       {"fly_by", 2.5, 4.0, 0.35, 0.65},       // loudest overhead
       {"old_plane", 2.5, 4.0, 0.35, 0.65},    // loudest overhead
       {"airplane_trip", 2.5, 4.5, 0.2, 0.6},  // climbs, then flies off
-      {"bird", 0.4, 1.5, 0.0, 1.0},          {"get_diamond", 0.5, 3.2, 0.0, 1.0}, {"big", 1.0, 3.0, 0.0, 1.0},
+      {"bird", 0.3, 1.5, 0.0, 1.0},          {"get_diamond", 0.5, 3.2, 0.0, 1.0}, {"big", 1.0, 3.0, 0.0, 1.0},
   };
   for (const Case& c : cases) {
     const Levels& l = levels().at(c.name);

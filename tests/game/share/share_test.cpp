@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/display/image.h"
+#include "engine/render/renderer.h"
 #include "game/libs/config.h"
 #include "game/libs/data.h"
 #include "game/libs/sound.h"
@@ -283,6 +285,48 @@ TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {
   EXPECT_FALSE(window->isVisible);
   EXPECT_FALSE(dim->isVisible);
   EXPECT_FLOAT_EQ(window->yScale, 0.1f);
+}
+
+// A home-like screen with the panel, a scene window of two answers and the
+// header on top, drawn to <build>/screenshots/ for a look by eye; with the
+// notice open, its darker dim lies over the scene's.
+TEST_F(ShareTest, ScreenshotsOfTheHeaderThePanelAndTheWindows) {
+  engine::setResourceFolder(std::filesystem::path(KELPRA_BINARY_DIR) / "resources");
+  user::profile.gold = 12500;
+  scene->insert(share::calendarHeader());
+  auto dim = share::newDim(*scene);
+  auto window = engine::newGroup(scene.get());
+  window->isVisible = false;
+  window->insert(utils::createWindow(600, 400, 360, 640));
+  utils::ShadowLabel title, body;
+  utils::trimFont(*window, title, "Go fishing?", 360, 640 - 200 + 45, Font, 50, 2, "center");
+  utils::colorFont(title, 1, 192 / 255.0f, 0);
+  utils::trimFont(*window, body, "The fee is 100 gold.", 360, 620, Font, 35, 2, "center");
+  utils::scaleFont(body, 0.8f, 1);
+  for (auto [file, x] :
+       {std::pair{"images/btn/btn_yes.png", 220.0f}, std::pair{"images/btn/btn_no.png", 500.0f}}) {
+    auto button = engine::newImage(window.get(), file, 270, 89);
+    button->x = x;
+    button->y = 640 + 200 - 50;
+  }
+  scene->insert(share::header());
+  share::showDim(dim, "dim");
+  share::popIn(window, "window");
+  share::setGold(12600, 100);
+  wait(500);
+
+  auto renderer = engine::Renderer::software(720, 1280);
+  const std::filesystem::path folder = std::filesystem::path(KELPRA_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(folder);
+  renderer->drawFrame(runtime->stage(), engine::Color{1, 1, 1, 1});
+  ASSERT_TRUE(renderer->saveScreenshot(folder / "share-window.png"));
+  const SDL_Color underWindowDim = renderer->pixel(20, 1250);
+  EXPECT_NEAR(underWindowDim.r, 128, 2);  // white under black at half strength
+
+  share::showNoNetwork();
+  renderer->drawFrame(runtime->stage(), engine::Color{1, 1, 1, 1});
+  ASSERT_TRUE(renderer->saveScreenshot(folder / "share-no-network.png"));
+  EXPECT_LT(renderer->pixel(20, 1250).r, underWindowDim.r);
 }
 
 }  // namespace

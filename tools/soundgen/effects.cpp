@@ -34,6 +34,7 @@ Samples noiseBurst(std::uint32_t seed, Filter filter, double seconds, double att
                     [&](double t) { return percussive(t, attack, tau) * filter.process(noise.next()); });
 }
 
+// A run of notes, one every `every` seconds.
 Samples notes(Instrument instrument, const std::vector<int>& pitches, double every, double held,
               float velocity) {
   Samples out;

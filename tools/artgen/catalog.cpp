@@ -520,24 +520,38 @@ void homeLabel(std::vector<Picture>& out, const std::string& path, int w, int h,
                  }});
 }
 
+// The home pictures are larger than the screen and stand partly off its
+// edge; each one keeps its subject in the part that shows.
 void addHome(std::vector<Picture>& out) {
   out.push_back({"home/area_img.png", 859, 678, [](cairo_t* cr) {
-                   radialGlow(cr, 430, 340, 420, withAlpha(white, 0.5), withAlpha(white, 0));
+                   radialGlow(cr, 580, 340, 300, withAlpha(white, 0.55), withAlpha(white, 0));
                    cairo_paint(cr);
-                   globe(cr, 430, 360, 560);
-                   cloud(cr, 170, 220, 240, white);
-                   cloud(cr, 700, 560, 220, white);
-                   airliner(cr, 660, 170, 300, 20);
+                   // A dotted flight path around the globe.
+                   cairo_new_path(cr);
+                   cairo_arc(cr, 580, 350, 250, rad(190), rad(330));
+                   const double dots[] = {2, 18};
+                   cairo_set_dash(cr, dots, 2, 0);
+                   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                   setColour(cr, white);
+                   cairo_set_line_width(cr, 8);
+                   cairo_stroke(cr);
+                   cairo_set_dash(cr, nullptr, 0, 0);
+                   drawGlobe(cr, 580, 370, 200, 125);
+                   cloud(cr, 380, 520, 170, white);
+                   cloud(cr, 790, 470, 120, white);
+                   airliner(cr, 760, 170, 200, 25);
                  }});
   out.push_back({"home/store_img.png", 616, 508, [](cairo_t* cr) {
-                   shop(cr, 308, 250, 480);
-                   lure(cr, 110, 420, 140, coral);
-                   reel(cr, 520, 420, 130, sea);
+                   shop(cr, 210, 220, 360);
+                   lure(cr, 70, 420, 110, coral);
+                   reel(cr, 360, 400, 100, sea);
                  }});
   out.push_back({"home/library_img.png", 543, 537, [](cairo_t* cr) {
-                   book(cr, 272, 280, 500, purple);
-                   star(cr, 460, 80, 40, 18, 5);
+                   book(cr, 370, 250, 340, purple);
+                   star(cr, 510, 70, 30, 13, 5);
                    setColour(cr, sun);
+                   cairo_fill(cr);
+                   star(cr, 230, 90, 18, 8, 5);
                    cairo_fill(cr);
                  }});
   homeLabel(out, "home/area_tx.png", 295, 164, sea, "World Map", 46);

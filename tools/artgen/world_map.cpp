@@ -278,6 +278,31 @@ void drawWorldMap(cairo_t* cr) {
   cairo_fill(cr);
 }
 
+void drawGlobe(cairo_t* cr, double cx, double cy, double radius, double longitude) {
+  glossyCircle(cr, cx, cy, radius, {rgb(0x4fc3f7), sea, white, radius * 0.04, radius * 0.04});
+  cairo_save(cr);
+  ellipse(cr, cx, cy, radius * 0.96, radius * 0.96);
+  cairo_clip(cr);
+  // A hundred degrees of longitude and latitude across the disc.
+  double scale = radius * 2 / (100 * kPixelsPerDegree);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, -mapX(longitude), -mapY(10));
+  landPath(cr);
+  cairo_restore(cr);
+  setColour(cr, sand);
+  cairo_set_line_width(cr, radius * 0.03);
+  cairo_stroke_preserve(cr);
+  verticalGradient(cr, cy - radius, cy + radius, rgb(0xaed581), rgb(0x43a047));
+  cairo_fill(cr);
+  // The night side, for roundness.
+  radialGlow(cr, cx - radius * 0.35, cy - radius * 0.35, radius * 1.6, withAlpha(white, 0.15),
+             withAlpha(ink, 0.3));
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
 bool nearLand(double x, double y, double margin) {
   cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_t* cr = cairo_create(scratch);

@@ -15,6 +15,9 @@ double mapY(double latitude);
 
 void drawWorldMap(cairo_t* cr);
 
+// A globe of the same chart: the lands around `longitude` in a shaded disc.
+void drawGlobe(cairo_t* cr, double cx, double cy, double radius, double longitude);
+
 // Whether the map pixel lies on land or within `margin` pixels of a coast.
 bool nearLand(double x, double y, double margin);
 

@@ -53,10 +53,6 @@ float Noise::next() {
   return static_cast<float>(state_ / 2147483647.5 - 1.0);
 }
 
-int Noise::below(int count) {
-  return count <= 0 ? 0 : static_cast<int>((next() + 1.0f) * 0.5f * count) % count;
-}
-
 float adsr(const Adsr& e, double t, double held) {
   auto level = [&e](double at) {
     if (at < e.attack) return at / e.attack;

@@ -41,8 +41,7 @@ class Phase {
 class Noise {
  public:
   explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1u) {}
-  float next();          // white noise in [-1, 1]
-  int below(int count);  // a whole number in [0, count)
+  float next();  // white noise in [-1, 1]
 
  private:
   std::uint32_t state_;

@@ -43,6 +43,11 @@ enum class BlendMode { Normal, Add, Screen };
 using TouchListener = std::function<bool(const TouchEvent&)>;
 
 class Node : public std::enable_shared_from_this<Node> {
+  // First, in the cache line of x and y: tweens read them on every frame.
+  friend class Group;
+  Group* parent_ = nullptr;
+  bool removed_ = false;
+
  public:
   Node();
   virtual ~Node();
@@ -103,9 +108,6 @@ class Node : public std::enable_shared_from_this<Node> {
   Bounds anchoredBox() const;
 
  private:
-  friend class Group;
-  Group* parent_ = nullptr;
-  bool removed_ = false;
   std::uint64_t serial_;
 };
 

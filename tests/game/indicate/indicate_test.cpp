@@ -49,8 +49,10 @@ class IndicateTest : public ::testing::Test {
     device->documents = folder / "documents";
     auto fakeMixer = std::make_unique<engine::audio::FakeMixer>();
     mixer = fakeMixer.get();
+    engine::Options options;
+    options.headless = true;
     runtime = std::make_unique<engine::Runtime>(
-        engine::Options{.headless = true},
+        options,
         engine::Devices{std::move(fakeMixer), std::make_unique<engine::net::CurlHttpClient>(),
                         std::move(fakeDevice)},
         720, 1280);

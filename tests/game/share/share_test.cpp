@@ -257,7 +257,9 @@ TEST_F(ShareTest, AButtonActsWhenTheFingerLiftsOnIt) {
     EXPECT_EQ(button->fill, kWhite);
     EXPECT_FLOAT_EQ(button->xScale, 1);
     EXPECT_EQ(acted.size(), static_cast<size_t>(c.actions));
-    if (c.actions) EXPECT_EQ(acted.front(), "btn_ok");
+    if (c.actions) {
+      EXPECT_EQ(acted.front(), "btn_ok");
+    }
     button->removeSelf();
   }
 }

@@ -223,18 +223,18 @@ void seascape(cairo_t* cr, double w, double h, double horizon) {
   ellipse(cr, w * 0.72, horizon * 0.35, w * 0.07, w * 0.07);
   setColour(cr, rgb(0xfffde7));
   cairo_fill(cr);
-  cloud(cr, w * 0.2, horizon * 0.3, w * 0.32, white);
-  cloud(cr, w * 0.5, horizon * 0.6, w * 0.2, white);
-  cloud(cr, w * 0.92, horizon * 0.62, w * 0.24, white);
-  island(cr, w * 0.16, horizon, w * 0.3);
+  cloud(cr, w * 0.3, horizon * 0.3, w * 0.26, white);
+  cloud(cr, w * 0.52, horizon * 0.62, w * 0.16, white);
+  cloud(cr, w * 0.86, horizon * 0.66, w * 0.2, white);
+  island(cr, w * 0.3, horizon, w * 0.24);
   skyGradient(cr, w, horizon, h, rgb(0x26c6da), rgb(0x0d47a1));
   // Sunlight glittering on the water under the sun.
   for (int i = 0; i < 14; ++i) {
-    double y = horizon + 12 + i * i * 2.2, half = 18 + i * 5;
-    cairo_rectangle(cr, w * 0.72 - half + (i % 3) * 9, y, 2 * half, 3 + i * 0.3);
+    double y = horizon + 12 + i * i * 2.2, half = 14 + i * 4;
+    ellipse(cr, w * 0.72 + ((i * 7) % 5 - 2) * 8, y, half, 2 + i * 0.25);
+    setColour(cr, withAlpha(white, 0.5 - i * 0.025));
+    cairo_fill(cr);
   }
-  setColour(cr, withAlpha(white, 0.45));
-  cairo_fill(cr);
   for (int i = 0; i < 6; ++i) {
     double y = horizon + (h - horizon) * (0.08 + i * i * 0.03);
     waves(cr, -60, w, y, y + 8 + i * 4, 6 + i * 4, 80 + i * 60, withAlpha(white, 0.16));
@@ -259,7 +259,6 @@ void gameLogo(cairo_t* cr, double w, double h) {
   double size = h * 0.62;
   logoText(cr, "Kelpra", w / 2, h * 0.46, size, sun);
   fish(cr, w * 0.89, h * 0.24, h * 0.42, {coral, sand, shade(coral, -0.3), 0, true});
-  waves(cr, w * 0.12, w * 0.86, h * 0.86, h * 0.93, h * 0.05, w * 0.08, withAlpha(aqua, 0.9));
 }
 
 void brandMark(cairo_t* cr, double w, double h, bool large) {
@@ -280,17 +279,29 @@ void brandMark(cairo_t* cr, double w, double h, bool large) {
   }
 }
 
+// The tutorial link stays quieter than "Tap to Start": a glass plate with a
+// book beside its words.
+Paint tutorialLink(std::string words, TextStyle style) {
+  return [=](cairo_t* cr) mutable {
+    glassPanel(cr, 80, 26, 440, 88, 44, 0.55);
+    book(cr, 140, 70, 60, sea);
+    style.maxWidth = 330;
+    text(cr, words, 330, 68, style);
+  };
+}
+
 void addOpening(std::vector<Picture>& out) {
   out.push_back({"opening/background.jpg", 1080, 1400, [](cairo_t* cr) { seascape(cr, 1080, 1400, 640); }});
   out.push_back({"opening/fish.png", 1025, 764, [](cairo_t* cr) {
                    cairo_save(cr);
-                   cairo_translate(cr, 500, 360);
+                   // Only the middle 720 px show on the screen.
+                   cairo_translate(cr, 515, 380);
                    cairo_rotate(cr, rad(-18));
-                   fish(cr, 0, 0, 860, {rgb(0x1565c0), rgb(0xe3f2fd), rgb(0x0d3c7a), 0, true});
+                   fish(cr, 0, 0, 680, {rgb(0x1565c0), rgb(0xe3f2fd), rgb(0x0d3c7a), 0, true});
                    cairo_restore(cr);
                    // The splash the leaping fish leaves behind.
                    for (int i = 0; i < 7; ++i) {
-                     double x = 560 + i * 60, r = 46 - i * 4;
+                     double x = 560 + i * 50, r = 40 - i * 4;
                      ellipse(cr, x, 690 - (i % 2) * 24, r, r * 0.8);
                      setColour(cr, withAlpha(white, 0.9));
                      cairo_fill(cr);
@@ -312,10 +323,8 @@ void addOpening(std::vector<Picture>& out) {
                    cairo_paint(cr);
                    text(cr, "Tap to Start", 250, 68, titleFont(64, deepSea));
                  }});
-  out.push_back(
-      {"opening/taptotutorial_en.png", 600, 140, pill(600, 140, orange, "Tutorial", titleFont(56))});
-  out.push_back(
-      {"opening/taptotutorial_jp.png", 600, 140, pill(600, 140, orange, "チュートリアル", japaneseFont(54))});
+  out.push_back({"opening/taptotutorial_en.png", 600, 140, tutorialLink("How to play", titleFont(44))});
+  out.push_back({"opening/taptotutorial_jp.png", 600, 140, tutorialLink("あそびかた", japaneseFont(46))});
   out.push_back({"opening/brand_logo.png", 183, 55, [](cairo_t* cr) { brandMark(cr, 183, 55, false); }});
   out.push_back(
       {"opening/start_brand_logo.png", 420, 217, [](cairo_t* cr) { brandMark(cr, 420, 217, true); }});

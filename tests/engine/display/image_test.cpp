@@ -2,13 +2,23 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
 using namespace engine;
 
+namespace {
+
+// One folder per test process: ctest runs the tests side by side.
+std::filesystem::path scratchFolder() {
+  return std::filesystem::temp_directory_path() / ("kelpra-image-test-" + std::to_string(getpid()));
+}
+
+}  // namespace
+
 TEST(Image, TheVariantFollowsTheDisplayScale) {
-  auto folder = std::filesystem::temp_directory_path() / "kelpra-image-test";
+  auto folder = scratchFolder();
   std::filesystem::create_directories(folder);
   for (const char* name : {"fish.png", "fish@2x.png", "fish@3x.png", "sea.png", "sea@2x.png"}) {
     std::ofstream(folder / name) << "x";
@@ -27,7 +37,7 @@ TEST(Image, TheVariantFollowsTheDisplayScale) {
 }
 
 TEST(Image, NaturalSizeUnlessASizeIsGiven) {
-  auto folder = std::filesystem::temp_directory_path() / "kelpra-image-test";
+  auto folder = scratchFolder();
   std::filesystem::create_directories(folder);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 12, 32, SDL_PIXELFORMAT_ARGB8888);
   IMG_SavePNG(s, (folder / "box.png").c_str());

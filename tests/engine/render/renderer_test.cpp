@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -16,11 +17,20 @@ using namespace engine;
 
 namespace {
 
+// One folder per test process: ctest runs the tests side by side.
+std::filesystem::path scratchFolder() {
+  return std::filesystem::temp_directory_path() / ("kelpra-renderer-test-" + std::to_string(getpid()));
+}
+
+}  // namespace
+
+namespace {
+
 constexpr Color kWhite{1, 1, 1, 1};
 
 // A 20 x 10 picture: red on the left half, blue on the right.
 std::filesystem::path halvesPicture() {
-  auto folder = std::filesystem::temp_directory_path() / "kelpra-renderer-test";
+  auto folder = scratchFolder();
   std::filesystem::create_directories(folder);
   auto file = folder / "halves.png";
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -169,7 +179,7 @@ TEST(Screenshot, WritesThePixelsAsPng) {
   auto root = newGroup(nullptr);
   newRect(root.get(), 360, 640, 720, 1280)->setFillColor(0, 0, 255);
   renderer->drawFrame(*root, kWhite);
-  auto file = std::filesystem::temp_directory_path() / "kelpra-renderer-test" / "shot.png";
+  auto file = scratchFolder() / "shot.png";
   ASSERT_TRUE(renderer->saveScreenshot(file));
   SDL_Surface* shot = IMG_Load(file.c_str());
   ASSERT_NE(shot, nullptr);

@@ -28,9 +28,9 @@ inline std::map<std::string, double> soxStat(const std::filesystem::path& file) 
   return figures;
 }
 
-// A fresh, empty folder for one test's files.
+// A fresh, empty folder for one test's files, inside this build's own folder.
 inline std::filesystem::path freshFolder(const std::string& name) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "kelpra-soundgen-tests" / name;
+  std::filesystem::path folder = std::filesystem::path(KELPRA_BINARY_DIR) / "soundgen-tests" / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

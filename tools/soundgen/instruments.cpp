@@ -210,28 +210,37 @@ Samples playNote(Instrument instrument, double note, double held, float velocity
       break;
   }
   for (float& s : out) s *= velocity;
-  fadeEdges(out, 0.0, 0.005);
+  fadeEdges(out, 0.0, 0.005);  // a note cut while it still rings would click
   return out;
 }
 
 Samples hitDrum(Drum drum, float velocity, std::uint32_t seed) {
+  Samples out;
   switch (drum) {
     case Drum::kKick:
-      return kick(velocity);
+      out = kick(velocity);
+      break;
     case Drum::kSnare:
-      return snare(velocity, seed);
+      out = snare(velocity, seed);
+      break;
     case Drum::kClosedHat:
-      return hat(velocity, seed, 0.018, 0.08);
+      out = hat(velocity, seed, 0.018, 0.08);
+      break;
     case Drum::kOpenHat:
-      return hat(velocity, seed, 0.12, 0.4);
+      out = hat(velocity, seed, 0.12, 0.4);
+      break;
     case Drum::kShaker:
-      return shaker(velocity, seed);
+      out = shaker(velocity, seed);
+      break;
     case Drum::kClap:
-      return clap(velocity, seed);
+      out = clap(velocity, seed);
+      break;
     case Drum::kTom:
-      return tom(velocity);
+      out = tom(velocity);
+      break;
   }
-  return {};
+  fadeEdges(out, 0.0, 0.01);  // the last of a ringing drum would click when cut
+  return out;
 }
 
 }  // namespace soundgen

@@ -58,7 +58,9 @@ TEST(Instruments, VelocityScalesTheNote) {
 TEST(Drums, AreShortHitsThatStartAtOnce) {
   for (Drum drum : {Drum::kKick, Drum::kSnare, Drum::kClosedHat, Drum::kOpenHat, Drum::kShaker, Drum::kClap,
                     Drum::kTom}) {
-    Levels levels = measure(hitDrum(drum));
+    Samples hit = hitDrum(drum);
+    Levels levels = measure(hit);
+    EXPECT_LT(std::fabs(hit.back()), 0.001f) << int(drum);
     EXPECT_LE(levels.seconds, 0.4) << int(drum);
     EXPECT_LT(levels.loudestAt, 0.5) << int(drum);
     EXPECT_GT(levels.peak, 0.1f) << int(drum);

@@ -266,16 +266,20 @@ void brandMark(cairo_t* cr, double w, double h, bool large) {
   double r = large ? h * 0.26 : h * 0.42;
   double cy = large ? h * 0.34 : h / 2;
   glossyCircle(cr, cx, cy, r, glossOf(sea));
-  waves(cr, cx - r * 0.8, cx + r * 0.6, cy + r * 0.2, cy + r * 0.5, r * 0.25, r * 0.5, white);
-  TextStyle style = titleFont(large ? h * 0.17 : h * 0.34, navy);
+  cairo_save(cr);
+  ellipse(cr, cx, cy, r * 0.9, r * 0.9);
+  cairo_clip(cr);
+  waves(cr, cx - r, cx + r, cy + r * 0.2, cy + r, r * 0.25, r * 0.5, white);
+  cairo_restore(cr);
+  TextStyle style = titleFont(large ? h * 0.17 : h * 0.3, navy);
   style.fill = navy;
   style.outlineWidth = 0;
   style.shadow = false;
   if (large) {
-    text(cr, "Tidepool Games", w / 2, h * 0.78, style);
+    text(cr, "Kelpra Studio", w / 2, h * 0.78, style);
   } else {
     style.maxWidth = w - h - 6;
-    text(cr, "Tidepool", h + (w - h) / 2, h / 2, style);
+    text(cr, "Kelpra\nStudio", h + (w - h) / 2, h / 2, style);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -53,7 +54,8 @@ std::vector<Picture> fixtureCatalog() {
 }
 
 std::string drawAll(const std::vector<Picture>& pictures, const std::string& name) {
-  std::string dir = (fs::temp_directory_path() / ("artgen_" + name)).string();
+  std::string dir =
+      (fs::temp_directory_path() / ("artgen_" + name + "_" + std::to_string(getpid()))).string();
   fs::remove_all(dir);
   EXPECT_EQ(writePictures(pictures, dir), std::vector<std::string>{});
   return dir;

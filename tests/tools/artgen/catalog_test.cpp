@@ -93,6 +93,25 @@ TEST(Catalog, UnknownSkyEventIsStillDrawnAndReported) {
   EXPECT_NE(pictures.problems[0].find("dragon"), std::string::npos);
 }
 
+TEST(Catalog, SpotlightSheetIsDarkWithAClearHoleInTheMiddle) {
+  std::vector<std::string> problems;
+  for (const auto& picture : catalog(MasterData{}, problems)) {
+    if (picture.path != "tutorial/tutorial_bg.png") continue;
+    cairo_surface_t* sheet = render(picture, 1);
+    auto alphaAt = [&](int x, int y) {
+      auto* row = cairo_image_surface_get_data(sheet) + y * cairo_image_surface_get_stride(sheet);
+      return reinterpret_cast<std::uint32_t*>(row)[x] >> 24;
+    };
+    EXPECT_EQ(alphaAt(1000, 1600), 0u);
+    EXPECT_EQ(alphaAt(1000 + 100, 1600), 0u);
+    EXPECT_EQ(alphaAt(0, 0), 255u);
+    EXPECT_EQ(alphaAt(1000, 1600 + 300), 255u);
+    cairo_surface_destroy(sheet);
+    return;
+  }
+  FAIL() << "no spotlight sheet";
+}
+
 TEST(Catalog, RowsWithoutAnIdAreSkipped) {
   MasterData data;
   data.items = {{{"id", ""}, {"category_id", "IC0001"}}};

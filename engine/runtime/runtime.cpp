@@ -16,6 +16,7 @@
 #include "engine/display/text.h"
 #include "engine/net/curl_http_client.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/events.h"
 #include "engine/runtime/script.h"
 
 namespace engine {
@@ -92,103 +93,6 @@ bool Runtime::quitRequested() const {
 
 namespace {
 
-constexpr Color kBackground{1, 1, 1, 1};
-constexpr int kScriptFinger = 1;
-constexpr SDL_FingerID kMouseFinger = 0;
-
-// Runs a script's commands between frames. A command that touches the game
-// (a finger, a key, a sensor, a scene change) lets one frame pass after it, so
-// that the game sees each step as it would from a player.
-class ScriptRunner {
- public:
-  ScriptRunner(Runtime& runtime, Renderer& renderer, Script script)
-      : runtime_(runtime), renderer_(renderer), script_(std::move(script)) {}
-
-  bool finished() const {
-    return next_ >= script_.commands.size() && !tapRelease_ && runtime_.now() >= waitUntil_;
-  }
-
-  // Runs the commands that are due; false (with the exit code set) on a
-  // command that cannot be carried out.
-  bool runDue() {
-    if (tapRelease_) {
-      runtime_.touch().release(kScriptFinger, tapRelease_->x, tapRelease_->y);
-      tapRelease_.reset();
-      return true;
-    }
-    while (next_ < script_.commands.size() && runtime_.now() >= waitUntil_ && !runtime_.quitRequested()) {
-      const ScriptCommand& c = script_.commands[next_++];
-      if (!run(c)) return false;
-      if (c.kind != ScriptCommand::Kind::Wait && c.kind != ScriptCommand::Kind::Screenshot &&
-          c.kind != ScriptCommand::Kind::Network) {
-        break;
-      }
-    }
-    return true;
-  }
-
- private:
-  bool fail(const ScriptCommand& c, const std::string& message) {
-    std::fprintf(stderr, "kelpra: script line %d: %s\n", c.line, message.c_str());
-    runtime_.quit(2);
-    return false;
-  }
-
-  bool run(const ScriptCommand& c) {
-    using Kind = ScriptCommand::Kind;
-    Touch& touch = runtime_.touch();
-    switch (c.kind) {
-      case Kind::Wait:
-        waitUntil_ = runtime_.now() + c.ms;
-        break;
-      case Kind::Tap:
-        touch.press(kScriptFinger, c.x, c.y);
-        tapRelease_ = Point{c.x, c.y};
-        break;
-      case Kind::Press:
-        touch.press(kScriptFinger, c.x, c.y);
-        break;
-      case Kind::Move:
-        touch.move(kScriptFinger, c.x, c.y);
-        break;
-      case Kind::Release:
-        touch.release(kScriptFinger, c.x, c.y);
-        break;
-      case Kind::Key:
-        runtime_.handleKey({c.text, KeyPhase::Down});
-        runtime_.handleKey({c.text, KeyPhase::Up});
-        break;
-      case Kind::Shake:
-        runtime_.sensors().shake();
-        break;
-      case Kind::Gyro:
-        runtime_.sensors().setSteadyRate(c.x);
-        break;
-      case Kind::Network:
-        runtime_.device().setNetworkOn(c.on);
-        break;
-      case Kind::Goto:
-        if (!runtime_.gotoScene(c.text, {.params = c.record})) return fail(c, "no scene named " + c.text);
-        break;
-      case Kind::Screenshot:
-        renderer_.drawFrame(runtime_.stage(), kBackground);
-        if (!renderer_.saveScreenshot(c.text)) return fail(c, "cannot write " + c.text);
-        break;
-      case Kind::Quit:
-        runtime_.quit(0);
-        break;
-    }
-    return true;
-  }
-
-  Runtime& runtime_;
-  Renderer& renderer_;
-  Script script_;
-  size_t next_ = 0;
-  double waitUntil_ = 0;
-  std::optional<Point> tapRelease_;
-};
-
 // SDL's subsystems for one run; the window only when there is one.
 struct SdlSession {
   explicit SdlSession(bool headless) {
@@ -203,111 +107,6 @@ struct SdlSession {
   }
   bool ok = false;
 };
-
-Point windowToContent(const ContentArea& area, SDL_Window* window, int wx, int wy) {
-  int windowW = 1, windowH = 1;
-  SDL_GetWindowSize(window, &windowW, &windowH);
-  float px = wx * static_cast<float>(area.pixelWidth) / std::max(windowW, 1);
-  float py = wy * static_cast<float>(area.pixelHeight) / std::max(windowH, 1);
-  return {px / area.scale + area.originX, py / area.scale + area.originY};
-}
-
-// The phone's motion sensors, when the machine has them.
-class MotionSensors {
- public:
-  MotionSensors() {
-    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
-    for (int i = 0; i < SDL_NumSensors(); ++i) {
-      SDL_SensorType type = SDL_SensorGetDeviceType(i);
-      if (type == SDL_SENSOR_GYRO && !gyro_) gyro_ = SDL_SensorOpen(i);
-      if (type == SDL_SENSOR_ACCEL && !accel_) accel_ = SDL_SensorOpen(i);
-    }
-  }
-  ~MotionSensors() {
-    if (gyro_) SDL_SensorClose(gyro_);
-    if (accel_) SDL_SensorClose(accel_);
-  }
-
-  void handle(const SDL_SensorEvent& e, Runtime& runtime) {
-    if (gyro_ && e.which == SDL_SensorGetInstanceID(gyro_)) {
-      runtime.sensors().sensorSample({e.data[0], e.data[1], e.data[2], 0});
-    } else if (accel_ && e.which == SDL_SensorGetInstanceID(accel_)) {
-      // A shake: the acceleration well beyond gravity, at most twice a second.
-      float g = std::sqrt(e.data[0] * e.data[0] + e.data[1] * e.data[1] + e.data[2] * e.data[2]);
-      if (g > 2.0f * SDL_STANDARD_GRAVITY && runtime.now() - lastShake_ > 500) {
-        lastShake_ = runtime.now();
-        runtime.sensors().shake();
-      }
-    }
-  }
-
- private:
-  SDL_Sensor* gyro_ = nullptr;
-  SDL_Sensor* accel_ = nullptr;
-  double lastShake_ = -1e9;
-};
-
-void handleEvent(const SDL_Event& event, Runtime& runtime, Renderer& renderer, SDL_Window* window,
-                 MotionSensors& motion, bool& running) {
-  switch (event.type) {
-    case SDL_QUIT:
-      running = false;
-      break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        renderer.resize(event.window.data1, event.window.data2);
-        runtime.resize(renderer.area().pixelWidth, renderer.area().pixelHeight);
-      }
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION: {
-      if (event.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry these
-      if (event.type == SDL_MOUSEMOTION && !(event.motion.state & SDL_BUTTON_LMASK)) break;
-      if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT) break;
-      int wx = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
-      int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
-      Point p = windowToContent(runtime.contentArea(), window, wx, wy);
-      if (event.type == SDL_MOUSEBUTTONDOWN) runtime.touch().press(kMouseFinger, p.x, p.y);
-      if (event.type == SDL_MOUSEMOTION) runtime.touch().move(kMouseFinger, p.x, p.y);
-      if (event.type == SDL_MOUSEBUTTONUP) runtime.touch().release(kMouseFinger, p.x, p.y);
-      break;
-    }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const ContentArea& area = runtime.contentArea();
-      Point p{event.tfinger.x * area.pixelWidth / area.scale + area.originX,
-              event.tfinger.y * area.pixelHeight / area.scale + area.originY};
-      int id = static_cast<int>(event.tfinger.fingerId) + 2;  // clear of the mouse and the script
-      if (event.type == SDL_FINGERDOWN) runtime.touch().press(id, p.x, p.y);
-      if (event.type == SDL_FINGERMOTION) runtime.touch().move(id, p.x, p.y);
-      if (event.type == SDL_FINGERUP) runtime.touch().release(id, p.x, p.y);
-      break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      bool down = event.type == SDL_KEYDOWN;
-      SDL_Keycode key = event.key.keysym.sym;
-      if (auto name = keyName(key)) {
-        if (!event.key.repeat) runtime.handleKey({*name, down ? KeyPhase::Down : KeyPhase::Up});
-      } else if (key == SDLK_s && down && !event.key.repeat) {
-        runtime.sensors().shake();
-      } else if (key == SDLK_f && down && !event.key.repeat) {
-        runtime.sensors().flick(runtime.now());
-      } else if (key == SDLK_UP || key == SDLK_DOWN) {
-        float rate = key == SDLK_UP ? Sensors::kTiltRate : -Sensors::kTiltRate;
-        runtime.sensors().setSteadyRate(down ? rate : 0);
-      }
-      break;
-    }
-    case SDL_SENSORUPDATE:
-      motion.handle(event.sensor, runtime);
-      break;
-    default:
-      break;
-  }
-}
 
 Devices realDevices(const Options& options) {
   Devices devices;
@@ -353,18 +152,26 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
 int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::optional<Script> script) {
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(runtime, renderer, std::move(*script));
-  MotionSensors motion;
+  WindowEvents events(runtime);
   Uint64 last = SDL_GetTicks64();
   for (bool running = true; running && !runtime.quitRequested();) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(event, runtime, renderer, window, motion, running);
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        renderer.resize(event.window.data1, event.window.data2);
+        runtime.resize(renderer.area().pixelWidth, renderer.area().pixelHeight);
+      }
+      int windowWidth = 1, windowHeight = 1;
+      SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+      if (!events.handle(event, windowWidth, windowHeight)) running = false;
+    }
     if (runner && !runner->finished() && !runner->runDue()) break;
     Uint64 now = SDL_GetTicks64();
     // A stalled window (dragged, paused) resumes without a burst of timers.
     double elapsed = std::min<double>(static_cast<double>(now - last), 100);
     last = now;
     runtime.advance(elapsed);
-    renderer.drawFrame(runtime.stage(), kBackground);
+    renderer.drawFrame(runtime.stage(), Runtime::kBackground);
     renderer.present();
     Uint64 spent = SDL_GetTicks64() - now;
     if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));

@@ -46,6 +46,7 @@ struct Devices {
 class Runtime {
  public:
   static constexpr double kFrameMs = 1000.0 / 60.0;
+  static constexpr Color kBackground{1, 1, 1, 1};
 
   // `pixelWidth` x `pixelHeight`: the window (or headless surface) size.
   Runtime(Options options, Devices devices, int pixelWidth, int pixelHeight);

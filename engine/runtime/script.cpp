@@ -1,5 +1,6 @@
 #include "engine/runtime/script.h"
 
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -118,6 +119,76 @@ Script parseScript(std::istream& in) {
     script.commands.push_back(std::move(command));
   }
   return script;
+}
+
+bool ScriptRunner::finished() const {
+  return next_ >= script_.commands.size() && !tapRelease_ && runtime_.now() >= waitUntil_;
+}
+
+bool ScriptRunner::runDue() {
+  if (tapRelease_) {
+    runtime_.touch().release(kFinger, tapRelease_->x, tapRelease_->y);
+    tapRelease_.reset();
+    return true;
+  }
+  while (next_ < script_.commands.size() && runtime_.now() >= waitUntil_ && !runtime_.quitRequested()) {
+    const ScriptCommand& c = script_.commands[next_++];
+    if (!run(c)) return false;
+    if (c.kind != Kind::Wait && c.kind != Kind::Screenshot && c.kind != Kind::Network) break;
+  }
+  return true;
+}
+
+bool ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
+  std::fprintf(stderr, "kelpra: script line %d: %s\n", c.line, message.c_str());
+  runtime_.quit(2);
+  return false;
+}
+
+bool ScriptRunner::run(const ScriptCommand& c) {
+  Touch& touch = runtime_.touch();
+  switch (c.kind) {
+    case Kind::Wait:
+      waitUntil_ = runtime_.now() + c.ms;
+      break;
+    case Kind::Tap:
+      touch.press(kFinger, c.x, c.y);
+      tapRelease_ = Point{c.x, c.y};
+      break;
+    case Kind::Press:
+      touch.press(kFinger, c.x, c.y);
+      break;
+    case Kind::Move:
+      touch.move(kFinger, c.x, c.y);
+      break;
+    case Kind::Release:
+      touch.release(kFinger, c.x, c.y);
+      break;
+    case Kind::Key:
+      runtime_.handleKey({c.text, KeyPhase::Down});
+      runtime_.handleKey({c.text, KeyPhase::Up});
+      break;
+    case Kind::Shake:
+      runtime_.sensors().shake();
+      break;
+    case Kind::Gyro:
+      runtime_.sensors().setSteadyRate(c.x);
+      break;
+    case Kind::Network:
+      runtime_.device().setNetworkOn(c.on);
+      break;
+    case Kind::Goto:
+      if (!runtime_.gotoScene(c.text, {.params = c.record})) return fail(c, "no scene named " + c.text);
+      break;
+    case Kind::Screenshot:
+      renderer_.drawFrame(runtime_.stage(), Runtime::kBackground);
+      if (!renderer_.saveScreenshot(c.text)) return fail(c, "cannot write " + c.text);
+      break;
+    case Kind::Quit:
+      runtime_.quit(0);
+      break;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -9,12 +9,17 @@
 //   screenshot /tmp/home.png
 //
 // `gyro RATE` holds a rate about the x axis until the next `gyro` (`gyro 0`
-// puts the phone still again).
+// puts the phone still again). parseScript reads a script; ScriptRunner plays
+// it on a runtime, a few commands each frame.
 
 #include <istream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 
@@ -36,5 +41,34 @@ struct Script {
 };
 
 Script parseScript(std::istream& in);
+
+// Runs a script's commands between frames, in a window or headless. A command
+// that touches the game (a finger, a key, a sensor, a scene change) lets one
+// frame pass after it, so that the game sees each step as it would from a
+// player. Screenshots are drawn with `renderer`.
+class ScriptRunner {
+ public:
+  static constexpr int kFinger = 1;  // the touch id of the script's finger
+
+  ScriptRunner(Runtime& runtime, Renderer& renderer, Script script)
+      : runtime_(runtime), renderer_(renderer), script_(std::move(script)) {}
+
+  // Every command has run and the last wait is over.
+  bool finished() const;
+  // Runs the commands that are due; false (with the runtime's exit code set
+  // to 2) on a command that cannot be carried out.
+  bool runDue();
+
+ private:
+  bool fail(const ScriptCommand& c, const std::string& message);
+  bool run(const ScriptCommand& c);
+
+  Runtime& runtime_;
+  Renderer& renderer_;
+  Script script_;
+  size_t next_ = 0;
+  double waitUntil_ = 0;
+  std::optional<Point> tapRelease_;
+};
 
 }  // namespace engine

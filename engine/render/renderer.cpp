@@ -52,8 +52,8 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* win
 }
 
 Renderer::~Renderer() {
-  for (auto& [path, texture] : images_) {
-    if (texture) SDL_DestroyTexture(texture);
+  for (auto& [path, entry] : images_) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
   for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
   SDL_DestroyRenderer(renderer_);
@@ -75,9 +75,11 @@ void Renderer::drawFrame(const Node& root, Color background) {
   SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255),
                          static_cast<Uint8>(background.g * 255), static_cast<Uint8>(background.b * 255), 255);
   SDL_RenderClear(renderer_);
+  ++frame_;
   if (root.isVisible) root.draw(*this, root.localTransform(), 1);
   flush();
   SDL_RenderFlush(renderer_);
+  releaseUnusedImages();
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.raster.expired()) {
       SDL_DestroyTexture(it->second.texture);
@@ -193,15 +195,32 @@ void Renderer::flush() {
 
 SDL_Texture* Renderer::imageTexture(const std::filesystem::path& path) {
   auto found = images_.find(path);
-  // A missing picture may be downloaded later: look again once the file is there.
-  std::error_code ignored;
-  if (found != images_.end() && (found->second || !std::filesystem::exists(path, ignored)))
-    return found->second;
+  if (found != images_.end()) {
+    found->second.lastDrawn = frame_;
+    // A missing picture may be downloaded later: look again once the file is there.
+    std::error_code ignored;
+    if (found->second.texture || !std::filesystem::exists(path, ignored)) return found->second.texture;
+  }
   std::filesystem::path file = imageVariant(path, area_.scale);
   SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
   if (!texture) reportMissingPicture(path);
-  images_[path] = texture;
+  images_[path] = {texture, frame_};
   return texture;
+}
+
+// A scene's pictures stay loaded while it is shown and for ten seconds after,
+// so that the pictures of every area visited do not pile up in memory.
+void Renderer::releaseUnusedImages() {
+  constexpr std::uint64_t kKeepFrames = 600;
+  if (frame_ % 60 != 0) return;
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (it->second.lastDrawn + kKeepFrames < frame_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 SDL_Texture* Renderer::textTexture(const std::shared_ptr<TextRaster>& raster) {

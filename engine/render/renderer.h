@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -61,12 +62,14 @@ class Renderer {
   // A textured quad: `corners` in content coordinates, clockwise from top-left.
   void drawQuad(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color);
   // The picture's texture (or null when it cannot be read; logged once).
+  // Textures of pictures not drawn for a while are let go.
   SDL_Texture* imageTexture(const std::filesystem::path& path);
   SDL_Texture* textTexture(const std::shared_ptr<TextRaster>& raster);
   // Children drawn between push and pop are cut to the box (content coordinates).
   void pushClip(const Bounds& box);
   void popClip();
 
+  size_t loadedPictures() const { return images_.size(); }
   // Triangles handed to SDL since the frame began, and SDL calls made.
   int trianglesThisFrame() const { return triangles_; }
   int batchesThisFrame() const { return batches_; }
@@ -75,13 +78,19 @@ class Renderer {
   Renderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
   void flush();
   void applyClip();
+  void releaseUnusedImages();
   SDL_BlendMode sdlBlend(BlendMode blend);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;  // software target, or null
   SDL_Window* window_;
   ContentArea area_;
-  std::map<std::filesystem::path, SDL_Texture*> images_;
+  struct ImageEntry {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastDrawn = 0;  // frame number
+  };
+  std::map<std::filesystem::path, ImageEntry> images_;
+  std::uint64_t frame_ = 0;
   struct TextEntry {
     std::weak_ptr<TextRaster> raster{};
     SDL_Texture* texture{};

@@ -187,3 +187,20 @@ TEST(Screenshot, WritesThePixelsAsPng) {
   EXPECT_EQ(shot->h, 128);
   SDL_FreeSurface(shot);
 }
+
+TEST_F(Drawing, PicturesNotDrawnForTenSecondsAreLetGoAndComeBackWhenNeeded) {
+  auto file = halvesPicture();
+  auto picture = newImageIn(root.get(), file.parent_path(), file.filename().string(), 200, 100);
+  picture->x = 360;
+  picture->y = 640;
+  draw();
+  EXPECT_EQ(renderer->loadedPictures(), 1u);
+  picture->isVisible = false;
+  for (int frame = 0; frame < 540; ++frame) draw();
+  EXPECT_EQ(renderer->loadedPictures(), 1u);
+  for (int frame = 0; frame < 120; ++frame) draw();
+  EXPECT_EQ(renderer->loadedPictures(), 0u);
+  picture->isVisible = true;
+  draw();
+  expectColor(at(310, 640), 255, 0, 0, "drawn again");
+}

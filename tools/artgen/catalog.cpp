@@ -151,7 +151,7 @@ void underwater(cairo_t* cr, double w, double h) {
   lightRays(cr, w * 0.5, -h * 0.1, h * 1.1, 9, 0.16);
   for (int i = 0; i < 7; ++i)
     kelp(cr, w * (0.05 + i * 0.15), h + 20, h * (0.22 + 0.05 * (i % 3)), withAlpha(grass, 0.55));
-  waves(cr, -40, w, h - 60, h, 30, 260, withAlpha(sand, 0.55));
+  waves(cr, -40, w, h - 60, h, 30, 260, shade(sand, -0.1));
   bubbles(cr, w, h, 28, 7);
 }
 

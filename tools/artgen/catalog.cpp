@@ -357,11 +357,13 @@ void addButtons(std::vector<Picture>& out) {
   out.push_back({"btn/btn_yes_gray.png", 270, 89, pill(270, 89, grey, "OK", titleFont(44))});
 }
 
+// The header writes the month and week in white across the whole square, so
+// its body is a deep blue and only the binding band is bright.
 void calendarSquare(cairo_t* cr) {
   softShadow(
       cr, [](cairo_t* c) { roundedRect(c, 6, 8, 80, 82, 14); }, 3, 4);
   roundedRect(cr, 6, 8, 80, 82, 14);
-  setColour(cr, white);
+  verticalGradient(cr, 30, 90, shade(sea, -0.05), navy);
   cairo_fill(cr);
   cairo_save(cr);
   roundedRect(cr, 6, 8, 80, 82, 14);

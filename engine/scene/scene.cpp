@@ -98,15 +98,16 @@ void SceneManager::begin(const Request& request, double now) {
     return;
   }
   const nlohmann::json& params = request.options.params;
+  // The scene we leave lets go of its timers and tweens before the next one
+  // is built, so that nothing the next one starts in create is cancelled.
+  std::string previous = current_;
+  if (Scene* old = scene(previous)) old->willHide();
   if (!scene(name)) {
     auto& loaded = loaded_[name];
     loaded.scene = factories_[name]();
     loaded.scene->create(params);
   }
   Scene* next = scene(name);
-  std::string previous = current_;
-  Scene* old = scene(previous);
-  if (old) old->willHide();
   layer_.insert(next->viewPtr());
   next->view().isVisible = true;
   next->willShow(params);

@@ -9,8 +9,8 @@
 //   runtime.scenes().define("source.home", [] { return std::make_unique<Home>(); });
 //   runtime.gotoScene("source.home", {.effect = engine::SceneEffect::CrossFade, .time = 300});
 //
-// A change takes effect at the next frame boundary. In order: create (only
-// when the scene is not loaded), the old scene's willHide, the new one's
+// A change takes effect at the next frame boundary. In order: the old scene's
+// willHide, create (only when the scene is not loaded), the new one's
 // willShow, the cross-fade (both drawn), the old one's didHide, the new one's
 // didShow. A hidden scene stays loaded until removeScene, which calls destroy.
 

@@ -89,8 +89,7 @@ void Indicate::create(const nlohmann::json& params) {
   view().insert(share::header(std::string(), true));
 }
 
-// Timers and tweens start here rather than in create: the scene we come from
-// cancels every registered one as it hides, which happens after create.
+// The sweep and the texts or the download start as the screen comes on.
 void Indicate::willShow(const nlohmann::json&) {
   glide(centerX() + 120);
   if (params_.load_data) {

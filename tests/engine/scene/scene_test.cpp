@@ -63,7 +63,7 @@ TEST_F(Scenes, ChangeHappensAtTheFrameBoundaryInLifecycleOrder) {
   journal.clear();
   scenes.gotoScene("b", {.params = {{"n", 2}}});
   scenes.advance(16);
-  EXPECT_EQ(journal, (std::vector<std::string>{"b.create(2)", "a.willHide", "b.willShow(2)", "a.didHide",
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.willHide", "b.create(2)", "b.willShow(2)", "a.didHide",
                                                "b.didShow(2)"}));
   EXPECT_EQ(layer->numChildren(), 1u);
   EXPECT_EQ(layer->child(0), scenes.scene("b")->viewPtr());
@@ -76,7 +76,7 @@ TEST_F(Scenes, CrossFadeDrawsBothScenesUntilItEnds) {
   scenes.gotoScene("b", {.effect = SceneEffect::CrossFade, .time = 400});
   scenes.advance(100);
   EXPECT_EQ(layer->numChildren(), 2u);
-  EXPECT_EQ(journal, (std::vector<std::string>{"b.create", "a.willHide", "b.willShow"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.willHide", "b.create", "b.willShow"}));
   scenes.advance(300);
   EXPECT_FLOAT_EQ(scenes.scene("a")->view().alpha, 0.5f);
   EXPECT_FLOAT_EQ(scenes.scene("b")->view().alpha, 0.5f);
@@ -118,8 +118,8 @@ TEST_F(Scenes, RemovalAndChangesAskedDuringAFadeWaitForItsEnd) {
   EXPECT_NE(scenes.scene("a"), nullptr);
   journal.clear();
   scenes.advance(110);
-  EXPECT_EQ(journal, (std::vector<std::string>{"a.didHide", "a.destroy", "b.didShow", "a.create",
-                                               "b.willHide", "a.willShow", "b.didHide", "a.didShow"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.didHide", "a.destroy", "b.didShow", "b.willHide",
+                                               "a.create", "a.willShow", "b.didHide", "a.didShow"}));
   EXPECT_EQ(scenes.current(), "a");
 }
 

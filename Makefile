@@ -3,6 +3,7 @@
 
 JOBS ?= $(shell nproc)
 PORT ?= 8765
+ARGS ?=
 
 .PHONY: setup build dev run test bench clean
 
@@ -18,7 +19,7 @@ dev: setup
 	cmake --build --preset dev -j $(JOBS)
 
 run: build
-	@bash scripts/run-game build $(PORT)
+	@bash scripts/run-game build $(PORT) $(ARGS)
 
 test: dev
 	ctest --preset dev -j $(JOBS)

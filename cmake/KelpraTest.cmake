@@ -2,8 +2,8 @@ include(GoogleTest)
 
 # kelpra_test_program(NAME FOLDER LIBS...): one GoogleTest program made of every
 # .cpp below tests/FOLDER and the shared tests/support/test_main.cpp, registered
-# with ctest. The tests find the source tree,
-# the build folder and their own fixtures through the three definitions.
+# with ctest. The tests find the source tree, the build folder and their own
+# fixtures through the three definitions; tests/support/ holds what they share.
 function(kelpra_test_program name folder)
   set(dir ${CMAKE_SOURCE_DIR}/tests/${folder})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -12,6 +12,7 @@ function(kelpra_test_program name folder)
   endif()
   add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     KELPRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KELPRA_BINARY_DIR="${CMAKE_BINARY_DIR}"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include "tests/support/temp_folder.h"
 
 namespace engine::device {
 namespace {
@@ -126,10 +127,9 @@ TEST(AnyConnectedInterface, NeedsAnInterfaceUpRunningAndBeyondLoopbackWithAnAddr
 class SdlDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    profile = std::filesystem::temp_directory_path() / "kelpra-device-profile";
-    std::filesystem::remove_all(profile);
+    profile = kelpra_test::freshTempFolder("device") / "profile";
   }
-  void TearDown() override { std::filesystem::remove_all(profile); }
+  void TearDown() override { std::filesystem::remove_all(profile.parent_path()); }
   Options withProfile() const {
     Options options;
     options.profile = profile;

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "test_http_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::net {
 namespace {
@@ -91,10 +92,7 @@ class UntrustedHttpsServer {
 class CurlHttpClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("kelpra-http-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = kelpra_test::freshTempFolder("http");
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 

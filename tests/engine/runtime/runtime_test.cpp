@@ -11,6 +11,7 @@
 #include "engine/device/fake_device.h"
 #include "engine/display/shapes.h"
 #include "engine/net/fake_http_client.h"
+#include "tests/support/temp_folder.h"
 
 using namespace engine;
 
@@ -111,15 +112,9 @@ namespace {
 
 // The headless program, run as a player would run it, with a small test game.
 struct Headless : ::testing::Test {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("kelpra-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::path folder = kelpra_test::freshTempFolder("headless");
   std::vector<std::string> journal;
 
-  void SetUp() override {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
   int run(const std::string& script, const BootFn& boot) {

@@ -42,7 +42,7 @@ class IndicateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     data::load(fs::path(KELPRA_SOURCE_DIR) / "data");
-    folder = testing::freshFolder("indicate");
+    folder = kelpra_test::freshTempFolder("indicate");
     auto fakeDevice = std::make_unique<engine::device::FakeDevice>();
     device = fakeDevice.get();
     device->caches = folder / "caches";
@@ -231,7 +231,7 @@ TEST_F(IndicateTest, TheBusyBarSweepsUntilTheScreenLeaves) {
 }
 
 TEST_F(IndicateTest, WithEveryFilePresentItShowsNoPercentageAndLeavesAfterTheTexts) {
-  fs::path server_folder = testing::freshFolder("indicate-server");
+  fs::path server_folder = kelpra_test::freshTempFolder("indicate-server");
   testing::writeAreaFiles(server_folder / "tree", 10);
   testing::MaterialServerProcess server(testing::kMaterialData, server_folder / "tree",
                                         server_folder / "requests.log");

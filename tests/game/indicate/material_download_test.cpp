@@ -101,7 +101,7 @@ TEST(MaterialListTest, TheListRequestAsksForTheAreaInJapanese) {
 
 TEST(RemoveFishTest, DeletesTheFishPicturesAndNothingOutsideTheirFolder) {
   namespace fs = std::filesystem;
-  fs::path data = testing::freshFolder("remove-fish");
+  fs::path data = kelpra_test::freshTempFolder("remove-fish");
   fs::path fish = data / "materials" / "fish";
   testing::writeFile(fish / "FS0001" / "01.png", "a");
   testing::writeFile(fish / "FS0001" / "00_head.png", "b");
@@ -126,7 +126,7 @@ TEST(RemoveFishTest, DeletesTheFishPicturesAndNothingOutsideTheirFolder) {
 
 TEST(RemoveFishTest, AFishFolderThatIsALinkIsLeftAlone) {
   namespace fs = std::filesystem;
-  fs::path data = testing::freshFolder("remove-fish-link");
+  fs::path data = kelpra_test::freshTempFolder("remove-fish-link");
   testing::writeFile(data / "outside" / "FS0001" / "01.png", "not ours");
   fs::create_directories(data / "materials");
   fs::create_directory_symlink(data / "outside", data / "materials" / "fish");
@@ -140,7 +140,7 @@ TEST(RemoveFishTest, AFishFolderThatIsALinkIsLeftAlone) {
 // the client is polled and the clock moves on 10 ms at a time.
 class MaterialDownloadTest : public ::testing::Test {
  protected:
-  void SetUp() override { data = testing::freshFolder("download"); }
+  void SetUp() override { data = kelpra_test::freshTempFolder("download"); }
 
   void start(const MaterialList& list) {
     download = MaterialDownload::create(http, timers, data,
@@ -179,7 +179,7 @@ class MaterialDownloadTest : public ::testing::Test {
 };
 
 TEST_F(MaterialDownloadTest, FetchesTheMissingFilesFromTheMaterialServer) {
-  std::filesystem::path server_folder = testing::freshFolder("server");
+  std::filesystem::path server_folder = kelpra_test::freshTempFolder("server");
   testing::writeAreaFiles(server_folder / "tree", 10);
   testing::MaterialServerProcess server(testing::kMaterialData, server_folder / "tree",
                                         server_folder / "requests.log");

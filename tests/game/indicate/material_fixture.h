@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "tests/support/temp_folder.h"
 
 namespace game::testing {
 
@@ -43,15 +44,6 @@ inline void writeAreaFiles(const fs::path& folder, size_t count) {
     writeFile(folder / "area" / "AR0001" / kAreaFiles[i], pictureBytes(kAreaFiles[i]));
 }
 
-// An empty folder of the test's own below the temporary folder.
-inline fs::path freshFolder(const std::string& what) {
-  fs::path folder =
-      fs::path(::testing::TempDir()) /
-      ("kelpra-" + what + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
 
 // Every file below `folder`, relative to it, sorted.
 inline std::vector<std::string> filesBelow(const fs::path& folder) {

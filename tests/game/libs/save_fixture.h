@@ -9,6 +9,7 @@
 #include "game/libs/data.h"
 #include "game/libs/db.h"
 #include "game/libs/dev.h"
+#include "tests/support/temp_folder.h"
 
 namespace game {
 
@@ -21,11 +22,7 @@ class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     data::load(kLibFixtures / "data");
-    device.documents =
-        std::filesystem::path(::testing::TempDir()) /
-        ("kelpra-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(device.documents);
-    std::filesystem::create_directories(device.documents);
+    device.documents = kelpra_test::freshTempFolder("save");
     device.language = "ja";
   }
   void TearDown() override {

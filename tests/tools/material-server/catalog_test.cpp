@@ -10,7 +10,7 @@ namespace materials {
 namespace {
 
 std::vector<Row> tableOf(const std::string& text) {
-  auto file = scratchDir("catalog") / "table.dat";
+  auto file = kelpra_test::freshTempFolder("catalog") / "table.dat";
   std::ofstream(file, std::ios::binary) << text;
   return readTable(file).value();
 }
@@ -61,7 +61,7 @@ TEST(LoadCatalog, ReadsAreasSpeciesAndWhoLivesWhere) {
 }
 
 TEST(LoadCatalog, ReportsWhatItCannotUse) {
-  auto dir = scratchDir("catalog-bad");
+  auto dir = kelpra_test::freshTempFolder("catalog-bad");
   std::ofstream(dir / "fish.dat") << "id\tname_en\thead_width\tother_width\n"
                                      "FS0001\tGood\t100\t30\n"
                                      "FS0002\tNo widths\t\t\n"

@@ -7,6 +7,7 @@
 
 #include "catalog.h"
 #include "material_tree.h"
+#include "tests/support/temp_folder.h"
 
 // The fixture's master data (four areas, six species) and the tree drawn
 // from it once per test program.
@@ -33,12 +34,4 @@ inline const std::filesystem::path& fixtureTree() {
   };
   static const Tree tree;
   return tree.root;
-}
-
-// A fresh, empty folder for one test.
-inline std::filesystem::path scratchDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("kelpra-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
 }

@@ -86,7 +86,7 @@ TEST_F(Server, RefusesWhatIsNotThere) {
 }
 
 TEST_F(Server, LinkOutOfTheTreeIsRefused) {
-  auto root = scratchDir("server-link");
+  auto root = kelpra_test::freshTempFolder("server-link");
   std::filesystem::create_directories(root / "area" / "AR0001");
   std::ofstream(root / "outside.txt") << "secret";
   std::filesystem::create_symlink(root / "outside.txt", root / "area" / "AR0001" / "sky.jpg");

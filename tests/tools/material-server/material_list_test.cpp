@@ -46,7 +46,7 @@ TEST(MaterialList, UnknownOrMissingAreaIsAnError) {
 }
 
 TEST(MaterialList, FileMissingFromTheTreeIsLeftOutAndReported) {
-  auto root = scratchDir("list-partial");
+  auto root = kelpra_test::freshTempFolder("list-partial");
   std::filesystem::copy(fixtureTree(), root, std::filesystem::copy_options::recursive);
   std::filesystem::remove(root / "fish" / "FS0002" / "07.png");
   std::ostringstream log;

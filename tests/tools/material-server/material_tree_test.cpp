@@ -27,7 +27,7 @@ TEST(MaterialTree, HoldsEveryPictureOfEveryAreaAndSpecies) {
 }
 
 TEST(MaterialTree, ResourcesCopyAlsoKeepsThumbnailsBesideThePieces) {
-  auto copy = scratchDir("tree-copy") / "materials";
+  auto copy = kelpra_test::freshTempFolder("tree-copy") / "materials";
   std::ostringstream log;
   ASSERT_TRUE(writeResourcesCopy(fixtureTree(), copy, log)) << log.str();
   EXPECT_TRUE(fs::is_regular_file(copy / "area" / "AR0001" / "background.jpg"));
@@ -39,7 +39,7 @@ TEST(MaterialTree, ResourcesCopyAlsoKeepsThumbnailsBesideThePieces) {
 }
 
 TEST(MaterialTree, UnwritableRootIsReported) {
-  auto file = scratchDir("tree-blocked") / "not-a-folder";
+  auto file = kelpra_test::freshTempFolder("tree-blocked") / "not-a-folder";
   std::ofstream(file) << "x";
   Catalog catalog = fixtureCatalog();
   catalog.species.clear();

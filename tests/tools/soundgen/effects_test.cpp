@@ -83,7 +83,7 @@ TEST(Effects, BrightSoundsAreBrighterThanDullOnes) {
 }
 
 TEST(Effects, ReadBackBySoxAsWeMeasuredThem) {
-  auto folder = freshFolder("effects");
+  auto folder = kelpra_test::freshTempFolder("effects");
   for (const Effect& effect : soundEffects()) {
     std::filesystem::path wav = folder / (effect.name + ".wav");
     ASSERT_EQ(writeWav(wav, renderEffect(effect)), "");

@@ -16,7 +16,7 @@ TEST(Encode, PicksTheEncoderByExtension) {
 }
 
 TEST(Encode, MakesFilesSoxReadsBackAtTheSameLengthAndLevel) {
-  auto folder = freshFolder("encode");
+  auto folder = kelpra_test::freshTempFolder("encode");
   Samples tone = synthesize(0.5, [](double t) { return 0.5f * sine(440.0 * t); });
   ASSERT_EQ(writeWav(folder / "tone.wav", tone), "");
   for (const char* name : {"tone.ogg", "tone.caf", "tone.mp3"}) {
@@ -29,7 +29,7 @@ TEST(Encode, MakesFilesSoxReadsBackAtTheSameLengthAndLevel) {
 }
 
 TEST(Encode, ReportsWhatItCouldNotMake) {
-  auto folder = freshFolder("encode-fail");
+  auto folder = kelpra_test::freshTempFolder("encode-fail");
   EXPECT_NE(encode(folder / "none.wav", folder / "none.ogg").find("no sound to encode"), std::string::npos);
   ASSERT_EQ(writeWav(folder / "tone.wav", Samples(100)), "");
   EXPECT_NE(encode(folder / "tone.wav", folder / "tone.flac").find("no encoder"), std::string::npos);

@@ -25,7 +25,7 @@ const Effect& effectNamed(const std::string& name) {
 }
 
 TEST(Generate, PutsAnEffectWhereTheGameLoadsIt) {
-  fs::path root = freshFolder("generate-effect");
+  fs::path root = kelpra_test::freshTempFolder("generate-effect");
   Folders folders{root / "resources", root / "work"};
   Outcome outcome = makeEffect(effectNamed("click"), folders);
   ASSERT_EQ(outcome.error, "");
@@ -37,7 +37,7 @@ TEST(Generate, PutsAnEffectWhereTheGameLoadsIt) {
 }
 
 TEST(Generate, MakesTheSameFilesEveryTime) {
-  fs::path root = freshFolder("generate-twice");
+  fs::path root = kelpra_test::freshTempFolder("generate-twice");
   Folders first{root / "first", root / "work"};
   Folders second{root / "second", root / "work"};
   ASSERT_EQ(makeEffect(effectNamed("hint"), first).error, "");
@@ -81,7 +81,7 @@ long long decodedFrames(const fs::path& mp3) {
 }
 
 TEST(Generate, EncodesATrackAsAGaplessMp3UnderMusic) {
-  fs::path root = freshFolder("generate-track");
+  fs::path root = kelpra_test::freshTempFolder("generate-track");
   Outcome outcome = makeTrack(shortTrack(), {root / "resources", root / "work"});
   ASSERT_EQ(outcome.error, "");
   // The encoder's padding is marked in the file and skipped, so the loop comes
@@ -90,7 +90,7 @@ TEST(Generate, EncodesATrackAsAGaplessMp3UnderMusic) {
 }
 
 TEST(Generate, ReportsABrokenSongOrFolderAndShipsNothing) {
-  fs::path root = freshFolder("generate-broken");
+  fs::path root = kelpra_test::freshTempFolder("generate-broken");
   Track broken = shortTrack();
   broken.song.sections['A'].chords = {"Q"};
   Outcome outcome = makeTrack(broken, {root / "resources", root / "work"});

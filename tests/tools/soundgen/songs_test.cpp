@@ -84,7 +84,7 @@ TEST_P(SongLoop, IsAFullCleanLoopOfHalfAMinuteToAMinute) {
   }
 
   // and sox, reading the WAV we encode from, agrees
-  std::filesystem::path wav = freshFolder("song-" + track.key) / "loop.wav";
+  std::filesystem::path wav = kelpra_test::freshTempFolder("song-" + track.key) / "loop.wav";
   ASSERT_EQ(writeWav(wav, loop), "");
   auto figures = soxStat(wav);
   EXPECT_NEAR(figures["Length (seconds)"], measure(loop.left).seconds, 1e-4);

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 // What `sox FILE -n stat` says about a sound file, by the name of each figure
 // ("Length (seconds)", "Maximum amplitude", "RMS     amplitude", ...). Empty
 // when sox cannot read the file.
@@ -26,12 +28,4 @@ inline std::map<std::string, double> soxStat(const std::filesystem::path& file) 
   }
   pclose(pipe);
   return figures;
-}
-
-// A fresh, empty folder for one test's files, inside this build's own folder.
-inline std::filesystem::path freshFolder(const std::string& name) {
-  std::filesystem::path folder = std::filesystem::path(KELPRA_BINARY_DIR) / "soundgen-tests" / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
 }

@@ -8,7 +8,7 @@ namespace soundgen {
 namespace {
 
 TEST(Wav, SoxReadsTheLengthAndLevelsWeWrote) {
-  auto folder = freshFolder("wav");
+  auto folder = kelpra_test::freshTempFolder("wav");
   Samples ramp(kSampleRate / 2);
   for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.5f * sine(440.0 * secondsAt(i));
   ASSERT_EQ(writeWav(folder / "mono.wav", ramp), "");
@@ -23,14 +23,14 @@ TEST(Wav, SoxReadsTheLengthAndLevelsWeWrote) {
 }
 
 TEST(Wav, ClampsOverloadsInsteadOfWrappingRound) {
-  auto folder = freshFolder("wav-clamp");
+  auto folder = kelpra_test::freshTempFolder("wav-clamp");
   ASSERT_EQ(writeWav(folder / "loud.wav", Samples(1000, 2.0f)), "");
   auto figures = soxStat(folder / "loud.wav");
   EXPECT_NEAR(figures["Minimum amplitude"], 1.0, 1e-3);
 }
 
 TEST(Wav, ReportsWhatItCouldNotWrite) {
-  auto folder = freshFolder("wav-fail");
+  auto folder = kelpra_test::freshTempFolder("wav-fail");
   EXPECT_NE(writeWav(folder / "missing" / "x.wav", Samples(10)).find("missing/x.wav"), std::string::npos);
   EXPECT_NE(writeWav(folder / "odd.wav", Stereo{Samples(10), Samples(9)}), "");
   EXPECT_FALSE(std::filesystem::exists(folder / "odd.wav"));

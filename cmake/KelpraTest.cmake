@@ -18,5 +18,5 @@ function(kelpra_test_program name folder)
     KELPRA_BINARY_DIR="${CMAKE_BINARY_DIR}"
     KELPRA_TEST_DIR="${dir}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()

@@ -1,0 +1,13 @@
+// Built into sanitizer builds only. The font libraries, and our own cache of
+// open fonts, live as long as the process, which the leak checker would report
+// at every exit; any other leak is still reported. The suppressions are matched
+// against whole stacks, which the fast unwinder cannot take through the
+// libraries' frames.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libharfbuzz.so\n"
+         "leak:libfreetype.so\n"
+         "leak:TTF_OpenFontIndexDPIRW\n";
+}

@@ -5,6 +5,8 @@
 // libraries' frames.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
          "leak:libharfbuzz.so\n"

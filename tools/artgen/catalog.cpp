@@ -1138,7 +1138,7 @@ Colour tackleColour(std::size_t index) {
 }
 
 bool mentions(const Row& item, const std::string& word) {
-  std::string name = field(item, "name_en");
+  std::string name = tools::field(item, "name_en");
   for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return name.find(word) != std::string::npos;
 }
@@ -1163,13 +1163,13 @@ void accessoryMotif(cairo_t* cr, const Row& item, double c, double size, Colour 
 }
 
 void gearMotif(cairo_t* cr, const Row& item, double c, double size, Colour colour, std::size_t rank) {
-  const std::string category = field(item, "category_id");
+  const std::string category = tools::field(item, "category_id");
   if (category == "IC0001") return rod(cr, c, c, size, mentions(item, "bamboo") ? rgb(0xd4b46a) : colour);
   if (category == "IC0002") return baitMotif(cr, item, c, size, colour);
   if (category == "IC0003") return spool(cr, c, c, size, colour);
   if (category == "IC0004") {
     reel(cr, c, c, size, colour);
-    if (!field(item, "reel_auto").empty()) bolt(cr, c - size * 0.3, c - size * 0.28, size * 0.4);
+    if (!tools::field(item, "reel_auto").empty()) bolt(cr, c - size * 0.3, c - size * 0.28, size * 0.4);
     return;
   }
   // Later hooks in the list are the larger sizes.
@@ -1428,13 +1428,13 @@ void addItems(std::vector<Picture>& out, const MasterData& data) {
   std::map<std::string, std::size_t> perCategory;
   std::set<std::string> rods, reels;
   for (const auto& item : data.items) {
-    const std::string id = field(item, "id");
+    const std::string id = tools::field(item, "id");
     if (id.empty()) continue;
-    std::size_t rank = perCategory[field(item, "category_id")]++;
+    std::size_t rank = perCategory[tools::field(item, "category_id")]++;
     Colour colour = tackleColour(rank);
     out.push_back({"item/" + id + ".png", 150, 150,
                    [item, colour, rank](cairo_t* cr) { gearMotif(cr, item, 75, 132, colour, rank); }});
-    const std::string category = field(item, "category_id");
+    const std::string category = tools::field(item, "category_id");
     if (category == "IC0001" && rods.insert(id).second) {
       Colour blank = mentions(item, "bamboo") ? rgb(0xd4b46a) : colour;
       out.push_back({"rod/" + id + "_main.png", 90, 800, [blank](cairo_t* cr) { rodMain(cr, blank); }});
@@ -1442,7 +1442,7 @@ void addItems(std::vector<Picture>& out, const MasterData& data) {
     }
     if (category == "IC0004" && reels.insert(reelPictureId(item)).second) {
       const std::string picture = "reel/" + reelPictureId(item);
-      bool electric = !field(item, "reel_auto").empty();
+      bool electric = !tools::field(item, "reel_auto").empty();
       out.push_back({picture + "_body.png", 240, 140,
                      [colour, electric](cairo_t* cr) { reelBody(cr, colour, electric); }});
       out.push_back({picture + "_handle.png", 29, 22, [](cairo_t* cr) { reelHandle(cr); }});
@@ -1453,7 +1453,7 @@ void addItems(std::vector<Picture>& out, const MasterData& data) {
 
 void addCategories(std::vector<Picture>& out, const MasterData& data) {
   for (const auto& category : data.itemCategories) {
-    const std::string id = field(category, "id");
+    const std::string id = tools::field(category, "id");
     if (id.empty()) continue;
     Row sample{{"category_id", id}, {"name_en", "worm"}};
     out.push_back({"item_category/" + id + ".png", 70, 70,
@@ -1463,8 +1463,8 @@ void addCategories(std::vector<Picture>& out, const MasterData& data) {
 
 void addFlags(std::vector<Picture>& out, const MasterData& data) {
   std::set<std::string> countries;
-  for (const auto& row : data.countries) countries.insert(field(row, "id"));
-  for (const auto& row : data.areas) countries.insert(field(row, "country_id"));
+  for (const auto& row : data.countries) countries.insert(tools::field(row, "id"));
+  for (const auto& row : data.areas) countries.insert(tools::field(row, "country_id"));
   countries.erase("");
   for (const auto& country : countries)
     out.push_back({"flag/" + country + ".png", 64, 64, [country](cairo_t* cr) { flag(cr, country); }});
@@ -1472,7 +1472,7 @@ void addFlags(std::vector<Picture>& out, const MasterData& data) {
 
 void addSkyEvents(std::vector<Picture>& out, const MasterData& data, std::vector<std::string>& problems) {
   for (const auto& row : data.miracles) {
-    const std::string id = field(row, "id"), type = field(row, "type");
+    const std::string id = tools::field(row, "id"), type = tools::field(row, "type");
     if (id.empty()) continue;
     const SkyEvent* event = nullptr;
     for (const auto& candidate : kSkyEvents)
@@ -1490,8 +1490,8 @@ void addSkyEvents(std::vector<Picture>& out, const MasterData& data, std::vector
 }  // namespace
 
 std::string reelPictureId(const Row& item) {
-  std::string parent = field(item, "parent_id");
-  return parent.empty() ? field(item, "id") : parent;
+  std::string parent = tools::field(item, "parent_id");
+  return parent.empty() ? tools::field(item, "id") : parent;
 }
 
 std::vector<Picture> catalog(const MasterData& data, std::vector<std::string>& problems) {

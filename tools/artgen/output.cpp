@@ -1,57 +1,17 @@
 #include "output.h"
 
-#include <jpeglib.h>
-
 #include <atomic>
-#include <cstdio>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "image_file.h"
 
 namespace artgen {
 namespace {
 
 bool isJpeg(const std::string& path) {
   return path.ends_with(".jpg");
-}
-
-bool writeJpeg(cairo_surface_t* surface, const std::string& file) {
-  FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) return false;
-  cairo_surface_flush(surface);
-  int width = cairo_image_surface_get_width(surface);
-  int height = cairo_image_surface_get_height(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* pixels = cairo_image_surface_get_data(surface);
-
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, out);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 90, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  while (info.next_scanline < info.image_height) {
-    // Cairo keeps RGB24 pixels as native-endian 32-bit words: 0x00RRGGBB.
-    auto* words = reinterpret_cast<const std::uint32_t*>(pixels + info.next_scanline * stride);
-    for (int x = 0; x < width; ++x) {
-      row[x * 3] = (words[x] >> 16) & 0xff;
-      row[x * 3 + 1] = (words[x] >> 8) & 0xff;
-      row[x * 3 + 2] = words[x] & 0xff;
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  return std::fclose(out) == 0;
 }
 
 }  // namespace
@@ -79,10 +39,7 @@ std::string scaledPath(const std::string& path, int scale) {
 }
 
 bool writeSurface(cairo_surface_t* surface, const std::string& file, std::string& problem) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
-  bool written = isJpeg(file) ? writeJpeg(surface, file)
-                              : cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  bool written = isJpeg(file) ? tools::writeJpeg(surface, file) : tools::writePng(surface, file);
   if (!written) problem = "cannot write " + file;
   return written;
 }

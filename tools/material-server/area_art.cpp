@@ -554,7 +554,8 @@ bool writeAreaPictures(const Area& area, const std::filesystem::path& dir) {
     cairo_surface_t* surface = drawAreaPicture(area, picture.name);
     std::string name = picture.name;
     bool jpeg = name.ends_with(".jpg");
-    written = (jpeg ? writeJpeg(surface, dir / name) : writePng(surface, dir / name)) && written;
+    written =
+        (jpeg ? tools::writeJpeg(surface, dir / name) : tools::writePng(surface, dir / name)) && written;
     cairo_surface_destroy(surface);
   }
   return written;

@@ -2,25 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
+
+#include "table.h"
 
 namespace materials {
-namespace {
 
-// Fields as the game splits them: a leading or trailing tab gives no empty
-// field, empty fields between two tabs stay.
-std::vector<std::string> splitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (start <= line.size()) {
-    size_t tab = line.find('\t', start);
-    if (tab == std::string::npos) tab = line.size();
-    bool edge = (start == 0 && tab == 0) || tab == line.size();
-    if (!(edge && tab == start)) fields.push_back(line.substr(start, tab - start));
-    start = tab + 1;
-  }
-  return fields;
-}
+using tools::Row;
+
+namespace {
 
 std::optional<double> number(const Row& row, const std::string& column) {
   auto it = row.find(column);
@@ -34,13 +24,8 @@ std::optional<double> number(const Row& row, const std::string& column) {
   return value;
 }
 
-std::string text(const Row& row, const std::string& column) {
-  auto it = row.find(column);
-  return it == row.end() ? std::string() : it->second;
-}
-
 std::vector<Row> tableOrNothing(const std::filesystem::path& file, std::ostream& log) {
-  auto rows = readTable(file);
+  auto rows = tools::readTable(file);
   if (!rows) {
     log << "materials: cannot read " << file.string() << "\n";
     return {};
@@ -51,7 +36,8 @@ std::vector<Row> tableOrNothing(const std::filesystem::path& file, std::ostream&
 std::vector<Area> readAreas(const std::filesystem::path& dataDir, std::ostream& log) {
   std::vector<Area> areas;
   for (const Row& row : tableOrNothing(dataDir / "area.dat", log)) {
-    Area area{text(row, "area_id"), text(row, "name_en"), text(row, "country_id"), {}};
+    Area area{
+        tools::field(row, "area_id"), tools::field(row, "name_en"), tools::field(row, "country_id"), {}};
     if (area.id.empty()) continue;
     for (int month = 1; month <= 12; ++month) {
       std::string column = (month < 10 ? "m0" : "m") + std::to_string(month);
@@ -66,10 +52,10 @@ std::vector<Species> readSpecies(const std::filesystem::path& dataDir, std::ostr
   std::vector<Species> species;
   for (const Row& row : tableOrNothing(dataDir / "fish.dat", log)) {
     Species fish;
-    fish.id = text(row, "id");
+    fish.id = tools::field(row, "id");
     if (fish.id.empty()) continue;
-    fish.name_en = text(row, "name_en");
-    fish.size = text(row, "size");
+    fish.name_en = tools::field(row, "name_en");
+    fish.size = tools::field(row, "size");
     fish.scale = number(row, "scale").value_or(1);
     fish.mouth_x = number(row, "mouth_x").value_or(0);
     fish.mouth_y = number(row, "mouth_y").value_or(0);
@@ -103,34 +89,13 @@ const Species* Catalog::findSpecies(const std::string& id) const {
   return nullptr;
 }
 
-std::optional<std::vector<Row>> readTable(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<Row> rows;
-  std::vector<std::string> columns;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.size() <= 1) continue;
-    if (line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields = splitFields(line);
-    if (columns.empty()) {
-      columns = fields;
-      continue;
-    }
-    Row row;
-    for (size_t i = 0; i < fields.size() && i < columns.size(); ++i) row[columns[i]] = fields[i];
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 Catalog loadCatalog(const std::filesystem::path& dataDir, std::ostream& log) {
   Catalog catalog;
   catalog.areas = readAreas(dataDir, log);
   catalog.species = readSpecies(dataDir, log);
   for (const Row& row : tableOrNothing(dataDir / "area_fish.dat", log)) {
-    std::string area = text(row, "area_id");
-    std::string fish = text(row, "fish_id");
+    std::string area = tools::field(row, "area_id");
+    std::string fish = tools::field(row, "fish_id");
     if (area.empty() || fish.empty()) continue;
     std::vector<std::string>& list = catalog.speciesByArea[area];
     if (std::find(list.begin(), list.end(), fish) == list.end()) list.push_back(fish);

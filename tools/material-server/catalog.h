@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,11 +39,6 @@ struct Catalog {
   const Area* findArea(const std::string& id) const;
   const Species* findSpecies(const std::string& id) const;
 };
-
-// One tab-separated data file: its rows as column name -> text. A missing file
-// gives no rows; the caller decides whether that matters.
-using Row = std::map<std::string, std::string>;
-std::optional<std::vector<Row>> readTable(const std::filesystem::path& file);
 
 // Reads the three files below dataDir. Missing files and unusable rows are
 // reported on log and left out.

@@ -578,14 +578,14 @@ bool writeFishPictures(const Species& fish, const std::filesystem::path& fishDir
   bool written = true;
   for (const Piece& piece : fishPieces(look)) {
     cairo_surface_t* surface = drawPiece(look, piece);
-    written = writePng(surface, fishDir / (piece.name + ".png")) && written;
+    written = tools::writePng(surface, fishDir / (piece.name + ".png")) && written;
     cairo_surface_destroy(surface);
   }
   using Drawing = cairo_surface_t* (*)(const FishLook&);
   for (auto [name, draw] :
        {std::pair<const char*, Drawing>{"thumb.png", drawThumb}, {"shadow.png", drawShadow}}) {
     cairo_surface_t* surface = draw(look);
-    written = writePng(surface, thumbDir / name) && written;
+    written = tools::writePng(surface, thumbDir / name) && written;
     cairo_surface_destroy(surface);
   }
   return written;

@@ -2,29 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 namespace artgen {
 namespace {
-
-std::string writeFile(const std::string& name, const std::string& contents) {
-  auto path = std::filesystem::temp_directory_path() / ("artgen_" + name);
-  std::ofstream(path, std::ios::binary) << contents;
-  return path.string();
-}
-
-TEST(MasterData, ReadsRowsByHeaderWithCrLfAndBlankLines) {
-  std::vector<std::string> problems;
-  auto rows = readTable(writeFile("crlf.dat", "id\tname_en\r\n\r\nIT1001\tRod\r\n\nIT1002\t\r\nIT1003\r\n"),
-                        problems);
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(field(rows[0], "id"), "IT1001");
-  EXPECT_EQ(field(rows[0], "name_en"), "Rod");
-  EXPECT_EQ(field(rows[1], "name_en"), "");
-  EXPECT_EQ(rows[2].count("name_en"), 0u);
-  EXPECT_TRUE(problems.empty());
-}
 
 TEST(MasterData, MissingFileGivesNoRowsAndSaysWhich) {
   std::vector<std::string> problems;
@@ -43,7 +22,7 @@ TEST(MasterData, ReadsEveryTableOfTheDataFolder) {
   EXPECT_EQ(data.countries.size(), 3u);
   EXPECT_EQ(data.areas.size(), 2u);
   EXPECT_EQ(data.miracles.size(), 5u);
-  EXPECT_EQ(field(data.itemCategories.back(), "name_en"), "Accessory");
+  EXPECT_EQ(tools::field(data.itemCategories.back(), "name_en"), "Accessory");
 }
 
 }  // namespace

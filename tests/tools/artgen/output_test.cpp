@@ -1,15 +1,14 @@
 #include "output.h"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "catalog.h"
+#include "tests/tools/common/jpeg_reading.h"
 
 namespace artgen {
 namespace {
@@ -24,18 +23,8 @@ std::pair<int, int> pngSize(const std::string& file) {
 }
 
 std::pair<int, int> jpegSize(const std::string& file) {
-  FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return {0, 0};
-  jpeg_decompress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, in);
-  jpeg_read_header(&info, TRUE);
-  std::pair size{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
-  jpeg_destroy_decompress(&info);
-  std::fclose(in);
-  return size;
+  kelpra_test::Jpeg jpeg = kelpra_test::readJpeg(file);
+  return {jpeg.width, jpeg.height};
 }
 
 std::pair<int, int> fileSize(const std::string& file) {

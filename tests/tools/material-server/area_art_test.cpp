@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-// jpeglib.h needs FILE declared before it.
-#include <jpeglib.h>
-
 #include "fixture_tree.h"
+#include "tests/tools/common/jpeg_reading.h"
 
 namespace materials {
 namespace {
@@ -17,18 +14,8 @@ struct Size {
 };
 
 Size jpegSize(const std::filesystem::path& file) {
-  FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return {0, 0};
-  jpeg_decompress_struct jpeg{};
-  jpeg_error_mgr errors{};
-  jpeg.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&jpeg);
-  jpeg_stdio_src(&jpeg, in);
-  jpeg_read_header(&jpeg, TRUE);
-  Size size{static_cast<int>(jpeg.image_width), static_cast<int>(jpeg.image_height)};
-  jpeg_destroy_decompress(&jpeg);
-  std::fclose(in);
-  return size;
+  kelpra_test::Jpeg jpeg = kelpra_test::readJpeg(file);
+  return {jpeg.width, jpeg.height};
 }
 
 Size pngSize(const std::filesystem::path& file) {

@@ -9,36 +9,6 @@
 namespace materials {
 namespace {
 
-std::vector<Row> tableOf(const std::string& text) {
-  auto file = kelpra_test::freshTempFolder("catalog") / "table.dat";
-  std::ofstream(file, std::ios::binary) << text;
-  return readTable(file).value();
-}
-
-TEST(ReadTable, SplitsRowsAsTheGameDoes) {
-  struct Case {
-    const char* text;
-    Row firstRow;
-  };
-  const Case cases[] = {
-      {"a\tb\nx\ty\n", {{"a", "x"}, {"b", "y"}}},
-      {"a\tb\r\nx\ty\r\n", {{"a", "x"}, {"b", "y"}}},  // CR LF reads like LF
-      {"a\tb\tc\nx\t\tz\n", {{"a", "x"}, {"b", ""}, {"c", "z"}}},
-      {"a\tb\tc\nx\t\t\n", {{"a", "x"}, {"b", ""}}},          // the last of two trailing tabs gives nothing
-      {"a\tb\n\tx\ty\n", {{"a", "x"}, {"b", "y"}}},           // a leading tab gives no empty first field
-      {"\n\r\na\tb\n\nx\ty\tz\n", {{"a", "x"}, {"b", "y"}}},  // blank lines skipped, extra fields ignored
-  };
-  for (const Case& c : cases) {
-    auto rows = tableOf(c.text);
-    ASSERT_FALSE(rows.empty()) << c.text;
-    EXPECT_EQ(rows[0], c.firstRow) << c.text;
-  }
-}
-
-TEST(ReadTable, MissingFileIsNothing) {
-  EXPECT_FALSE(readTable("/nonexistent/area.dat"));
-}
-
 TEST(LoadCatalog, ReadsAreasSpeciesAndWhoLivesWhere) {
   Catalog catalog = fixtureCatalog();
   ASSERT_EQ(catalog.areas.size(), 4u);

@@ -6,7 +6,7 @@
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
-namespace materials {
+namespace tools {
 namespace {
 
 bool makeParent(const std::filesystem::path& file) {
@@ -62,8 +62,7 @@ bool writeJpeg(cairo_surface_t* surface, const std::filesystem::path& file, int 
   }
   jpeg_finish_compress(&jpeg);
   jpeg_destroy_compress(&jpeg);
-  bool closed = std::fclose(out) == 0;
-  return closed;
+  return std::fclose(out) == 0;
 }
 
-}  // namespace materials
+}  // namespace tools

@@ -11,7 +11,8 @@ function(kelpra_test_program name folder)
     return()
   endif()
   add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock
+                        $<TARGET_NAME_IF_EXISTS:kelpra_sanitizer_defaults>)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     KELPRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

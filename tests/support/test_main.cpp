@@ -4,10 +4,6 @@
 
 #include <cstdlib>
 
-// SDL, fontconfig and the sound libraries keep caches for the life of the
-// process that the leak checker would report; the address checks stay on.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SDL_VIDEODRIVER", "dummy", 0);

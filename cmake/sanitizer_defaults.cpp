@@ -1,4 +1,4 @@
-// Built into sanitizer builds only. The font libraries, and our own cache of
+// Built into the game and the test programs of sanitizer builds only. The font libraries, and our own cache of
 // open fonts, live as long as the process, which the leak checker would report
 // at every exit; any other leak is still reported. The suppressions are matched
 // against whole stacks, which the fast unwinder cannot take through the

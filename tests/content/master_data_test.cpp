@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/libs/init.h"
 #include "shipped_data.h"
 
 namespace {
@@ -152,15 +153,11 @@ TEST_F(MasterData, PricesAreChargedInBothCurrencies) {
 TEST_F(MasterData, StartingTackleIsNeverUsedUp) {
   // The fishing scene falls back to these when a bait or hook runs out, so they
   // must never run out themselves.
-  const std::pair<const char*, const char*> starters[] = {{"IT1001", "IC0001"},
-                                                          {"IT2001", "IC0002"},
-                                                          {"IT3001", "IC0003"},
-                                                          {"IT4001", "IC0004"},
-                                                          {"IT5001", "IC0005"}};
-  for (const auto& [id, category] : starters) {
+  for (const game::init::StartingItem& starter : game::init::defaultItem) {
+    const std::string_view id = starter.item_id;
     const Row* item = data::getItem(id);
     ASSERT_NE(item, nullptr) << id;
-    EXPECT_EQ(item->text("category_id"), category) << id;
+    EXPECT_EQ(item->text("category_id"), starter.category_id) << id;
     EXPECT_EQ(numberOr(*item, "is_equip", 0), 1) << id;
     EXPECT_EQ(numberOr(*item, "is_nodel", 0), 1) << id;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/libs/init.h"
 #include "shipped_data.h"
 
 namespace {
@@ -97,9 +98,9 @@ TEST_F(SizeLottery, NoCombinationOfEquippedItemsLeavesItEmpty) {
 
 TEST_F(SizeLottery, StartingTackleFindsAFishInEveryAreaAndMonth) {
   std::vector<const Row*> starters;
-  for (const char* id : {"IT1001", "IT2001", "IT3001", "IT4001", "IT5001"}) {
-    const Row* item = data::getItem(id);
-    ASSERT_NE(item, nullptr) << id;
+  for (const game::init::StartingItem& starter : game::init::defaultItem) {
+    const Row* item = data::getItem(starter.item_id);
+    ASSERT_NE(item, nullptr) << starter.item_id;
     starters.push_back(item);
   }
   const Tallies shares = lottery(starters);

@@ -14,6 +14,8 @@
 // holds the focus of a touch, its later phases go to that node alone. When a
 // held touch moves, a scroll view among the holder's ancestors may take it
 // over: the holder then receives the phase Cancelled and loses the focus.
+// On Cancelled a tap control runs no action; a held control (a lever, a drag)
+// runs its release path, or it would stay held.
 // A node with takesTouches false hides itself and its subtree from touches;
 // a holder whose touches are switched off receives Cancelled on the next phase.
 

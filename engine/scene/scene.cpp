@@ -104,13 +104,15 @@ void SceneManager::begin(const Request& request, double now) {
   // is built, so that nothing the next one starts in create is cancelled.
   std::string previous = current_;
   if (Scene* old = scene(previous)) old->willHide();
-  if (!scene(name)) {
-    auto& loaded = loaded_[name];
-    loaded.scene = factories_[name]();
-    loaded.scene->name_ = name;
-    loaded.scene->create(params);
-  }
-  Scene* next = scene(name);
+  // Every entry builds the scene anew: a copy still loaded (hidden, or the
+  // one just faded out) would bring back its old parameters and timers.
+  destroy(name);
+  std::erase(removals_, name);
+  auto& loaded = loaded_[name];
+  loaded.scene = factories_[name]();
+  loaded.scene->name_ = name;
+  loaded.scene->create(params);
+  Scene* next = loaded.scene.get();
   layer_.insert(next->viewPtr());
   next->view().isVisible = true;
   next->view().takesTouches = true;

@@ -10,9 +10,10 @@
 //   runtime.gotoScene("source.home", {.effect = engine::SceneEffect::CrossFade, .time = 300});
 //
 // A change takes effect at the next frame boundary. In order: the old scene's
-// willHide, create (only when the scene is not loaded), the new one's
-// willShow, the cross-fade (both drawn), the old one's didHide, the new one's
-// didShow. A hidden scene stays loaded until removeScene, which calls destroy.
+// willHide, create, the new one's willShow, the cross-fade (both drawn), the
+// old one's didHide, the new one's didShow. A change asked for during a fade
+// waits for its end. A hidden scene stays loaded until removeScene, which
+// calls destroy; entering it again destroys it and builds it anew.
 // From the moment a change is asked for, the scene on screen takes no touches.
 
 #include <functional>

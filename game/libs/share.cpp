@@ -257,15 +257,19 @@ engine::TouchListener buttonListener(std::function<void(engine::Node& button)> a
         }
         break;
       case engine::TouchPhase::Ended:
-      case engine::TouchPhase::Cancelled:
         if (held) {
           sound::playSound(feel.sound);
           utils::buttonActive(button, false);
           touch.setFocus(nullptr, event.id);
           action(*button);
-        } else if (event.phase == engine::TouchPhase::Cancelled) {
-          utils::buttonActive(button, false);  // a scroll view took the touch over
         }
+        break;
+      case engine::TouchPhase::Cancelled:
+        // The system, a scroll view or a scene change took the touch away: the
+        // player never lifted the finger on the button, so nothing is paid,
+        // bought or opened.
+        utils::buttonActive(button, false);
+        if (held) touch.setFocus(nullptr, event.id);
         break;
     }
     return true;

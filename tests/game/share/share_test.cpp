@@ -217,8 +217,8 @@ TEST_F(ShareTest, AGoldChangeRightAfterADiamondChangeTakesTheTextOver) {
   EXPECT_FALSE(change->isVisible);
 }
 
-TEST_F(ShareTest, AButtonActsWhenTheFingerLiftsOnIt) {
-  enum class End { Lift, SlideOffAndLift, SystemCancel };
+TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
+  enum class End { Lift, SlideOffAndLift, SystemCancel, TouchesOff };
   struct Case {
     const char* what;
     End end;
@@ -227,7 +227,8 @@ TEST_F(ShareTest, AButtonActsWhenTheFingerLiftsOnIt) {
   const Case cases[] = {
       {"a tap", End::Lift, 1},
       {"a press that slides off", End::SlideOffAndLift, 0},
-      {"a press the system cancels", End::SystemCancel, 1},
+      {"a press the system cancels", End::SystemCancel, 0},
+      {"a press under which touches go off", End::TouchesOff, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -251,6 +252,11 @@ TEST_F(ShareTest, AButtonActsWhenTheFingerLiftsOnIt) {
         break;
       case End::SystemCancel:
         runtime->touch().cancel(1);
+        break;
+      case End::TouchesOff:
+        scene->takesTouches = false;
+        runtime->touch().release(1, 360, 900);
+        scene->takesTouches = true;
         break;
     }
     wait(500);

@@ -44,14 +44,6 @@ Runtime::~Runtime() {
   stage_->removeAll();
 }
 
-std::string Runtime::devOption(const std::string& name, const std::string& fallback) const {
-  std::string value = fallback;
-  for (const auto& [key, given] : options_.dev) {
-    if (key == name) value = given;
-  }
-  return value;
-}
-
 bool Runtime::handleKey(const KeyEvent& event) {
   return keyHandler_ && keyHandler_(event);
 }

@@ -55,8 +55,6 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   const Options& options() const { return options_; }
-  // The value of --dev NAME=VALUE (the last one given), or `fallback`.
-  std::string devOption(const std::string& name, const std::string& fallback = "") const;
 
   double now() const { return now_; }  // ms since start
   Random& random() { return random_; }

@@ -72,8 +72,6 @@ TEST_F(WithFakes, ContentAreaOptionsAndQuit) {
   EXPECT_FLOAT_EQ(runtime->contentArea().originX, -40);
   runtime->resize(720, 1440);
   EXPECT_FLOAT_EQ(runtime->contentArea().originY, -80);
-  EXPECT_EQ(runtime->devOption("goSceneName"), "play");  // the last one given
-  EXPECT_EQ(runtime->devOption("isShowDebugInfo", "0"), "0");
   EXPECT_FALSE(runtime->quitRequested());
   device->requestExit();
   EXPECT_TRUE(runtime->quitRequested());

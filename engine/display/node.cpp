@@ -29,6 +29,7 @@ Node::~Node() {
 
 void Node::removeSelf() {
   removed_ = true;
+  ++detail::treeRemovals;
   if (parent_) parent_->remove(*this);
 }
 
@@ -85,6 +86,7 @@ Group::~Group() {
   for (auto& child : children_) {
     child->parent_ = nullptr;
     child->removed_ = true;
+    ++detail::treeRemovals;
   }
 }
 
@@ -117,6 +119,7 @@ void Group::remove(Node& child) {
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
   keep->parent_ = nullptr;
   keep->removed_ = true;
+  ++detail::treeRemovals;
 }
 
 void Group::removeAll() {
@@ -125,6 +128,7 @@ void Group::removeAll() {
   for (auto& child : old) {
     child->parent_ = nullptr;
     child->removed_ = true;
+    ++detail::treeRemovals;
   }
 }
 

@@ -53,6 +53,9 @@ struct NodeId {
 namespace detail {
 // By slot index. Never freed, so that a node deleted during exit still finds it.
 inline std::vector<std::uint32_t>& nodeGenerations = *new std::vector<std::uint32_t>;
+// Counts nodes taken out of the tree, so that a walk over many nodes can tell
+// that none has left since it last looked.
+inline std::uint64_t treeRemovals = 0;
 }  // namespace detail
 
 // True while the node that had this id has not been deleted.

@@ -41,6 +41,7 @@ TweenManager::Tween& TweenManager::add(Node& node, double time, double delay, Ea
   tween.yoyo = yoyo;
   if (onComplete) tween.callbacks = std::make_unique<Callbacks>(Callbacks{std::move(onComplete)});
   tween.firstChannel = static_cast<std::uint32_t>(channels_.size());
+  tween.done = node.removed();  // update() looks again only after a removal
   auto& list = updating_ ? added_ : tweens_;
   list.push_back(std::move(tween));
   return list.back();
@@ -127,13 +128,15 @@ void TweenManager::update(double now) {
   updating_ = true;
   std::vector<std::pair<TweenHandle, std::function<void()>>> completions;
   bool anyDone = false;
+  const bool anyRemoved = detail::treeRemovals != removalsSeen_;
+  removalsSeen_ = detail::treeRemovals;
   for (size_t index = 0; index < tweens_.size(); ++index) {
     Tween& t = tweens_[index];
     if (t.done) {
       anyDone = true;
       continue;
     }
-    if (!isAlive(t.id) || t.target->removed()) {
+    if (!isAlive(t.id) || (anyRemoved && t.target->removed())) {
       t.done = anyDone = true;  // the node went away: end without a word
       continue;
     }

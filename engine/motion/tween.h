@@ -112,6 +112,7 @@ class TweenManager {
   std::vector<Channel> channels_;
   std::vector<TweenHandle> cancelledWhileUpdating_;
   double now_ = 0;
+  std::uint64_t removalsSeen_ = 0;
   bool updating_ = false;
   std::uint64_t next_ = 1;
 };

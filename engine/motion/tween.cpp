@@ -25,6 +25,14 @@ float& field(Node& node, std::uint8_t property) {
   return node.*kProperties[property];
 }
 
+std::uint32_t offsetIn(Node& node, const float& value) {
+  return static_cast<std::uint32_t>(reinterpret_cast<const char*>(&value) - reinterpret_cast<const char*>(&node));
+}
+
+float& at(Node* node, std::uint32_t offset) {
+  return *reinterpret_cast<float*>(reinterpret_cast<char*>(node) + offset);
+}
+
 }  // namespace
 
 TweenManager::Tween& TweenManager::add(Node& node, double time, double delay, Easing easing, int iterations,
@@ -52,7 +60,7 @@ TweenHandle TweenManager::to(const std::shared_ptr<Node>& node, TweenOptions opt
   Tween& tween = add(*node, options.time, options.delay, options.easing, options.iterations, options.yoyo,
                      std::move(options.onComplete));
   forEachProperty(options, [&](std::uint8_t property, float end) {
-    channels_.push_back({&field(*node, property), 0, end});
+    channels_.push_back({offsetIn(*node, field(*node, property)), 0, end});
     ++tween.channelCount;
   });
   return tween.handle;
@@ -64,7 +72,7 @@ TweenHandle TweenManager::from(const std::shared_ptr<Node>& node, TweenOptions o
                      std::move(options.onComplete));
   forEachProperty(options, [&](std::uint8_t property, float start) {
     float& v = field(*node, property);
-    channels_.push_back({&v, start, v});
+    channels_.push_back({offsetIn(*node, v), start, v});
     v = start;
     ++tween.channelCount;
   });
@@ -75,7 +83,7 @@ TweenHandle TweenManager::from(const std::shared_ptr<Node>& node, TweenOptions o
 TweenHandle TweenManager::value(Node& owner, ValueTweenOptions options) {
   Tween& tween = add(owner, options.time, options.delay, options.easing, options.iterations, options.yoyo,
                      std::move(options.onComplete));
-  channels_.push_back({nullptr, options.from, options.to});
+  channels_.push_back({0, options.from, options.to});
   tween.channelCount = 1;
   tween.started = true;
   if (options.onStep) {
@@ -130,8 +138,9 @@ void TweenManager::update(double now) {
   bool anyDone = false;
   const bool anyRemoved = detail::treeRemovals != removalsSeen_;
   removalsSeen_ = detail::treeRemovals;
-  for (size_t index = 0; index < tweens_.size(); ++index) {
-    Tween& t = tweens_[index];
+  // The list does not change size while it is walked: tweens started now wait in added_.
+  for (Tween *it = tweens_.data(), *end = it + tweens_.size(); it != end; ++it) {
+    Tween& t = *it;
     if (t.done) {
       anyDone = true;
       continue;
@@ -143,7 +152,7 @@ void TweenManager::update(double now) {
     if (now < t.startTime) continue;
     Channel* channels = channels_.data() + t.firstChannel;
     if (!t.started) {
-      for (size_t i = 0; i < t.channelCount; ++i) channels[i].start = *channels[i].value;
+      for (size_t i = 0; i < t.channelCount; ++i) channels[i].start = at(t.target, channels[i].offset);
       t.started = true;
     }
     double progress = t.time > 0 ? (now - t.startTime) / t.time : 1;
@@ -155,7 +164,7 @@ void TweenManager::update(double now) {
     } else {
       for (size_t i = 0; i < t.channelCount; ++i) {
         const Channel& c = channels[i];
-        *c.value = c.start + (c.end - c.start) * eased;
+        at(t.target, c.offset) = c.start + (c.end - c.start) * eased;
       }
     }
     if (progress >= 1 && !t.done && finishRun(t, channels)) {

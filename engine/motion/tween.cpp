@@ -26,11 +26,34 @@ float& field(Node& node, std::uint8_t property) {
 }
 
 std::uint32_t offsetIn(Node& node, const float& value) {
-  return static_cast<std::uint32_t>(reinterpret_cast<const char*>(&value) - reinterpret_cast<const char*>(&node));
+  return static_cast<std::uint32_t>(reinterpret_cast<const char*>(&value) -
+                                    reinterpret_cast<const char*>(&node));
 }
 
 float& at(Node* node, std::uint32_t offset) {
   return *reinterpret_cast<float*>(reinterpret_cast<char*>(node) + offset);
+}
+
+// Unrolled for the usual one to three properties: the walk's inner loop
+// costs as much as the rest of a tween's step.
+template <class Channel>
+void lerp(Node* target, const Channel* c, std::uint8_t count, float eased) {
+  auto one = [&](const Channel& ch) { at(target, ch.offset) = ch.start + (ch.end - ch.start) * eased; };
+  switch (count) {
+    case 3:
+      one(c[2]);
+      [[fallthrough]];
+    case 2:
+      one(c[1]);
+      [[fallthrough]];
+    case 1:
+      one(c[0]);
+      [[fallthrough]];
+    case 0:
+      return;
+    default:
+      for (std::uint8_t i = 0; i < count; ++i) one(c[i]);
+  }
 }
 
 }  // namespace
@@ -162,10 +185,7 @@ void TweenManager::update(double now) {
       // The step may have started tweens, which moves the channels.
       channels = channels_.data() + t.firstChannel;
     } else {
-      for (size_t i = 0; i < t.channelCount; ++i) {
-        const Channel& c = channels[i];
-        at(t.target, c.offset) = c.start + (c.end - c.start) * eased;
-      }
+      lerp(t.target, channels, t.channelCount, eased);
     }
     if (progress >= 1 && !t.done && finishRun(t, channels)) {
       t.done = anyDone = true;

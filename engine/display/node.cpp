@@ -155,15 +155,15 @@ bool Group::hitsLocal(Point p) const {
   return false;
 }
 
-void Group::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
-  drawChildren(renderer, world, parentAlpha * alpha);
+void Group::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
+  drawChildren(canvas, world, parentAlpha * alpha);
 }
 
-void Group::drawChildren(Renderer& renderer, const Affine& world, float alpha) const {
+void Group::drawChildren(Canvas& canvas, const Affine& world, float alpha) const {
   if (alpha <= 0) return;
   for (const auto& child : children_) {
     if (!child->isVisible || child->alpha <= 0) continue;
-    child->draw(renderer, world.then(child->localTransform()), alpha);
+    child->draw(canvas, world.then(child->localTransform()), alpha);
   }
 }
 

@@ -73,8 +73,8 @@ void drawRoundedBox(const Shape& shape, Bounds box, float radius, Canvas& canvas
   // A plain rectangle keeps square corners, inside and out.
   int steps = radius > 0 ? kCornerSteps : 0;
   if (shape.fill.a > 0) {
-    fillPolygon(canvas, world, centre, outline(centre, halfW, halfH, radius, steps),
-                faded(shape.fill, alpha), shape.blendMode);
+    fillPolygon(canvas, world, centre, outline(centre, halfW, halfH, radius, steps), faded(shape.fill, alpha),
+                shape.blendMode);
   }
   if (shape.strokeWidth > 0 && shape.strokeColor.a > 0) {
     float half = shape.strokeWidth / 2;

@@ -37,8 +37,7 @@ std::unique_ptr<Renderer> Renderer::software(int pixelWidth, int pixelHeight) {
   return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface) {
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   area_ = letterbox(w, h);
@@ -183,8 +182,8 @@ void Renderer::fillTriangles(BlendMode blend, Color color, std::span<const Point
   SDL_Color c = vertexColor(color, 1);
   vertexScratch_.clear();
   for (Point p : points) vertexScratch_.push_back({{p.x, p.y}, c, {0, 0}});
-  drawTriangles(nullptr, blend, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()), indices.data(),
-                static_cast<int>(indices.size()));
+  drawTriangles(nullptr, blend, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
+                indices.data(), static_cast<int>(indices.size()));
 }
 
 void Renderer::drawPicture(const std::filesystem::path& path, BlendMode blend, const Point (&corners)[4],

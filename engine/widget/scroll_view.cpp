@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/display/shapes.h"
 #include "engine/display/canvas.h"
+#include "engine/display/shapes.h"
 
 namespace engine {
 

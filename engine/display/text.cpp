@@ -105,8 +105,8 @@ std::string fontFileFor(const std::string& family, const std::string& text) {
     const char* fallback = japanese ? "IPAGothic" : isNumberFont(family) ? "Comfortaa" : "DejaVu Sans";
     file = installedFontFile(fallback, 0);
     if (!family.empty()) {
-      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "font \"%s\" %s; using %s", family.c_str(),
-                  japanese ? "not installed or without Japanese" : "not installed", fallback);
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "font \"%s\" %s; using %s", family.c_str(),
+                   japanese ? "not installed or without Japanese" : "not installed", fallback);
     }
     if (file.empty()) file = installedFontFile("DejaVu Sans", 0);
   }

@@ -32,6 +32,8 @@ Runtime::Runtime(Options options, Devices devices, int pixelWidth, int pixelHeig
       touch_(*stage_) {
   std::uint64_t seed = options_.seed ? *options_.seed : options_.headless ? 1 : std::random_device{}();
   random_.seed(seed);
+  // Any fixed offset makes the stream independent of the game's.
+  particleRandom_.seed(seed ^ 0x9e3779b97f4a7c15ull);
   setResourceFolder(device().resourceFolder());
   setTextPixelScale(area_.scale);
 }
@@ -42,14 +44,6 @@ Runtime::~Runtime() {
   stage_->removeAll();
 }
 
-std::string Runtime::devOption(const std::string& name, const std::string& fallback) const {
-  std::string value = fallback;
-  for (const auto& [key, given] : options_.dev) {
-    if (key == name) value = given;
-  }
-  return value;
-}
-
 bool Runtime::handleKey(const KeyEvent& event) {
   return keyHandler_ && keyHandler_(event);
 }
@@ -58,8 +52,10 @@ void Runtime::resize(int pixelWidth, int pixelHeight) {
   area_ = letterbox(pixelWidth, pixelHeight);
 }
 
-void Runtime::addEmitter(const std::shared_ptr<Emitter>& emitter) {
+std::shared_ptr<Emitter> Runtime::newEmitter(Group* parent, std::vector<ParticleKind> kinds) {
+  auto emitter = engine::newEmitter(parent, particleRandom_, std::move(kinds));
   emitters_.push_back(emitter);
+  return emitter;
 }
 
 std::shared_ptr<ScrollView> Runtime::newScrollView(Group* parent, ScrollViewOptions options) {

@@ -15,6 +15,8 @@
 #include "game/libs/user.h"
 #include "tests/game/indicate/material_fixture.h"
 #include "tests/game/indicate/test_server.h"
+#include "tests/support/game_globals.h"
+#include "tests/support/scene_kit.h"
 
 namespace game::source {
 namespace {
@@ -68,10 +70,7 @@ class IndicateTest : public ::testing::Test {
   }
   void TearDown() override {
     runtime.reset();
-    App = nullptr;
-    TimerArr.clear();
-    TranArr.clear();
-    MusicChannel.clear();
+    kelpra_test::resetGameGlobals();
     page_params = nlohmann::json::object();
     init::apiStgUrl = std::string(init::defaultServer) + "/api/";
   }
@@ -80,9 +79,7 @@ class IndicateTest : public ::testing::Test {
     runtime->gotoScene("source.indicate", {.params = params});
     runtime->advance(0);
   }
-  void wait(double ms) {
-    for (double passed = 0; passed < ms; passed += 10) runtime->advance(10);
-  }
+  void wait(double ms) { kelpra_test::wait(*runtime, ms); }
   // Lets the network finish what it is doing without moving the clock.
   void settle() {
     ASSERT_TRUE(testing::eventually([&] {
@@ -100,18 +97,7 @@ class IndicateTest : public ::testing::Test {
   Indicate& screen() { return *static_cast<Indicate*>(runtime->scenes().scene("source.indicate")); }
 
   // The texts on screen, from the back to the front.
-  std::vector<std::string> textsShown() {
-    std::vector<std::string> texts;
-    std::function<void(const engine::Group&)> walk = [&](const engine::Group& group) {
-      for (const auto& child : group.children()) {
-        if (!child->isVisible) continue;
-        if (child->isGroup()) walk(static_cast<const engine::Group&>(*child));
-        if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) texts.push_back(text->text());
-      }
-    };
-    walk(screen().view());
-    return texts;
-  }
+  std::vector<std::string> textsShown() { return kelpra_test::textsShown(screen().view()); }
   std::string message() {
     std::vector<std::string> texts = textsShown();
     return texts.empty() ? "" : texts.front();

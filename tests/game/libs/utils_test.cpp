@@ -133,10 +133,6 @@ class DisplayHelperTest : public RuntimeTest {
     config::setting.lang = "jpn";
   }
   void TearDown() override {
-    TimerArr.clear();
-    TranArr.clear();
-    exitGroup.reset();
-    DeviceType = {};
     config::setting = {};
     RuntimeTest::TearDown();
   }

@@ -12,7 +12,7 @@ namespace engine::net {
 struct Request {
   std::string url{};
   std::vector<std::pair<std::string, std::string>> headers{};  // name, value
-  int timeoutMs = 0;                                           // 0 waits as long as it takes
+  int timeoutMs = 0;  // the whole request; 0 has no limit once connected (connecting has 10 s)
 };
 
 struct Response {

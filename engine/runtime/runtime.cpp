@@ -111,7 +111,8 @@ struct SdlSession {
 Devices realDevices(const Options& options) {
   Devices devices;
   devices.device = std::make_unique<device::SdlDevice>(options);
-  devices.mixer = std::make_unique<audio::SdlMixer>();
+  devices.mixer = std::make_unique<audio::SdlMixer>(options.headless ? audio::SdlMixer::kHeadlessBufferFrames
+                                                                     : audio::SdlMixer::kWindowBufferFrames);
   devices.http = std::make_unique<net::CurlHttpClient>();
   return devices;
 }

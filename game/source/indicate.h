@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -54,6 +55,7 @@ class Indicate : public engine::Scene {
   void leaveAfterTexts();
   void leaveLoadingScreen();
   void returnToOpening();
+  void logDownload() const;
 
   LoadingParams params_;
   std::string previous_;
@@ -62,6 +64,7 @@ class Indicate : public engine::Scene {
   std::shared_ptr<engine::Group> busyBar_;
   std::shared_ptr<engine::Image> marker_;
   std::shared_ptr<indicate::MaterialDownload> download_;
+  std::chrono::steady_clock::time_point listAsked_;
   // Lets a late list reply know the screen has gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -210,6 +210,8 @@ void MaterialDownload::finished(std::size_t index, int attempt, const engine::ne
     return;
   }
   ++fetchedCount_;
+  std::error_code error;
+  bytesFetched_ += fs::file_size(dataFolder_ / entry.storagePath(), error);
   if (next_ < materialQueue_.size()) startNext();
   if (events_.progress) events_.progress(percent());
   if (presentCount_ + fetchedCount_ >= total_ && events_.done) events_.done();

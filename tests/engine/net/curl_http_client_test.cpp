@@ -170,6 +170,21 @@ TEST_F(CurlHttpClientTest, FailedOrRefusedDownloadLeavesTheOldFileAsItWas) {
             1);
 }
 
+// The frame's spare time carries a transfer through to its end, so the next
+// one can start at once instead of a frame or three later.
+TEST_F(CurlHttpClientTest, WaitRunsTheTransfersUntilOneHasFinished) {
+  std::optional<Response> reply;
+  client.get({.url = server.url("/picture.png"), .timeoutMs = 60000}, [&](const Response& r) { reply = r; });
+  client.wait(60000);
+  EXPECT_FALSE(reply.has_value());  // completions still come only from poll()
+  client.poll();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->body, picture);
+
+  client.wait(60000);  // nothing in flight: back at once
+  EXPECT_FALSE(client.busy());
+}
+
 TEST_F(CurlHttpClientTest, DownloadOutsideTheFolderFailsAndWritesNothing) {
   Response reply = download(server.url("/picture.png"), "materials/../../escaped.png");
   EXPECT_TRUE(reply.failed);

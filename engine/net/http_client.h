@@ -12,7 +12,7 @@ namespace engine::net {
 struct Request {
   std::string url{};
   std::vector<std::pair<std::string, std::string>> headers{};  // name, value
-  int timeoutMs = 0;                                           // 0 waits as long as it takes
+  int timeoutMs = 0;  // the whole request; 0 has no limit once connected (connecting has 10 s)
 };
 
 struct Response {
@@ -51,6 +51,10 @@ class HttpClient {
                         const std::filesystem::path& relative, Completion done) = 0;
 
   virtual void poll() = 0;
+  // Lets the transfers run for up to `ms` while the frame has nothing else to
+  // do, and returns as soon as one has finished; its completion still waits
+  // for poll().
+  virtual void wait(double ms) = 0;
   virtual bool busy() const = 0;  // requests in flight or completions waiting for poll()
 };
 

@@ -20,6 +20,10 @@ inline std::string dlUrl = std::string(defaultServer) + "/dl/";
 // Reads the server settings from the environment and derives the URLs above.
 void load();
 
+// How long the save waits for a lock another program holds before a
+// statement fails (milliseconds).
+inline constexpr int saveBusyTimeOut = 3000;
+
 inline constexpr int downloadSessionNum = 5;
 inline constexpr int dlTimeOut = 15;  // seconds
 

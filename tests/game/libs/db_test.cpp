@@ -37,6 +37,14 @@ class SaveFileTest : public SaveTest {
     return rows;
   }
 
+  // Runs a script of SQL on the save as another program would.
+  void execute(const std::string& sql) const {
+    sqlite3* raw = nullptr;
+    sqlite3_open(savePath().c_str(), &raw);
+    sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+  }
+
   std::vector<std::string> damagedFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(device.documents)) {
@@ -97,20 +105,14 @@ TEST_F(SaveFileTest, StartingItemsTheItemTableLacksAreLeftOut) {
 }
 
 // A save of an older version: the settings table has no unitname or usegyro.
-void writeOldSave(const std::filesystem::path& path) {
-  sqlite3* raw = nullptr;
-  sqlite3_open(path.c_str(), &raw);
-  sqlite3_exec(raw,
-               "CREATE TABLE setting (music_vol, vibration, lang, ishint);"
-               "INSERT INTO setting VALUES (12, 0, 'jpn', 1);"
-               "CREATE TABLE udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
-               "tention_align, is_tutorial_done);"
-               "INSERT INTO udb VALUES ('Player', 'jpn', 750, 3, 'AR0002', 9, 2, 1, 'right', 1);"
-               "CREATE TABLE bonus (day, status, md);"
-               "INSERT INTO bonus VALUES (4, 'done', '2025-1-9');",
-               nullptr, nullptr, nullptr);
-  sqlite3_close(raw);
-}
+constexpr const char* kOldSave =
+    "CREATE TABLE setting (music_vol, vibration, lang, ishint);"
+    "INSERT INTO setting VALUES (12, 0, 'jpn', 1);"
+    "CREATE TABLE udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
+    "tention_align, is_tutorial_done);"
+    "INSERT INTO udb VALUES ('Player', 'jpn', 750, 3, 'AR0002', 9, 2, 1, 'right', 1);"
+    "CREATE TABLE bonus (day, status, md);"
+    "INSERT INTO bonus VALUES (4, 'done', '2025-1-9');";
 
 TEST_F(SaveFileTest, OlderSaveGainsTheNewSettingColumns) {
   struct Case {
@@ -127,7 +129,7 @@ TEST_F(SaveFileTest, OlderSaveGainsTheNewSettingColumns) {
     SCOPED_TRACE(c.language + std::string(c.gyroscope ? " with gyroscope" : " without"));
     close();
     std::filesystem::remove(savePath());
-    writeOldSave(savePath());
+    execute(kOldSave);
     device.language = c.language;
     device.gyroscope = c.gyroscope;
     load(device);
@@ -140,15 +142,11 @@ TEST_F(SaveFileTest, OlderSaveGainsTheNewSettingColumns) {
 }
 
 TEST_F(SaveFileTest, OlderProfileGainsItsMissingColumnsWithTheirFirstRunValues) {
-  sqlite3* raw = nullptr;
-  sqlite3_open(savePath().c_str(), &raw);
-  sqlite3_exec(raw,
-               "CREATE TABLE setting (music_vol, vibration, lang, ishint, unitname, usegyro);"
-               "INSERT INTO setting VALUES (12, 0, 'eng', 1, 'in_lb', 1);"
-               "CREATE TABLE udb (nickname, gold, diamond, area_id, month);"
-               "INSERT INTO udb VALUES ('Kai', 750, 3, 'AR0002', 9);",
-               nullptr, nullptr, nullptr);
-  sqlite3_close(raw);
+  execute(
+      "CREATE TABLE setting (music_vol, vibration, lang, ishint, unitname, usegyro);"
+      "INSERT INTO setting VALUES (12, 0, 'eng', 1, 'in_lb', 1);"
+      "CREATE TABLE udb (nickname, gold, diamond, area_id, month);"
+      "INSERT INTO udb VALUES ('Kai', 750, 3, 'AR0002', 9);");
   ::testing::internal::CaptureStderr();
   load(device);
   std::string log = ::testing::internal::GetCapturedStderr();
@@ -161,19 +159,15 @@ TEST_F(SaveFileTest, OlderProfileGainsItsMissingColumnsWithTheirFirstRunValues) 
 }
 
 TEST_F(SaveFileTest, SaveFromANewerVersionIsUsedAsItIs) {
-  sqlite3* raw = nullptr;
-  sqlite3_open(savePath().c_str(), &raw);
-  sqlite3_exec(raw,
-               "CREATE TABLE setting (music_vol, vibration, lang, ishint, unitname, usegyro, theme);"
-               "INSERT INTO setting VALUES (12, 0, 'eng', 1, 'in_lb', 1, 'dark');"
-               "CREATE TABLE udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
-               "tention_align, is_tutorial_done, title);"
-               "INSERT INTO udb VALUES ('Kai', 'jpn', 750, 3, 'AR0002', 9, 2, 1, 'right', 1, 'Captain');"
-               "CREATE TABLE bonus (day, status, md, note);"
-               "INSERT INTO bonus VALUES (4, 'done', '2025-1-9', '');"
-               "PRAGMA user_version = 7;",
-               nullptr, nullptr, nullptr);
-  sqlite3_close(raw);
+  execute(
+      "CREATE TABLE setting (music_vol, vibration, lang, ishint, unitname, usegyro, theme);"
+      "INSERT INTO setting VALUES (12, 0, 'eng', 1, 'in_lb', 1, 'dark');"
+      "CREATE TABLE udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
+      "tention_align, is_tutorial_done, title);"
+      "INSERT INTO udb VALUES ('Kai', 'jpn', 750, 3, 'AR0002', 9, 2, 1, 'right', 1, 'Captain');"
+      "CREATE TABLE bonus (day, status, md, note);"
+      "INSERT INTO bonus VALUES (4, 'done', '2025-1-9', '');"
+      "PRAGMA user_version = 7;");
   device.gyroscope = true;
   ::testing::internal::CaptureStderr();
   load(device);
@@ -213,12 +207,9 @@ TEST_F(SaveFileTest, FirstRunCutShortIsCompletedOnTheNextStart) {
     std::filesystem::remove(savePath());
     load(device);
     close();
-    sqlite3* raw = nullptr;
-    sqlite3_open(savePath().c_str(), &raw);
-    sqlite3_exec(raw, "DELETE FROM setting; DELETE FROM udb; DELETE FROM bonus; DELETE FROM myitem;"
-                 "PRAGMA user_version = 0;", nullptr, nullptr, nullptr);
-    sqlite3_exec(raw, each.written, nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
+    execute("DELETE FROM setting; DELETE FROM udb; DELETE FROM bonus; DELETE FROM myitem;"
+            "PRAGMA user_version = 0;");
+    execute(each.written);
 
     ::testing::internal::CaptureStderr();
     load(device);

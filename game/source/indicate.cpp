@@ -1,5 +1,6 @@
 #include "game/source/indicate.h"
 
+#include "engine/runtime/outside_text.h"
 #include "engine/runtime/runtime.h"
 #include "game/libs/config.h"
 #include "game/libs/globals.h"
@@ -33,7 +34,8 @@ T valueOr(const nlohmann::json& params, const char* name, T fallback) {
   } else {
     if (found->is_string()) return found->get<std::string>();
   }
-  utils::log(std::string("loading screen: ") + name + " " + found->dump() + " is not usable; left out");
+  utils::log(std::string("loading screen: ") + name + " " + engine::excerpt(found->dump()) +
+             " is not usable; left out");
   return fallback;
 }
 

@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PORT ?= 8765
 ARGS ?=
 
-.PHONY: setup build dev run test bench clean
+.PHONY: setup build dev run test bench bench-server clean
 
 setup:
 	@bash scripts/setup
@@ -27,6 +27,10 @@ test: dev
 bench: build
 	cmake --build --preset release --target benchmarks -j $(JOBS)
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
+
+# The material server against nginx (installed for this only) on the same files.
+bench-server: build
+	@bash bench/material_server_vs_nginx.sh build
 
 clean:
 	rm -rf build

@@ -251,6 +251,8 @@ bool MaterialServer::listen(const std::string& host, int port) {
   http_->set_keep_alive_timeout(2);
   http_->set_keep_alive_max_count(kKeepAliveRequests);
   http_->set_payload_max_length(1024);
+  // Replies go out as a head and a body; without this each waits on a delayed ACK.
+  http_->set_tcp_nodelay(true);
   // Every request is answered here, before the library's own routes.
   http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& reply) {
     Response answer{400, "text/plain", "bad request\n"};

@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PORT ?= 8765
 ARGS ?=
 
-.PHONY: setup build dev run test bench bench-server clean
+.PHONY: setup build dev run test bench bench-server kill-harness clean
 
 setup:
 	@bash scripts/setup
@@ -31,6 +31,13 @@ bench: build
 # The material server against nginx (installed for this only) on the same files.
 bench-server: build
 	@bash bench/material_server_vs_nginx.sh build
+
+# Kills a driver of the save flows KILLS times and starts two copies at once
+# TWINS times, checking the save after each (see README).
+KILLS ?= 200
+TWINS ?= 30
+kill-harness: dev
+	build/dev/kelpra-kill-harness --game build/dev/kelpra --kills $(KILLS) --twins $(TWINS)
 
 clean:
 	rm -rf build

@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PORT ?= 8765
 ARGS ?=
 
-.PHONY: setup build dev run test bench bench-server kill-harness clean
+.PHONY: setup build dev run test fuzz bench bench-server kill-harness clean
 
 setup:
 	@bash scripts/setup
@@ -21,8 +21,15 @@ dev: setup
 run: build
 	@bash scripts/run-game build $(PORT) $(ARGS)
 
+# A short run of each fuzzer first, so the test summary stays the last line.
 test: dev
+	@bash scripts/fuzz 5
 	ctest --preset dev -j $(JOBS)
+
+# The fuzzers' long run: FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 600
+fuzz: setup
+	@bash scripts/fuzz $(FUZZ_SECONDS)
 
 bench: build
 	cmake --build --preset release --target benchmarks -j $(JOBS)

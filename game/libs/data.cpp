@@ -130,10 +130,14 @@ Table readFile(const std::filesystem::path& path, const std::vector<std::string>
     utils::log("master data " + path.string() + " cannot be read; its table is empty");
     return {};
   }
+  return readTable(file, numbers);
+}
+
+Table readTable(std::istream& text, const std::vector<std::string>& numbers) {
   Table rows;
   std::vector<std::string> columns;
   bool haveHeader = false;
-  for (std::string line; std::getline(file, line);) {
+  for (std::string line; std::getline(text, line);) {
     if (line.size() <= 1) continue;  // blank lines and lone carriage returns
     std::vector<std::string> fields = utils::split(line, '\t');
     if (!haveHeader) {

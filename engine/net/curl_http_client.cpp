@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/runtime/outside_text.h"
+
 namespace engine::net {
 
 struct CurlHttpClient::Transfer {
@@ -67,7 +69,9 @@ std::string placeDownload(CurlHttpClient::Transfer& transfer, const Response& re
 }
 
 Response failure(const std::string& url, const std::string& error) {
-  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "GET %s failed: %s", url.c_str(), error.c_str());
+  // Addresses come from a server's reply: escaped, they cannot forge a log line.
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "GET %s failed: %s", escapeControls(url).c_str(),
+              escapeControls(error).c_str());
   return Response{.failed = true, .error = error};
 }
 

@@ -160,9 +160,15 @@ MaterialDownload::~MaterialDownload() {
 
 std::size_t MaterialDownload::compareWithDevice(const MaterialList& list) {
   total_ = static_cast<int>(list.entries.size());
+  fs::path lastFolder;
   for (const MaterialEntry& entry : list.entries) {
-    std::error_code error;
-    fs::create_directories(dataFolder_ / entry.storagePath().parent_path(), error);
+    // Entries come grouped by folder; each folder is made once.
+    fs::path folder = dataFolder_ / entry.storagePath().parent_path();
+    if (folder != lastFolder) {
+      std::error_code error;
+      fs::create_directories(folder, error);
+      lastFolder = folder;
+    }
     if (std::ifstream(dataFolder_ / entry.storagePath()).is_open()) {
       ++presentCount_;
     } else {

@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/runtime/outside_text.h"
+
 namespace engine {
 namespace {
 
@@ -52,7 +54,7 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       std::string rest;
       std::getline(in, rest);
       if (rest.find_first_not_of(" \t") != std::string::npos) {
-        c.record = nlohmann::json::parse(rest, nullptr, false);
+        c.record = parseBoundedJson(rest);
         if (c.record.is_discarded() || !c.record.is_object()) return "goto's record is not a JSON object";
       }
       return "";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/runtime/outside_text.h"
 #include "engine/runtime/runtime.h"
 #include "game/libs/config.h"
 #include "game/libs/data.h"
@@ -371,7 +372,8 @@ void printTable(const nlohmann::json& table, std::string_view title, int depth) 
 }
 
 void log(std::string_view message) {
-  std::clog << "kelpra: " << message << '\n';
+  // Messages quote names and replies from outside; escaped, none can forge a line.
+  std::clog << "kelpra: " << engine::escapeControls(message) << '\n';
 }
 
 }  // namespace game::utils

@@ -108,6 +108,7 @@ class CurlHttpClientTest : public ::testing::Test {
   const std::string picture = std::string("\x89PNG\r\n\x1a\n\0\0\x01\xff", 12);
   TestHttpServer server{{{"/api/material_list/", {.body = R"({"error":"SUCCESS"})"}},
                          {"/picture.png", {.body = picture}},
+                         {"/large", {.body = std::string(100000, 'x')}},
                          {"/slow", {.hang = true}}}};
   std::filesystem::path folder;
   CurlHttpClient client;
@@ -191,6 +192,49 @@ TEST_F(CurlHttpClientTest, DownloadOutsideTheFolderFailsAndWritesNothing) {
   EXPECT_THAT(reply.error, HasSubstr("outside"));
   EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escaped.png"));
   EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(CurlHttpClientTest, ReplyPastItsCapFailsAndStoresNothing) {
+  Response text;
+  client.get({.url = server.url("/large"), .timeoutMs = 5000, .maxBytes = 1000},
+             [&](const Response& r) { text = r; });
+  Response file;
+  client.download({.url = server.url("/large"), .timeoutMs = 5000, .maxBytes = 1000}, folder, "big.png",
+                  [&](const Response& r) { file = r; });
+  pollUntilSettled(client);
+  for (const Response& reply : {text, file}) {
+    EXPECT_TRUE(reply.failed);
+    EXPECT_THAT(reply.error, HasSubstr("larger than 1000 bytes"));
+    EXPECT_TRUE(reply.body.empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+  Response within;
+  client.get({.url = server.url("/large"), .timeoutMs = 5000, .maxBytes = 100000},
+             [&](const Response& r) { within = r; });
+  pollUntilSettled(client);
+  EXPECT_TRUE(within.ok());
+}
+
+TEST_F(CurlHttpClientTest, LinksPlantedInTheFolderAreNeverFollowed) {
+  const std::filesystem::path outside = kelpra_test::freshTempFolder("http-outside");
+  std::ofstream(outside / "precious.txt") << "keep me";
+  std::filesystem::create_directories(folder / "materials/area");
+  std::filesystem::create_symlink(outside / "precious.txt", folder / "materials/area/sky.jpg.part");
+  std::filesystem::create_directories(folder / "materials/fish");
+  std::filesystem::create_directory_symlink(outside, folder / "materials/fish/FS0001");
+
+  Response planted = download(server.url("/picture.png"), "materials/area/sky.jpg");
+  EXPECT_TRUE(planted.ok());
+  EXPECT_EQ(readFile(folder / "materials/area/sky.jpg"), picture);
+  Response linked = download(server.url("/picture.png"), "materials/fish/FS0001/01.png");
+  EXPECT_TRUE(linked.failed);
+  EXPECT_THAT(linked.error, HasSubstr("link"));
+
+  EXPECT_EQ(readFile(outside / "precious.txt"), "keep me");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), std::filesystem::directory_iterator()),
+            1);
+  std::filesystem::remove_all(outside);
 }
 
 TEST_F(CurlHttpClientTest, SilentServerFailsAtTheTimeOut) {

@@ -64,6 +64,14 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
   }
 }
 
+TEST(Script, GotoRecordNestedTooDeepIsABadLine) {
+  std::string record;
+  for (int i = 0; i < 5000; ++i) record += R"({"a": )";
+  record += "1" + std::string(5000, '}');
+  std::istringstream in("wait 1\ngoto source.home " + record + "\n");
+  EXPECT_EQ(parseScript(in).errorLine, 2);
+}
+
 TEST(Script, GotoWithoutARecordGivesAnEmptyOne) {
   std::istringstream in("goto source.opening\n");
   auto script = parseScript(in);

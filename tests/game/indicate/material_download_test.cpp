@@ -72,6 +72,11 @@ TEST(MaterialListTest, AReplyThatIsNoUsableListIsRefused) {
       {"no address", listOf({entry("AR0001", "a.png", "")}).dump()},
       {"a bad entry after good ones",
        listOf({entry("AR0001", "a.png", url)}, {entry("FS0001", "..", url)}).dump()},
+      {"nested far too deep",
+       R"({"error": "SUCCESS", "RESULT": )" + std::string(60000, '[') + std::string(60000, ']') + "}"},
+      {"more entries than an area has",
+       listOf(std::vector<nlohmann::json>(init::materialListMaxEntries + 1, entry("AR0001", "a.png", url)))
+           .dump()},
   };
   for (const Case& c : cases) {
     std::string problem;

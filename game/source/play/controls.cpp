@@ -103,6 +103,8 @@ void Play::releaseThrow() {
   if (flags.isFishing) return;
   hideHint();
   cancelTimer("readyCounter");
+  // Not "ready" while the rod comes back, so a shake now does not cast.
+  state_.throwPhase = game::play::ThrowPhase::Sleep;
   rodToRest(400, [this] {
     if (state_.playFlags.isThrow) return;
     state_.throwPhase = game::play::ThrowPhase::Sleep;

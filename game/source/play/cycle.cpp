@@ -85,6 +85,7 @@ void Play::willHide() {
 }
 
 void Play::destroy() {
+  if (!App) return;
   if (shakeListener_) App->sensors().remove(shakeListener_);
   if (gyroListener_) App->sensors().remove(gyroListener_);
   shakeListener_ = gyroListener_ = 0;

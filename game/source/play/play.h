@@ -13,8 +13,8 @@
 #include "engine/input/touch.h"
 #include "engine/motion/timer.h"
 #include "engine/motion/tween.h"
-#include "engine/scene/scene.h"
 #include "engine/widget/scroll_view.h"
+#include "game/source/game_scene.h"
 #include "game/source/play/fight.h"
 #include "game/source/play/state.h"
 
@@ -36,13 +36,11 @@ using game::play::Centimetres;
 using game::play::Ending;
 using game::play::PlayState;
 
-class Play : public engine::Scene {
+class Play : public GameScene {
  public:
   static constexpr double kStartDelayMs = 2000;
 
-  void create(const nlohmann::json& params) override;
-  void didShow(const nlohmann::json& params) override;
-  void willHide() override;
+  Play() : GameScene("play") {}
   void destroy() override;
 
   PlayState& state() { return state_; }
@@ -99,10 +97,15 @@ class Play : public engine::Scene {
   void onGyro(const engine::GyroSample& sample);
 
  private:
+  void onCreate(const nlohmann::json& params) override;
+  void onDidShow(const nlohmann::json& params) override;
+  void onWillHide() override;
+  void removeSensors();
+
   // Timers and tweens under their keys in TimerArr / TranArr. A key started
   // again cancels what it held; a callback does nothing once the player
   // chose to go home.
-  void startTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
+  void runTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
                   int iterations = 1);
   void cancelTimer(const std::string& key);
   void tween(const std::string& key, const std::shared_ptr<engine::Node>& node, engine::TweenOptions options);
@@ -164,8 +167,7 @@ class Play : public engine::Scene {
   double hintText_ = 90;
   bool homeYesDone_ = false;
   bool homeForced_ = false;
-  std::string previous_;
-  engine::SensorListener shakeListener_ = 0, gyroListener_ = 0;
+  engine::SensorListener shakeListener_{}, gyroListener_{};
   int reelFinger_ = -1;  // the touch the reel, lever or panel follows; -1 none
   engine::Node* reelCaptured_ = nullptr;
   float riseStartY_ = 0;

@@ -146,13 +146,14 @@ void Play::vibrate() {
 }
 
 game::play::FightRules Play::rules() const {
-  return {.lineStrength = game::play::lineStrengthFor(state_.equipment),
+  return {.lineStrength = fightStrength_,
           .reelSpeed = state_.equipment.reelSpeed,
           .tutorialDone = tutorialDone()};
 }
 
 void Play::loadEquipment() {
   state_.equipment = game::play::loadEquipment();
+  fightStrength_ = game::play::lineStrengthFor(state_.equipment);
   drawEquipmentColumn();
   drawRodAndReel();
 }
@@ -261,6 +262,7 @@ void Play::endFight(bool landed) {
 // and the cast goes back to idle once the line is in.
 void Play::runEnding(Ending ending) {
   if (ending == Ending::Landed) state_.catchCount += 1;
+  if (ending != Ending::Empty) sound::stopMusic("battle", {.time = 500});
 }
 
 void Play::landedWoundIn() {

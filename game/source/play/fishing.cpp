@@ -167,7 +167,15 @@ void Play::startFight() {
   fishShadow_->isVisible = true;
   cancelTimer("chancePlay");
   cancelTimer("playFishing");
-  showHint(130);
+  actionHit_->isVisible = true;
+  actionHit_->alpha = 1;
+  actionHit_->xScale = actionHit_->yScale = 1;
+  tween("actionHit", actionHit_, {.time = 350, .easing = engine::Easing::InExpo, .xScale = 20.0f, .yScale = 20.0f,
+                                  .alpha = 0.0f, .onComplete = [this] {
+                                    actionHit_->isVisible = false;
+                                    actionHit_->xScale = actionHit_->yScale = 1;
+                                    showHint(130);
+                                  }});
   raiseTensionPanel();
   changeDirection();
   runTimer("changeDegreeFish", fish.change_time_degree, [this](const engine::TimerEvent&) { changeDirection(); }, 0);

@@ -197,6 +197,8 @@ class Play : public GameScene {
   std::string selectedItem_;
   std::string tackleMessage_;
   int marginLevel_ = 1;
+  double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
+  std::shared_ptr<engine::Image> actionHit_;
 };
 
 // The fishing scene on screen, or nullptr.

@@ -164,6 +164,8 @@ void Play::buildControls() {
   hookButton_->id = "btn_hook";
   hookButton_->alpha = 0;
   hookButton_->onTouch = [this](const engine::TouchEvent& e) { return onHookButton(e); };
+  actionHit_ = place(view(), "images/play/action_hit.png", 465, 203, cx(), cy());
+  actionHit_->isVisible = false;
 }
 
 void Play::buildTensionPanel() {
@@ -173,7 +175,7 @@ void Play::buildTensionPanel() {
   background->anchorY = 1;
   background->id = "tention";
   background->onTouch = [this](const engine::TouchEvent& e) { return onTensionPanel(e); };
-  auto meter = place(*tensionPanel_, "images/play/meter_bg.png", 100, 100, 0, -630);
+  auto meter = place(*tensionPanel_, "images/play/meter_bg.png", 100, 100, 0, -656);
   meterNeedle_ = place(*tensionPanel_, "images/play/meter_needle.png", 10, 50, meter->x, meter->y);
   meterNeedle_->anchorY = 0.9f;
   meterNeedle_->rotation = -95;

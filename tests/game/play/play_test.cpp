@@ -7,9 +7,11 @@
 #include "game/libs/config.h"
 #include "game/libs/data.h"
 #include "game/libs/db.h"
+#include "game/libs/dev.h"
 #include "game/libs/init.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/source/play/autoplay.h"
 #include "game/source/play/bite.h"
 #include "tests/game/libs/runtime_fixture.h"
 
@@ -321,6 +323,51 @@ TEST_F(PlayTest, AHookedFishIsLandedAtOneAndAHalfMetres) {
   while (!play.state().playFlags.isGameBreak) play.reelStep();
   EXPECT_EQ(play.state().lineDistance, gp::kLandedAt);
   EXPECT_EQ(play.state().catchCount, 1);
+}
+
+TEST_F(PlayTest, AFlickSetsTheHookOnlyDuringAChanceAndATiltRaisesTheRod) {
+  fake->gyroscope = true;
+  db::setSettingGyro(1);
+  config::loadConfig();
+  Play& play = enter();
+  castFor(play, 400);
+  runtime->sensors().flick(runtime->now());
+  wait(200);
+  EXPECT_FALSE(play.state().playFlags.isHit);
+  play.state().playFlags.isChance = true;
+  play.state().hookedFish = gp::hookedFishFrom(*data::getFish("FS0001"));
+  runtime->sensors().flick(runtime->now());
+  wait(200);
+  EXPECT_TRUE(play.state().playFlags.isHit);
+  runtime->sensors().setSteadyRate(engine::Sensors::kTiltRate);
+  wait(50);
+  EXPECT_TRUE(play.state().playFlags.isRise);
+  runtime->sensors().setSteadyRate(0);
+  wait(50);
+  EXPECT_FALSE(play.state().playFlags.isRise);
+}
+
+// Runs autoplay a frame at a time, as the script does; false if it never ends.
+bool autoplay(engine::Runtime& runtime, int casts) {
+  std::function<bool()> done = startAutoplay(casts);
+  for (int frame = 0; frame < 60 * 60 * 30; ++frame) {
+    runtime.advance(engine::Runtime::kFrameMs);
+    if (done()) return true;
+  }
+  return false;
+}
+
+TEST_F(PlayTest, AutoplayPlaysItsCastsAndStopsAtTheTripsLimit) {
+  dev::forceFishID = {{"AR0001", {"FS0001"}}};
+  Play& play = enter();
+  ASSERT_TRUE(autoplay(*runtime, 2));
+  EXPECT_EQ(play.state().catchCount, 2);
+  EXPECT_TRUE(play.throwButtonUp());
+
+  play.state().catchCount = init::defaultFishPerDay - 1;
+  ASSERT_TRUE(autoplay(*runtime, 5));
+  EXPECT_EQ(play.state().catchCount, init::defaultFishPerDay);
+  EXPECT_TRUE(play.homeConfirmShowing());
 }
 
 }  // namespace

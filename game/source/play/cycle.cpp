@@ -322,8 +322,8 @@ void Play::resetCast() {
   user::loadUdb();
   sound::stopMusic("success", {.time = 500});
   if (flags.isEquipChange) {
-    flags.isEquipChange = false;
     hideHint();
+    showChangeEquip();
   } else if (state_.catchCount >= init::defaultFishPerDay) {
     hideHint();
     showHomeConfirm(true);
@@ -340,9 +340,7 @@ void Play::popInThrowButton() {
 
 void Play::showHomeConfirm(bool forced) {
   if (state_.leaving) return;
-  homeForced_ = forced;
   hideHint();
-  sound::playSound("click");
   share::showDim(dim_, "play_dim");
   homeBody_->setText(utils::getLang("play", forced ? 260 : 250));
   homeClose_->isVisible = !forced;
@@ -383,5 +381,10 @@ void Play::showHint(std::optional<double> text) {
 }
 
 void Play::hideHint() {}
+
+// The empty-tackle notice is one of the footer's windows.
+void Play::showChangeEquip() {
+  state_.playFlags.isEquipChange = false;
+}
 
 }  // namespace game::source::play

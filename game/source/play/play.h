@@ -68,6 +68,7 @@ class Play : public GameScene {
   void showHint(std::optional<double> text = std::nullopt);
   void hideHint();
   double lastHint() const { return hintText_; }
+  void showChangeEquip();
 
   // The tackle box.
   void openTackleBox();
@@ -122,6 +123,8 @@ class Play : public GameScene {
   void lineInWater();
   void windIn();
   void backToIdle();
+  // The endings' records and the success screen: at the end of a cast, and
+  // once a landed fish's line is wound in.
   void runEnding(Ending ending);
   void landedWoundIn();
   void logCast(Ending ending) const;
@@ -166,10 +169,8 @@ class Play : public GameScene {
   bool gyro_ = false;
   double hintText_ = 90;
   bool homeYesDone_ = false;
-  bool homeForced_ = false;
   engine::SensorListener shakeListener_{}, gyroListener_{};
   int reelFinger_ = -1;  // the touch the reel, lever or panel follows; -1 none
-  engine::Node* reelCaptured_ = nullptr;
   float riseStartY_ = 0;
   bool noFishLogged_ = false;
 
@@ -183,8 +184,8 @@ class Play : public GameScene {
   std::shared_ptr<engine::Image> fishShadow_, rodMain_, rodTip_, reelBody_, handle1Image_, handle2Image_, reelLever_;
   std::shared_ptr<engine::Line> reelLine_, fishingLine_;
   std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_, riseGuide_;
-  std::shared_ptr<engine::Text> distanceText_, distanceUnit_;
-  std::shared_ptr<engine::Image> lineBar_, powerBar_, marker_, marginBar_, meterNeedle_, fishIcon_, fishIconRed_;
+  std::shared_ptr<engine::Text> distanceText_;
+  std::shared_ptr<engine::Image> lineBar_, powerBar_, marker_, marginBar_, meterNeedle_, fishIconRed_;
   std::shared_ptr<engine::Image> marginIcon_;
   std::shared_ptr<engine::Group> marginGauge_, fishIconGroup_;
   std::shared_ptr<engine::Text> panelNumber_;

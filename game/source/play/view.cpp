@@ -61,7 +61,7 @@ void Play::buildStatusBar() {
   label(*statusBar_, "Line Distance", 22, right() - 230, top() + 215, 0);
   distanceText_ = label(*statusBar_, "0", 60, right() - 75, top() + 255, 1);
   const std::string unit = config::setting.unitname == "cm_kg" ? "m" : "yd";
-  distanceUnit_ = label(*statusBar_, unit, 28, right() - 60, top() + 265, 0);
+  label(*statusBar_, unit, 28, right() - 60, top() + 265, 0);
 }
 
 void Play::buildRod() {
@@ -203,7 +203,7 @@ void Play::buildTensionPanel() {
   fishIconGroup_ = engine::newGroup(tensionPanel_.get());
   fishIconGroup_->y = -520;
   fishIconGroup_->xScale = fishIconGroup_->yScale = 0.4f;
-  fishIcon_ = place(*fishIconGroup_, "images/play/fish_damage.png", 133, 64, 0, 0);
+  place(*fishIconGroup_, "images/play/fish_damage.png", 133, 64, 0, 0);
   fishIconRed_ = place(*fishIconGroup_, "images/play/fish_damage_red.png", 133, 64, 0, 0);
   fishIconRed_->alpha = 0;
 }

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "engine/render/renderer.h"
+
 #include "game/libs/config.h"
 #include "game/libs/data.h"
 #include "game/libs/db.h"
@@ -399,6 +401,24 @@ TEST_F(PlayTest, TutorialGatesHoldBackAPressButNeverARelease) {
   setTutorialID(133);  // the step moved on while the finger is down
   release(play.throwButtonPoint());
   EXPECT_FALSE(play.state().playFlags.isTouchBtnThrow);
+}
+
+// The tackle box with the rod tab and two rods, drawn to <build>/screenshots/ for a look by eye.
+TEST_F(PlayTest, ScreenshotOfTheTackleBox) {
+  engine::setResourceFolder(std::filesystem::path(KELPRA_BINARY_DIR) / "resources");
+  db::addMyItem("IT1002", 1, 0);
+  Play& play = enter();
+  play.openTackleBox();
+  wait(400);
+  play.tapItem("IT1002");
+  wait(200);
+  EXPECT_EQ(play.tackleMessage(), "");
+  auto renderer = engine::Renderer::software(720, 1280);
+  const std::filesystem::path folder = std::filesystem::path(KELPRA_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(folder);
+  renderer->drawFrame(runtime->stage(), engine::Color{1, 1, 1, 1});
+  ASSERT_TRUE(renderer->saveScreenshot(folder / "play-tackle-box.png"));
+  engine::setResourceFolder("res");
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ void Play::buildTackleList(const std::string& category) {
     if (held.is_equip == 1) shown = held.item_id;
     const data::Row* item = data::getItem(held.item_id);
     const float x = width() / 2 + 220 * static_cast<float>(i);
-    auto cell = engine::newGroup(tackleStrip_.get());
+    auto cell = engine::newGroup(&tackleStrip_->content());
     cell->x = x, cell->y = 120;
     auto background = engine::newImage({.width = 228, .height = 263, .parent = cell.get()}, "images/play/item_bg.png");
     background->xScale = background->yScale = 1.1f;

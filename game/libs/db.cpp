@@ -515,4 +515,22 @@ std::string todayText() {
          std::to_string(today.tm_mday);
 }
 
+Transaction::Transaction() {
+  open_ = handle != nullptr && sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!open_ && handle != nullptr) logFailure("BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction() {
+  if (open_) sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Transaction::commit() {
+  if (!open_) return false;
+  open_ = false;
+  if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  logFailure("COMMIT");
+  sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
 }  // namespace game::db

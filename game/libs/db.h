@@ -159,4 +159,20 @@ void addLastBonus(int day);
 // Today's local date as the save writes it: year-month-day without leading zeros.
 std::string todayText();
 
+// One all-or-nothing change of the save: commit() makes every write since the
+// scope began land together; leaving the scope without it rolls them back.
+class Transaction {
+ public:
+  Transaction();
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // True when the changes landed.
+  bool commit();
+
+ private:
+  bool open_ = false;
+};
+
 }  // namespace game::db

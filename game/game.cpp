@@ -13,6 +13,7 @@
 #include "game/libs/utils.h"
 #include "game/source/home.h"
 #include "game/source/indicate.h"
+#include "game/source/opening.h"
 #include "game/source/placeholder.h"
 
 namespace game {
@@ -22,11 +23,12 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"opening", "play", "area", "store", "library", "config", "createfish", "createfishall"}) {
+       {"play", "area", "store", "library", "config", "createfish", "createfishall"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
   scenes.define("source.indicate", [] { return std::make_unique<source::Indicate>(); });
+  scenes.define("source.opening", [] { return std::make_unique<source::Opening>(); });
   scenes.define("source.home", [] { return std::make_unique<source::Home>(); });
 }
 

@@ -111,37 +111,25 @@ constexpr float kCornerSlide = 200;  // how far the corner buttons slide in
 constexpr float kDimAlpha = 128.0f / 255.0f;
 constexpr float kBlockAlpha = 0.2f;  // the dim layer of the forced return
 
-float cx() {
-  return static_cast<float>(Screen.CENTER_X);
-}
-float cy() {
-  return static_cast<float>(Screen.CENTER_Y);
-}
+// The tutorial step that teaches going fishing.
+constexpr int kFishingStep = 65;
 
-struct Placement {
-  const char* file;
-  float width, height;
-  const char* id;
-  float x, y;  // from the screen's centre
-};
+// Final places on the 720 x 1280 content area; the pictures start kSlide further out.
+const engine::Placement kAreaPicture{.x = 160, .y = 340, .width = 859, .height = 678};
+const engine::Placement kAreaButton{.x = 180, .y = 300, .width = 295, .height = 164, .id = "area"};
+const engine::Placement kStorePicture{.x = 620, .y = 860, .width = 616, .height = 508};
+const engine::Placement kStoreButton{.x = 600, .y = 890, .width = 295, .height = 164, .id = "store"};
+const engine::Placement kLibraryPicture{.x = 90, .y = 840, .width = 543, .height = 537};
+const engine::Placement kLibraryButton{.x = 160, .y = 840, .width = 295, .height = 164, .id = "library"};
+const engine::Placement kFishingButton{.x = 510, .y = 630, .width = 456, .height = 209, .id = "fishing"};
 
-// Final places; the pictures start kSlide further out.
-constexpr Placement kAreaPicture{"images/home/area_img.png", 859, 678, "", -200, -300};
-constexpr Placement kAreaButton{"images/home/area_tx.png", 295, 164, "area", -180, -340};
-constexpr Placement kStorePicture{"images/home/store_img.png", 616, 508, "", 260, 220};
-constexpr Placement kStoreButton{"images/home/store_tx.png", 295, 164, "store", 240, 250};
-constexpr Placement kLibraryPicture{"images/home/library_img.png", 543, 537, "", -270, 200};
-constexpr Placement kLibraryButton{"images/home/library_tx.png", 295, 164, "library", -200, 200};
-constexpr Placement kFishingButton{"images/home/fishing_tx.png", 456, 209, "fishing", 150, -10};
-
-std::shared_ptr<engine::Image> place(engine::Group& group, const Placement& at, float originX,
-                                     float originY) {
-  auto image = engine::newImage(&group, at.file, at.width, at.height);
-  image->id = at.id;
-  image->x = originX + at.x;
-  image->y = originY + at.y;
-  return image;
-}
+// The windows, around their centre at the screen's centre.
+const engine::Placement kWindow{.x = 360, .y = 640};
+const engine::Placement kConfirmClose{.x = 310, .y = -225, .width = 80, .height = 80, .id = "confirm_btn_close"};
+const engine::Placement kBonusClose{.x = 310, .y = -195, .width = 80, .height = 80, .id = "btn_bonus_close"};
+const engine::Placement kBonusYes{.y = 175, .width = 270, .height = 89, .id = "btn_bonus_yes"};
+constexpr float kGoldLineY = -30, kDiamondLineY = 120;
+constexpr float kFreeDiamondLineY = 30, kFreePayY = 170;
 
 // A shadowed label of the windows: white, squeezed to 0.8 wide from size 35 up.
 utils::ShadowLabel label(engine::Group& group, const std::string& text, float x, float y, float size,
@@ -157,9 +145,6 @@ void colour(utils::ShadowLabel& text, engine::Color c) {
   utils::colorFont(text, c.r, c.g, c.b);
 }
 
-// The tutorial step that teaches going fishing.
-constexpr int kFishingStep = 65;
-
 // A button that stays quite still, not even showing its pressed look, while
 // `open` says no.
 engine::TouchListener gated(std::function<bool()> open, engine::TouchListener listener) {
@@ -169,30 +154,32 @@ engine::TouchListener gated(std::function<bool()> open, engine::TouchListener li
   };
 }
 
-engine::TweenHandle lookOf(const std::shared_ptr<engine::Node>& node, float scale, float rotation,
-                           bool pressed) {
-  return App->tweens().to(node, {.time = pressed ? 250.0 : 500.0,
-                                 .easing = engine::Easing::OutBack,
-                                 .xScale = scale,
-                                 .yScale = scale,
-                                 .rotation = rotation});
+void lean(const std::shared_ptr<engine::Node>& node, float scale, float rotation, bool pressed) {
+  App->tweens().to(node, {.time = pressed ? 250.0 : 500.0,
+                          .easing = engine::Easing::OutBack,
+                          .xScale = scale,
+                          .yScale = scale,
+                          .rotation = rotation});
+}
+
+std::shared_ptr<engine::Group> newWindow(engine::Group& parent, float width, float height) {
+  auto window = engine::newGroup(&parent);
+  engine::place(window, kWindow);
+  window->isVisible = false;
+  window->insert(utils::createWindow(width, height));
+  return window;
 }
 
 }  // namespace
 
-void Home::create(const nlohmann::json&) {
-  Page = "home";
+void Home::onCreate(const nlohmann::json&) {
   config::loadConfig();
-  previous_ = App->scenes().current();
   fees_ = home::fishingFees(user::profile.area_id);
 
-  if (data::getArea(user::profile.area_id)) {
-    auto background = engine::newImageIn(&view(), utils::dataFilepath(),
-                                         "materials/area/" + user::profile.area_id + "/background.jpg", 1080,
-                                         1280);
-    background->x = cx();
-    background->y = cy();
-  }
+  // An area the data does not know has no pictures to show.
+  if (data::getArea(user::profile.area_id))
+    engine::newImageIn({.x = 360, .y = 640, .width = 1080, .height = 1280, .parent = &view()},
+                       utils::dataFilepath(), "materials/area/" + user::profile.area_id + "/background.jpg");
   buildDestinations();
   buildCorners();
   view().insert(share::calendarHeader());
@@ -205,35 +192,25 @@ void Home::create(const nlohmann::json&) {
   enter();
 }
 
-void Home::didShow(const nlohmann::json&) {
-  if (!previous_.empty() && previous_ != "source.home") App->removeScene(previous_);
-}
-
-void Home::willHide() {
-  utils::transitionCancelArray();
-  utils::timerCancelArray();
-}
-
-
 void Home::buildDestinations() {
-  area_ = {place(view(), kAreaPicture, cx(), cy()), nullptr, 2};
-  store_ = {place(view(), kStorePicture, cx(), cy()), nullptr, 2};
-  library_ = {place(view(), kLibraryPicture, cx(), cy()), nullptr, -2};
-  area_.button = place(view(), kAreaButton, cx(), cy());
-  store_.button = place(view(), kStoreButton, cx(), cy());
-  library_.button = place(view(), kLibraryButton, cx(), cy());
-  fishing_ = {nullptr, place(view(), kFishingButton, cx(), cy()), -2};
+  area_ = {engine::newImage(kAreaPicture.in(&view()), "images/home/area_img.png"), nullptr, 2};
+  store_ = {engine::newImage(kStorePicture.in(&view()), "images/home/store_img.png"), nullptr, 2};
+  library_ = {engine::newImage(kLibraryPicture.in(&view()), "images/home/library_img.png"), nullptr, -2};
+  area_.button = engine::newImage(kAreaButton.in(&view()), "images/home/area_tx.png");
+  store_.button = engine::newImage(kStoreButton.in(&view()), "images/home/store_tx.png");
+  library_.button = engine::newImage(kLibraryButton.in(&view()), "images/home/library_tx.png");
+  fishing_ = {nullptr, engine::newImage(kFishingButton.in(&view()), "images/home/fishing_tx.png"), -2};
 
   for (Destination* d : {&area_, &store_, &library_, &fishing_}) {
     // A picture card grows with its button and both lean the same way.
     auto look = [d](const std::shared_ptr<engine::Node>&, bool pressed) {
-      if (d->picture) lookOf(d->picture, pressed ? 1.05f : 1, pressed ? d->tilt : 0, pressed);
-      lookOf(d->button, pressed ? 1.2f : 1, pressed ? d->tilt : 0, pressed);
+      if (d->picture) lean(d->picture, pressed ? 1.05f : 1, pressed ? d->tilt : 0, pressed);
+      lean(d->button, pressed ? 1.2f : 1, pressed ? d->tilt : 0, pressed);
     };
     auto open = d == &fishing_ ? std::function<bool()>([this] { return fishingAllowed(); })
                                : std::function<bool()>([this] { return tutorialDone(); });
-    d->button->onTouch = gated(open, share::buttonListener([this](engine::Node& b) { onButton(b); },
-                                                           {.look = look}));
+    d->button->onTouch =
+        gated(open, share::buttonListener([this](engine::Node& b) { onButton(b); }, {.look = look}));
     d->button->alpha = 0;
     App->tweens().to(d->button,
                      {.time = 1500, .delay = 50, .easing = engine::Easing::OutQuad, .alpha = 1.0f});
@@ -257,12 +234,10 @@ void Home::buildDestinations() {
 }
 
 void Home::buildCorners() {
-  const float y = static_cast<float>(Screen.BOTTOM) - 80;
+  const float y = Screen.BOTTOM - 80;
   auto corner = [this, y](const char* file, const char* id, float x, float fromX, double at) {
-    auto button = engine::newImage(&view(), file, 250, 250);
-    button->id = id;
-    button->x = x + fromX;
-    button->y = y + kCornerSlide;
+    auto button = engine::newImage(
+        {.x = x + fromX, .y = y + kCornerSlide, .width = 250, .height = 250, .id = id, .parent = &view()}, file);
     button->alpha = 0;
     button->onTouch = gated([this] { return tutorialDone(); },
                             share::buttonListener([this](engine::Node& b) { onButton(b); }));
@@ -270,47 +245,44 @@ void Home::buildCorners() {
                      {.time = 200, .delay = at, .easing = engine::Easing::OutBack, .x = x, .y = y, .alpha = 1.0f});
     return button;
   };
-  config_ = corner("images/btn/bt_config.png", "config", static_cast<float>(Screen.LEFT) + 80, -kCornerSlide,
-                   300);
-  back_ = corner("images/btn/bt_back.png", "back", static_cast<float>(Screen.RIGHT) - 80, kCornerSlide, 400);
+  config_ = corner("images/btn/bt_config.png", "config", Screen.LEFT + 80, -kCornerSlide, 300);
+  back_ = corner("images/btn/bt_back.png", "back", Screen.RIGHT - 80, kCornerSlide, 400);
 }
 
-// Both windows are built around their centre, so that they spring open from there.
 void Home::buildConfirmation() {
-  confirmation_ = engine::newGroup(&view());
-  confirmation_->x = cx();
-  confirmation_->y = cy();
-  confirmation_->isVisible = false;
+  confirmation_ = newWindow(view(), 700, 520);
   engine::Group& window = *confirmation_;
-  window.insert(utils::createWindow(700, 520));
   utils::ShadowLabel title = label(window, utils::getLang("home", 10), 0, -260 + 45, 50);
   colour(title, kTitleGold);
   label(window, utils::getLang("home", 20), 0, -140, 35);
-  goldLine_ = buildFeeLine(Currency::Gold, -30);
-  diamondLine_ = buildFeeLine(Currency::Diamond, 120);
+  goldLine_ = buildFeeLine(Currency::Gold, kGoldLineY);
+  diamondLine_ = buildFeeLine(Currency::Diamond, kDiamondLineY);
 
-  auto close = engine::newImage(&window, "images/btn/btn_close_small.png", 80, 80);
-  close->id = "confirm_btn_close";
-  close->x = 310;
-  close->y = -225;
+  auto close = engine::newImage(kConfirmClose.in(&window), "images/btn/btn_close_small.png");
   close->onTouch = gated([this] { return tutorialDone() && confirmationOpen_; },
                          share::buttonListener([this](engine::Node& b) { onButton(b); }));
 }
 
+// The label stands right of the centre, the amount with its icon left of it,
+// the pay button under both and the shortage text in the button's place.
 Home::FeeLine Home::buildFeeLine(Currency currency, float y) {
   const bool gold = currency == Currency::Gold;
   engine::Group& window = *confirmation_;
   FeeLine line;
   line.label = label(window, utils::getLang("home", gold ? 30 : 50), 20, y, 35, 0);
-  utils::trimFont(window, line.amount, utils::number_format(static_cast<double>(fees_.in(currency).value_or(0))),
-                  -10, y, FontNum, 50, 2, "right");
+  utils::trimFont(window, line.amount,
+                  utils::number_format(static_cast<double>(fees_.in(currency).value_or(0))), -10, y, FontNum,
+                  50, 2, "right");
   utils::anchorFont(line.amount, 1, 0.5f);
-  line.icon = engine::newImage(&window, gold ? "images/store/ic_gold.png" : "images/store/ic_diamond.png", 50, 50);
-  line.icon->x = -10 - utils::widthFont(line.amount) - 30;
-  line.icon->y = y;
-  line.pay = engine::newImage(&window, "images/btn/btn_yes.png", 270, 89);
-  line.pay->id = gold ? "confirm_btn_gold" : "confirm_btn_diamond";
-  line.pay->y = y + 80;
+  line.icon = engine::newImage({.x = -10 - utils::widthFont(line.amount) - 30, .y = y, .width = 50, .height = 50,
+                                .parent = &window},
+                               gold ? "images/store/ic_gold.png" : "images/store/ic_diamond.png");
+  line.pay = engine::newImage({.y = y + 80,
+                               .width = 270,
+                               .height = 89,
+                               .id = gold ? "confirm_btn_gold" : "confirm_btn_diamond",
+                               .parent = &window},
+                              "images/btn/btn_yes.png");
   line.pay->onTouch = gated([this] { return fishingAllowed() && confirmationOpen_; },
                             share::buttonListener([this](engine::Node& b) { onButton(b); }));
   line.shortage = label(window, utils::getLang("home", gold ? 40 : 60), 0, y + 60, 35);
@@ -319,12 +291,8 @@ Home::FeeLine Home::buildFeeLine(Currency currency, float y) {
 }
 
 void Home::buildBonusWindow() {
-  bonusWindow_ = engine::newGroup(&view());
-  bonusWindow_->x = cx();
-  bonusWindow_->y = cy();
-  bonusWindow_->isVisible = false;
+  bonusWindow_ = newWindow(view(), 700, 450);
   engine::Group& window = *bonusWindow_;
-  window.insert(utils::createWindow(700, 450));
   utils::ShadowLabel title = label(window, utils::getLang("home", 70), 0, -225 + 45, 50);
   colour(title, kTitleGold);
   greeting_ = label(window, "", 0, -100, 35);
@@ -332,8 +300,7 @@ void Home::buildBonusWindow() {
   present_ = label(window, "ダイヤモンド + 10 個", 20, 5, 45);
   colour(present_, kTitleGold);
   auto icon = [&window](const char* file) {
-    auto image = engine::newImage(&window, file, 50, 50);
-    image->y = 5;
+    auto image = engine::newImage({.y = 5, .width = 50, .height = 50, .parent = &window}, file);
     image->xScale = image->yScale = 1.8f;
     return image;
   };
@@ -342,22 +309,17 @@ void Home::buildBonusWindow() {
   label(window, utils::getLang("home", 150), 0, 70, 35);
 
   auto claimOnce = [this](engine::Node&) { claim(); };
-  auto close = engine::newImage(&window, "images/btn/btn_close_small.png", 80, 80);
-  close->id = "btn_bonus_close";
-  close->x = 310;
-  close->y = -225 + 30;
-  close->onTouch = share::buttonListener(claimOnce, {.sound = ""});
-  auto yes = engine::newImage(&window, "images/btn/btn_yes.png", 270, 89);
-  yes->id = "btn_bonus_yes";
-  yes->y = 225 - 50;
-  yes->onTouch = share::buttonListener(claimOnce, {.sound = ""});
+  engine::newImage(kBonusClose.in(&window), "images/btn/btn_close_small.png")->onTouch =
+      share::buttonListener(claimOnce, {.sound = ""});
+  engine::newImage(kBonusYes.in(&window), "images/btn/btn_yes.png")->onTouch =
+      share::buttonListener(claimOnce, {.sound = ""});
 }
 
 void Home::enter() {
   if (home::mustReturnToMap(fees_, user::profile)) {
     forcedReturn_ = true;
     share::showDim(dim_, "home_dim", kBlockAlpha);
-    TimerArr["home_force_return"] = App->timers().start(kForcedReturnMs, [](const engine::TimerEvent&) {
+    TimerArr["home_force_return"] = startTimer(kForcedReturnMs, [](const engine::TimerEvent&) {
       App->gotoScene("source.area", {.effect = engine::SceneEffect::CrossFade,
                                      .time = 300,
                                      .params = {{"isForceReturn", true}}});
@@ -365,7 +327,8 @@ void Home::enter() {
   } else {
     sound::playMusic("home", {.time = 1500});
   }
-  if (std::optional<int> day = home::bonusDayDue(db::getLastBonus(), db::todayText(), user::profile.is_tutorial_done)) {
+  if (std::optional<int> day =
+          home::bonusDayDue(db::getLastBonus(), db::todayText(), user::profile.is_tutorial_done)) {
     share::showDim(dim_, "home_dim");
     openBonus(*day);
   }
@@ -428,13 +391,12 @@ void Home::openConfirmation() {
   if (free) {
     utils::changeFont(goldLine_.label, utils::getLang("home", 160));
     utils::changeFont(diamondLine_.label, utils::getLang("home", 170));
-    const float y = 30;
-    utils::pointFont(diamondLine_.label, utils::xFont(diamondLine_.label), y);
-    utils::pointFont(diamondLine_.amount, utils::xFont(diamondLine_.amount), y);
-    diamondLine_.icon->y = y;
+    utils::pointFont(diamondLine_.label, utils::xFont(diamondLine_.label), kFreeDiamondLineY);
+    utils::pointFont(diamondLine_.amount, utils::xFont(diamondLine_.amount), kFreeDiamondLineY);
+    diamondLine_.icon->y = kFreeDiamondLineY;
     goldLine_.pay->isVisible = false;
     diamondLine_.pay->isVisible = true;
-    diamondLine_.pay->y = 170;
+    diamondLine_.pay->y = kFreePayY;
   }
   utils::fitFont(goldLine_.label, 320);
   utils::fitFont(diamondLine_.label, 320);

@@ -9,9 +9,9 @@
 
 #include "engine/display/image.h"
 #include "engine/display/node.h"
-#include "engine/scene/scene.h"
 #include "game/libs/db.h"
 #include "game/libs/utils.h"
+#include "game/source/game_scene.h"
 
 // The hub: the world map, the store, the library, the settings, the way back
 // to the title, and going fishing for the current area's fee. Once a day it
@@ -69,15 +69,14 @@ bool claimBonus(int day, const Present& present, const db::Udb& player);
 
 namespace game::source {
 
-class Home : public engine::Scene {
+class Home : public GameScene {
  public:
   static constexpr double kForcedReturnMs = 4000;
 
-  void create(const nlohmann::json& params) override;
-  void didShow(const nlohmann::json& params) override;
-  void willHide() override;
+  Home() : GameScene("home") {}
 
  private:
+  void onCreate(const nlohmann::json& params) override;
   // A picture with its button (the fishing button has no picture).
   struct Destination {
     std::shared_ptr<engine::Image> picture;
@@ -105,7 +104,6 @@ class Home : public engine::Scene {
   void openBonus(int day);
   void claim();
 
-  std::string previous_;
   home::Fees fees_;
   bool forcedReturn_ = false;
 

@@ -40,22 +40,6 @@ namespace {
 constexpr engine::Color kTitleGold = engine::Color::rgb(255, 192, 0);
 constexpr engine::Color kWarning = engine::Color::rgb(255, 96, 96);
 
-float cx() {
-  return static_cast<float>(Screen.CENTER_X);
-}
-float cy() {
-  return static_cast<float>(Screen.CENTER_Y);
-}
-
-std::shared_ptr<engine::Image> image(engine::Group& group, const std::string& file, float width, float height,
-                                     float x, float y, const char* id = "") {
-  auto made = engine::newImage(&group, file, width, height);
-  made->x = x;
-  made->y = y;
-  made->id = id;
-  return made;
-}
-
 // A shadowed label: centred, in the system font, squeezed when asked.
 utils::ShadowLabel label(engine::Group& group, const std::string& text, float x, float y, float size,
                          float squeeze, const std::string& font = Font) {
@@ -67,6 +51,11 @@ utils::ShadowLabel label(engine::Group& group, const std::string& text, float x,
 
 }  // namespace
 
+// The dialog lies in the overlay, placed on the content area.
+const engine::Placement kExitClose{.x = 680, .y = 530, .width = 80, .height = 80, .id = "btn_exit_close"};
+const engine::Placement kExitYes{.x = 220, .y = 730, .width = 270, .height = 89, .id = "btn_exit_yes"};
+const engine::Placement kExitNo{.x = 500, .y = 730, .width = 270, .height = 89, .id = "btn_exit_no"};
+
 void buildGameExit() {
   if (auto earlier = exitGroup.lock()) earlier->removeSelf();
   auto dialog = engine::newGroup(&App->overlay());
@@ -74,28 +63,23 @@ void buildGameExit() {
   dialog->isVisible = false;
   exitGroup = dialog;
 
-  auto dim = share::newDim(*dialog, 0.5f);
-  dim->isVisible = true;
-  const float top = cy() - 140, bottom = cy() + 140;
-  dialog->insert(utils::createWindow(700, 280, cx(), cy()));
-  utils::ShadowLabel title = label(*dialog, utils::getLang("opening", 30), cx(), top + 45, 50, 1);
+  share::newDim(*dialog, 0.5f)->isVisible = true;
+  dialog->insert(utils::createWindow(700, 280, 360, 640));
+  utils::ShadowLabel title = label(*dialog, utils::getLang("opening", 30), 360, 500 + 45, 50, 1);
   utils::colorFont(title, kTitleGold.r, kTitleGold.g, kTitleGold.b);
-  label(*dialog, utils::getLang("opening", 40), cx(), top + 130, 35, 0.8f);
+  label(*dialog, utils::getLang("opening", 40), 360, 500 + 130, 35, 0.8f);
 
   // The dialog outlives the title, so its buttons know nothing of it.
-  auto act = [](engine::Node& button) {
+  auto act = share::buttonListener([](engine::Node& button) {
     if (button.id == "btn_exit_yes") {
       utils::endGame();
     } else {
       utils::closeGameExit();
     }
-  };
-  image(*dialog, "images/btn/btn_close_small.png", 80, 80, cx() + 320, top + 30, "btn_exit_close")->onTouch =
-      share::buttonListener(act);
-  image(*dialog, "images/btn/btn_yes.png", 270, 89, cx() - 140, bottom - 50, "btn_exit_yes")->onTouch =
-      share::buttonListener(act);
-  image(*dialog, "images/btn/btn_no.png", 270, 89, cx() + 140, bottom - 50, "btn_exit_no")->onTouch =
-      share::buttonListener(act);
+  });
+  engine::newImage(kExitClose.in(dialog.get()), "images/btn/btn_close_small.png")->onTouch = act;
+  engine::newImage(kExitYes.in(dialog.get()), "images/btn/btn_yes.png")->onTouch = act;
+  engine::newImage(kExitNo.in(dialog.get()), "images/btn/btn_no.png")->onTouch = act;
 }
 
 }  // namespace game::opening
@@ -104,70 +88,74 @@ namespace game::source {
 
 namespace {
 
-using opening::cx;
-using opening::cy;
-using opening::image;
 using opening::kTitleGold;
 using opening::kWarning;
 
 constexpr float kPictureWidth = 1080, kPictureHeight = 1400;
 
+// Places on the 720 x 1280 content area; those against the screen's edges are
+// placed as the scene is built. The background starts centred on the screen.
+const engine::Placement kBackground{
+    .x = -180, .y = -60, .width = kPictureWidth, .height = kPictureHeight, .anchorX = 0, .anchorY = 0};
+const engine::Placement kLogo{.x = 360, .y = 340 + 800, .width = 772, .height = 280};
+const engine::Placement kSubLogo{.x = 600, .y = 420, .width = 700, .height = 52, .anchorX = 0};
+const engine::Placement kStart{.x = 360, .y = 710, .width = 500, .height = 140, .id = "start"};
+const engine::Placement kSplash{.x = 360, .y = 640, .width = 420, .height = 217};
+constexpr float kLogoX = 360, kLogoY = 340, kSubLogoX = 300;
+
+// The tutorial prompt, around its centre at the screen's centre.
+const engine::Placement kWindow{.x = 360, .y = 640};
+const engine::Placement kPromptAnswer{.y = 80, .width = 270, .height = 89, .id = "tutorial_btn_yes"};
+const engine::Placement kPromptClose{.x = 310, .y = -100, .width = 80, .height = 80, .id = "tutorial_btn_close"};
+
+// The control choice: the gyroscope at the left, touch at the right, or touch
+// alone in the middle.
+const engine::Placement kGyroButton{.x = 220, .y = 720, .id = "control_btn_gyro"};
+const engine::Placement kTouchButton{.x = 500, .y = 720, .id = "control_btn_touch"};
+const engine::Placement kOnlyTouchButton{.x = 360, .y = 720, .id = "control_btn_touch"};
+constexpr float kControlLabelBelow = 140;
+
 }  // namespace
 
-void Opening::create(const nlohmann::json& params) {
-  Page = "opening";
+void Opening::onCreate(const nlohmann::json& params) {
   config::loadConfig();
-  previous_ = App->scenes().current();
   isTutorialGo_ = user::profile.area_id == init::defaultAreaID;
   excess_ = opening::backgroundExcess(kPictureWidth, kPictureHeight);
 
-  const bool skipBrand = params.is_object() && params.value("skipBrand", nlohmann::json()) == true;
-  buildTitle(skipBrand);
+  buildTitle(valueOr<bool>(params, "skipBrand", false));
   buildPrompt();
   buildControlChoice();
   view().insert(share::header(std::string(), true));
   opening::buildGameExit();
 
   sound::playMusic("opening", {.time = 50});
-  TimerArr["opening_title"] =
-      App->timers().start(kTitleDelayMs, [this](const engine::TimerEvent&) { startTitle(); });
-}
-
-void Opening::didShow(const nlohmann::json&) {
-  if (!previous_.empty() && previous_ != "source.opening") App->removeScene(previous_);
-}
-
-void Opening::willHide() {
-  utils::transitionCancelArray();
-  utils::timerCancelArray();
+  TimerArr["opening_title"] = startTimer(kTitleDelayMs, [this](const engine::TimerEvent&) { startTitle(); });
 }
 
 void Opening::buildTitle(bool skipBrand) {
   engine::Group& v = view();
-  const float bottom = static_cast<float>(Screen.BOTTOM), right = static_cast<float>(Screen.RIGHT);
-  background_ = image(v, "images/opening/background.jpg", kPictureWidth, kPictureHeight, cx() - kPictureWidth / 2,
-                      cy() - kPictureHeight / 2);
-  background_->anchorX = background_->anchorY = 0;
-  fish_ = image(v, "images/opening/fish.png", 1025, 764, cx(), bottom);
-  fish_->anchorY = 1;
+  background_ = engine::newImage(kBackground.in(&v), "images/opening/background.jpg");
+  fish_ = engine::newImage({.x = 360, .y = Screen.BOTTOM, .width = 1025, .height = 764, .anchorY = 1, .parent = &v},
+                           "images/opening/fish.png");
   // The logo flies in from below, spinning, from almost nothing.
-  logo_ = image(v, "images/opening/logo.png", 772, 280, cx(), cy() - 300 + 800);
+  logo_ = engine::newImage(kLogo.in(&v), "images/opening/logo.png");
   logo_->xScale = logo_->yScale = 0.01f;
   logo_->rotation = 360;
-  subLogo_ = image(v, "images/opening/logo_sub.png", 700, 52, cx() + 240, cy() - 220);
-  subLogo_->anchorX = 0;
-  start_ = image(v, "images/opening/taptostart.png", 500, 140, cx(), cy() + 70, "start");
+  subLogo_ = engine::newImage(kSubLogo.in(&v), "images/opening/logo_sub.png");
+  start_ = engine::newImage(kStart.in(&v), "images/opening/taptostart.png");
   const bool japanese = config::setting.lang == "jpn";
-  tutorialLink_ = image(v, japanese ? "images/opening/taptotutorial_jp.png" : "images/opening/taptotutorial_en.png",
-                        600, 140, cx(), bottom - 300, "tutorial");
-  mark_ = image(v, "images/opening/brand_logo.png", 183, 55, right - 110, bottom - 70);
+  tutorialLink_ = engine::newImage(
+      {.x = 360, .y = Screen.BOTTOM - 300, .width = 600, .height = 140, .id = "tutorial", .parent = &v},
+      japanese ? "images/opening/taptotutorial_jp.png" : "images/opening/taptotutorial_en.png");
+  mark_ = engine::newImage({.x = Screen.RIGHT - 110, .y = Screen.BOTTOM - 70, .width = 183, .height = 55, .parent = &v},
+                           "images/opening/brand_logo.png");
   for (const auto& hidden : {background_, fish_, logo_, subLogo_, start_, tutorialLink_, mark_}) hidden->alpha = 0;
 
   auto act = [this](engine::Node& button) { onButton(button); };
   start_->onTouch = share::buttonListener(act, {.sound = "start"});
   tutorialLink_->onTouch = share::buttonListener(act);
 
-  splash_ = image(v, "images/opening/start_brand_logo.png", 420, 217, cx(), cy());
+  splash_ = engine::newImage(kSplash.in(&v), "images/opening/start_brand_logo.png");
   splash_->xScale = splash_->yScale = 0.9f;
   if (skipBrand) {
     splash_->isVisible = false;
@@ -176,13 +164,11 @@ void Opening::buildTitle(bool skipBrand) {
   }
 }
 
-// Built around the screen's centre, so that it springs open from there; its
-// dim layer lies under it, full size, while the window grows.
+// Its dim layer lies under the window, full size, while the window grows.
 void Opening::buildPrompt() {
   promptDim_ = share::newDim(view(), 0.5f);
   prompt_ = engine::newGroup(&view());
-  prompt_->x = cx();
-  prompt_->y = cy();
+  engine::place(prompt_, kWindow);
   prompt_->isVisible = false;
   engine::Group& window = *prompt_;
   window.insert(utils::createWindow(700, 260));
@@ -191,12 +177,12 @@ void Opening::buildPrompt() {
   opening::label(window, utils::getLang("opening", isTutorialGo_ ? 20 : 50), 0, -10, 40, 0.8f);
 
   auto act = [this](engine::Node& button) { onButton(button); };
-  auto yes = image(window, "images/btn/btn_yes.png", 270, 89, 0, 130 - 50, "tutorial_btn_yes");
-  auto no = image(window, "images/btn/btn_no.png", 270, 89, 0, 130 - 50, "tutorial_btn_yes");
+  auto yes = engine::newImage(kPromptAnswer.in(&window), "images/btn/btn_yes.png");
+  auto no = engine::newImage(kPromptAnswer.in(&window), "images/btn/btn_no.png");
   yes->isVisible = isTutorialGo_;
   no->isVisible = !isTutorialGo_;
   yes->onTouch = no->onTouch = share::buttonListener(act, {.sound = "start"});
-  image(window, "images/btn/btn_close_small.png", 80, 80, 310, -100, "tutorial_btn_close")->onTouch =
+  engine::newImage(kPromptClose.in(&window), "images/btn/btn_close_small.png")->onTouch =
       share::buttonListener(act);
 }
 
@@ -205,26 +191,26 @@ void Opening::buildControlChoice() {
   choice_ = engine::newGroup(&view());
   choice_->alpha = 0;
   engine::Group& group = *choice_;
-  auto dim = engine::newRect(&group, cx(), cy(), static_cast<float>(Screen.WIDTH), static_cast<float>(Screen.HEIGHT));
+  auto dim = engine::newRect({.x = 360, .y = 640, .width = Screen.WIDTH, .height = Screen.HEIGHT, .parent = &group});
   dim->fill = {0, 0, 0, 0.5f};
-  utils::ShadowLabel title = opening::label(group, "Choose control", cx(), cy() - 140, 80, 0.8f, FontNum);
+  utils::ShadowLabel title = opening::label(group, "Choose control", 360, 640 - 140, 80, 0.8f, FontNum);
   utils::colorFont(title, kTitleGold.r, kTitleGold.g, kTitleGold.b);
 
-  const bool gyroscope = App->device().hasGyroscope();
   auto act = [this](engine::Node& button) { onButton(button); };
-  auto offer = [&](const char* file, const char* id, const char* name, float x) {
-    image(group, file, 0, 0, x, cy() + 80, id)->onTouch = share::buttonListener(act);
-    opening::label(group, name, x, cy() + 80 + 140, 40, 0.8f, FontNum);
+  auto offer = [&](const engine::Placement& at, const char* file, const char* name) {
+    engine::newImage(at.in(&group), file)->onTouch = share::buttonListener(act);
+    opening::label(group, name, at.x, at.y + kControlLabelBelow, 40, 0.8f, FontNum);
   };
-  if (gyroscope) offer("images/opening/btn_gyro.png", "control_btn_gyro", "Gyrosensor", cx() - 140);
-  offer("images/opening/btn_touch.png", "control_btn_touch", "Touch", gyroscope ? cx() + 140 : cx());
+  const bool gyroscope = App->device().hasGyroscope();
+  if (gyroscope) offer(kGyroButton, "images/opening/btn_gyro.png", "Gyrosensor");
+  offer(gyroscope ? kTouchButton : kOnlyTouchButton, "images/opening/btn_touch.png", "Touch");
 }
 
 void Opening::startTitle() {
   App->tweens().to(logo_, {.time = 600,
                            .easing = engine::Easing::InOutQuad,
-                           .x = cx(),
-                           .y = cy() - 300,
+                           .x = kLogoX,
+                           .y = kLogoY,
                            .xScale = 1.3f,
                            .yScale = 1.3f,
                            .rotation = 0.0f,
@@ -254,11 +240,10 @@ void Opening::showButtons() {
   App->tweens().to(logo_, {.time = 50, .easing = engine::Easing::InOutQuad, .xScale = 1.0f, .yScale = 1.0f});
   App->tweens().to(subLogo_, {.time = 200,
                               .easing = engine::Easing::OutBack,
-                              .x = cx() - 60,
+                              .x = kSubLogoX,
                               .alpha = 1.0f,
                               .onComplete = [this] { pulse(); }});
 }
-
 void Opening::pan() {
   opening::PanTarget target = opening::nextPan(background_->x, excess_);
   App->tweens().to(background_, {.time = kPanMs, .x = target.x, .y = target.y, .onComplete = [this] { pan(); }});
@@ -309,7 +294,7 @@ void Opening::openControlChoice(bool tutorial) {
   is_tutorial_ = tutorial;
   for (const auto& title : {logo_, subLogo_, start_, tutorialLink_}) title->isVisible = false;
   choiceOpen_ = true;
-  App->tweens().to(choice_, {.time = 150, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+  App->tweens().to(choice_, {.time = 150, .easing = engine::Easing::OutBack, .alpha = 1.0f});
 }
 
 // The control is stored even when the network keeps the player here, so a

@@ -7,7 +7,7 @@
 #include "engine/display/image.h"
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
-#include "engine/scene/scene.h"
+#include "game/source/game_scene.h"
 
 // The title: the animated logo over a slowly panning sea, start and the
 // tutorial link, the choice of the rod's control once per start, and the exit
@@ -43,16 +43,15 @@ void buildGameExit();
 
 namespace game::source {
 
-class Opening : public engine::Scene {
+class Opening : public GameScene {
  public:
   static constexpr double kTitleDelayMs = 1000;
   static constexpr double kPanMs = 30000;
 
-  void create(const nlohmann::json& params) override;
-  void didShow(const nlohmann::json& params) override;
-  void willHide() override;
+  Opening() : GameScene("opening") {}
 
  private:
+  void onCreate(const nlohmann::json& params) override;
   void buildTitle(bool skipBrand);
   void buildPrompt();
   void buildControlChoice();
@@ -66,7 +65,6 @@ class Opening : public engine::Scene {
   void openControlChoice(bool tutorial);
   void choose(int usegyro);
 
-  std::string previous_;
   bool isTutorialGo_ = false;  // the tutorial is played in the starting area only
   bool is_tutorial_ = false;
   opening::Excess excess_;

@@ -9,6 +9,7 @@
 #include "game/libs/sound.h"
 #include "game/libs/tutorial.h"
 #include "game/libs/user.h"
+#include "game/source/indicate.h"
 
 namespace game::home {
 
@@ -361,14 +362,12 @@ void Home::onButton(engine::Node& button) {
     payAndGo(id == "confirm_btn_gold" ? Currency::Gold : Currency::Diamond);
   } else if (id == "back") {
     sound::stopMusic("home", {.time = 1000});
-    App->gotoScene("source.indicate", {.effect = engine::SceneEffect::CrossFade,
-                                       .time = 300,
-                                       .params = {{"page", "source.opening"},
-                                                  {"text", {utils::getLang("home", 240)}},
-                                                  {"showtime", 2000},
-                                                  {"effecttime", 2000},
-                                                  {"stopMusicName", "home"},
-                                                  {"skipBrand", true}}});
+    openLoadingScreen({.page = "source.opening",
+                       .text = {utils::getLang("home", 240)},
+                       .showtime = 2000,
+                       .effecttime = 2000,
+                       .stopMusicName = "home",
+                       .skipBrand = true});
   }
 }
 
@@ -423,15 +422,13 @@ void Home::payAndGo(Currency currency) {
   }
   user::loadUdb();
   sound::playSound("door");
-  nlohmann::json texts = nlohmann::json::array();
+  std::vector<std::string> texts;
   for (int id : {200, 210, 220, 230}) texts.push_back(utils::getLang("home", id));
-  App->gotoScene("source.indicate", {.effect = engine::SceneEffect::CrossFade,
-                                     .time = 300,
-                                     .params = {{"page", "source.play"},
-                                                {"text", texts},
-                                                {"showtime", 2000},
-                                                {"effecttime", 2000},
-                                                {"stopMusicName", "home"}}});
+  openLoadingScreen({.page = "source.play",
+                     .text = texts,
+                     .showtime = 2000,
+                     .effecttime = 2000,
+                     .stopMusicName = "home"});
 }
 
 void Home::openBonus(int day) {

@@ -45,6 +45,19 @@ LoadingParams LoadingParams::from(const nlohmann::json& params) {
   return loading;
 }
 
+void openLoadingScreen(const LoadingParams& loading) {
+  nlohmann::json params = {{"page", loading.page},
+                           {"text", loading.text},
+                           {"showtime", loading.showtime},
+                           {"effecttime", loading.effecttime},
+                           {"stopMusicName", loading.stopMusicName}};
+  if (loading.load_data) params["load_data"] = true;
+  if (loading.remove_fish) params["remove_fish"] = true;
+  if (loading.skipBrand) params["skipBrand"] = *loading.skipBrand;
+  App->gotoScene("source.indicate",
+                 {.effect = engine::SceneEffect::CrossFade, .time = 300, .params = std::move(params)});
+}
+
 void Indicate::onCreate(const nlohmann::json& params) {
   config::loadConfig();
   if (params.is_object() && !params.empty()) page_params = params;

@@ -11,6 +11,7 @@
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/source/indicate.h"
 
 namespace game::opening {
 
@@ -308,14 +309,12 @@ void Opening::choose(int usegyro) {
   choiceOpen_ = false;
   if (user::profile.is_tutorial_done == 0 || is_tutorial_) opening::restartTutorial();
   user::loadUdb();
-  App->gotoScene("source.indicate", {.effect = engine::SceneEffect::CrossFade,
-                                     .time = 300,
-                                     .params = {{"page", "source.home"},
-                                                {"text", {utils::getLang("opening", 60)}},
-                                                {"showtime", 2000},
-                                                {"effecttime", 2000},
-                                                {"stopMusicName", "opening"},
-                                                {"load_data", true}}});
+  openLoadingScreen({.page = "source.home",
+                     .text = {utils::getLang("opening", 60)},
+                     .showtime = 2000,
+                     .effecttime = 2000,
+                     .stopMusicName = "opening",
+                     .load_data = true});
 }
 
 }  // namespace game::source

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "game/libs/data.h"
+#include "game/libs/dev.h"
 #include "tests/game/scene_fixture.h"
 
 namespace game {
@@ -197,6 +198,35 @@ TEST_F(HomeTest, TheConfirmationShowsWhatCanBePaidAndWhatIsShort) {
     for (const std::string& text : c.hiddenTexts) EXPECT_FALSE(shows(text)) << text;
     enter("source.library", 400);  // so that home is built anew
   }
+}
+
+TEST_F(HomeTest, ACurrencyWithoutAFeeCellIsNotOffered) {
+  data::Row goldOnly;
+  goldOnly.set("area_id", std::string("AR9001"));
+  goldOnly.set("play_gold", 100.0);
+  data::Areas.push_back(goldOnly);
+  prepare(500, 500, "AR9001");
+  enter("source.home");
+  openConfirmation();
+
+  EXPECT_TRUE(byId("confirm_btn_gold"));
+  EXPECT_FALSE(byId("confirm_btn_diamond"));
+  EXPECT_FALSE(shows("ダイヤモンドで支払う"));
+  EXPECT_FALSE(shows("ダイヤモンドが足りません"));
+}
+
+TEST_F(HomeTest, AnAreaTheDataDoesNotKnowIsFreeAndShowsNoPictures) {
+  prepare(0, 0, "AR0001");
+  dev::forceAreaID = "AR0404";
+  user::loadUdb();
+  enter("source.home");
+
+  EXPECT_NE(MusicChannel["home"].channel, 0);  // no forced return
+  openConfirmation();
+  EXPECT_TRUE(shows("無料"));
+  tap("confirm_btn_diamond");
+  wait(400);
+  EXPECT_EQ(current(), "source.indicate");
 }
 
 TEST_F(HomeTest, AFreeAreaPaysNothingAndGoesFishing) {

@@ -152,7 +152,7 @@ TEST_F(HomeTest, PayingInDiamondsChargesTheDiamondFee) {
   EXPECT_EQ(db::getUdb()->diamond, 4);
 }
 
-TEST_F(HomeTest, BothPayButtonsTogetherChargeOnce) {
+TEST_F(HomeTest, BothPayButtonsTogetherChargeOnceAndTheLeavingScreenTakesNoTouches) {
   prepare(500, 5, "AR0002");
   enter("source.home");
   openConfirmation();
@@ -166,8 +166,11 @@ TEST_F(HomeTest, BothPayButtonsTogetherChargeOnce) {
   release(*diamond, 2);
   press(*diamond, 3);
   release(*diamond, 3);
+  wait(60);
+  tap("store");  // the screen fades out and takes no touches
   wait(400);
 
+  EXPECT_EQ(current(), "source.indicate");
   EXPECT_EQ(db::getUdb()->gold, 400);
   EXPECT_EQ(db::getUdb()->diamond, 5);
 }

@@ -4,16 +4,13 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/display/text.h"
 #include "game/game.h"
-#include "game/libs/config.h"
 #include "game/libs/db.h"
 #include "game/libs/globals.h"
 #include "game/libs/user.h"
-#include "game/libs/utils.h"
 #include "tests/game/libs/runtime_fixture.h"
+#include "tests/support/scene_kit.h"
 
 namespace game {
 
@@ -27,14 +24,6 @@ class SceneTest : public RuntimeTest {
     Screen = {};
     startUp(*runtime);
     wait(20);
-  }
-  void TearDown() override {
-    TimerArr.clear();
-    TranArr.clear();
-    Sound.clear();
-    MusicChannel.clear();
-    exitGroup.reset();
-    RuntimeTest::TearDown();
   }
 
   // The profile and the tutorial flag of the save, loaded as the scenes read them.
@@ -69,14 +58,8 @@ class SceneTest : public RuntimeTest {
     runtime->touch().release(finger, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
 
-  // Every text on the stage that a player could see.
-  std::vector<std::string> shownTexts() const {
-    std::vector<std::string> texts;
-    collectTexts(runtime->stage(), texts);
-    return texts;
-  }
   bool shows(const std::string& text) const {
-    for (const std::string& shown : shownTexts())
+    for (const std::string& shown : kelpra_test::textsShown(runtime->stage()))
       if (shown == text) return true;
     return false;
   }
@@ -84,8 +67,8 @@ class SceneTest : public RuntimeTest {
   const std::string& current() const { return runtime->scenes().current(); }
 
  private:
-  static bool seen(const engine::Node& node) { return node.isVisible && node.alpha > 0; }
-
+  // Topmost first, passing over hidden nodes: two buttons may share an id
+  // and only one of them show.
   static std::shared_ptr<engine::Node> find(const engine::Group& group, const std::string& id) {
     for (auto it = group.children().rbegin(); it != group.children().rend(); ++it) {
       const std::shared_ptr<engine::Node>& child = *it;
@@ -95,14 +78,6 @@ class SceneTest : public RuntimeTest {
         if (auto found = find(static_cast<const engine::Group&>(*child), id)) return found;
     }
     return nullptr;
-  }
-
-  static void collectTexts(const engine::Group& group, std::vector<std::string>& texts) {
-    for (const auto& child : group.children()) {
-      if (!seen(*child)) continue;
-      if (child->isGroup()) collectTexts(static_cast<const engine::Group&>(*child), texts);
-      if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) texts.push_back(text->text());
-    }
   }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "game/libs/config.h"
 #include "game/libs/data.h"
 #include "game/libs/dev.h"
 #include "tests/game/scene_fixture.h"

@@ -162,6 +162,11 @@ TEST_F(OpeningTest, TheBackKeyOpensTheExitDialogAndYesEndsTheGame) {
   pressBack();
   EXPECT_TRUE(exitShown());
 
+  // Back again while the dialog fades out: it opens again and stays usable.
+  tap("btn_exit_no");
+  wait(20);
+  pressBack();
+  EXPECT_TRUE(exitShown());
   tap("btn_exit_close");
   wait(100);
   EXPECT_FALSE(exitShown());

@@ -246,9 +246,10 @@ void popOut(const std::shared_ptr<engine::Node>& window, const std::string& key)
 }
 
 engine::TouchListener buttonListener(std::function<void(engine::Node& button)> action, ButtonFeel feel) {
-  if (!feel.look) feel.look = [](const std::shared_ptr<engine::Node>& button, bool pressed) {
-    utils::buttonActive(button, pressed);
-  };
+  if (!feel.look)
+    feel.look = [](const std::shared_ptr<engine::Node>& button, bool pressed) {
+      utils::buttonActive(button, pressed);
+    };
   return [action = std::move(action), feel = std::move(feel)](const engine::TouchEvent& event) {
     if (!event.target) return false;
     std::shared_ptr<engine::Node> button = event.target->shared_from_this();

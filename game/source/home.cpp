@@ -126,7 +126,8 @@ const engine::Placement kFishingButton{.x = 510, .y = 630, .width = 456, .height
 
 // The windows, around their centre at the screen's centre.
 const engine::Placement kWindow{.x = 360, .y = 640};
-const engine::Placement kConfirmClose{.x = 310, .y = -225, .width = 80, .height = 80, .id = "confirm_btn_close"};
+const engine::Placement kConfirmClose{
+    .x = 310, .y = -225, .width = 80, .height = 80, .id = "confirm_btn_close"};
 const engine::Placement kBonusClose{.x = 310, .y = -195, .width = 80, .height = 80, .id = "btn_bonus_close"};
 const engine::Placement kBonusYes{.y = 175, .width = 270, .height = 89, .id = "btn_bonus_yes"};
 constexpr float kGoldLineY = -30, kDiamondLineY = 120;
@@ -226,11 +227,9 @@ void Home::buildDestinations() {
     const float finalX = e.picture->x;
     e.picture->x += e.from;
     e.picture->alpha = 0;
-    App->tweens().to(e.picture, {.time = 200,
-                                 .delay = e.at,
-                                 .easing = engine::Easing::OutBack,
-                                 .x = finalX,
-                                 .alpha = 1.0f});
+    App->tweens().to(
+        e.picture,
+        {.time = 200, .delay = e.at, .easing = engine::Easing::OutBack, .x = finalX, .alpha = 1.0f});
   }
 }
 
@@ -238,12 +237,13 @@ void Home::buildCorners() {
   const float y = Screen.BOTTOM - 80;
   auto corner = [this, y](const char* file, const char* id, float x, float fromX, double at) {
     auto button = engine::newImage(
-        {.x = x + fromX, .y = y + kCornerSlide, .width = 250, .height = 250, .id = id, .parent = &view()}, file);
+        {.x = x + fromX, .y = y + kCornerSlide, .width = 250, .height = 250, .id = id, .parent = &view()},
+        file);
     button->alpha = 0;
     button->onTouch = gated([this] { return tutorialDone(); },
                             share::buttonListener([this](engine::Node& b) { onButton(b); }));
-    App->tweens().to(button,
-                     {.time = 200, .delay = at, .easing = engine::Easing::OutBack, .x = x, .y = y, .alpha = 1.0f});
+    App->tweens().to(
+        button, {.time = 200, .delay = at, .easing = engine::Easing::OutBack, .x = x, .y = y, .alpha = 1.0f});
     return button;
   };
   config_ = corner("images/btn/bt_config.png", "config", Screen.LEFT + 80, -kCornerSlide, 300);
@@ -275,9 +275,9 @@ Home::FeeLine Home::buildFeeLine(Currency currency, float y) {
                   utils::number_format(static_cast<double>(fees_.in(currency).value_or(0))), -10, y, FontNum,
                   50, 2, "right");
   utils::anchorFont(line.amount, 1, 0.5f);
-  line.icon = engine::newImage({.x = -10 - utils::widthFont(line.amount) - 30, .y = y, .width = 50, .height = 50,
-                                .parent = &window},
-                               gold ? "images/store/ic_gold.png" : "images/store/ic_diamond.png");
+  line.icon = engine::newImage(
+      {.x = -10 - utils::widthFont(line.amount) - 30, .y = y, .width = 50, .height = 50, .parent = &window},
+      gold ? "images/store/ic_gold.png" : "images/store/ic_diamond.png");
   line.pay = engine::newImage({.y = y + 80,
                                .width = 270,
                                .height = 89,
@@ -321,9 +321,9 @@ void Home::enter() {
     forcedReturn_ = true;
     share::showDim(dim_, "home_dim", kBlockAlpha);
     TimerArr["home_force_return"] = startTimer(kForcedReturnMs, [](const engine::TimerEvent&) {
-      App->gotoScene("source.area", {.effect = engine::SceneEffect::CrossFade,
-                                     .time = 300,
-                                     .params = {{"isForceReturn", true}}});
+      App->gotoScene(
+          "source.area",
+          {.effect = engine::SceneEffect::CrossFade, .time = 300, .params = {{"isForceReturn", true}}});
     });
   } else {
     sound::playMusic("home", {.time = 1500});
@@ -377,7 +377,8 @@ void Home::leaveFor(const std::string& scene) {
 
 void Home::openConfirmation() {
   const bool free = fees_.isFree();
-  for (auto [line, currency] : {std::pair{&goldLine_, Currency::Gold}, std::pair{&diamondLine_, Currency::Diamond}}) {
+  for (auto [line, currency] :
+       {std::pair{&goldLine_, Currency::Gold}, std::pair{&diamondLine_, Currency::Diamond}}) {
     // A currency the area has no fee cell for is not offered at all.
     const bool offered = free || fees_.in(currency).has_value();
     const bool payable = home::canPay(fees_, currency, user::profile);
@@ -424,11 +425,8 @@ void Home::payAndGo(Currency currency) {
   sound::playSound("door");
   std::vector<std::string> texts;
   for (int id : {200, 210, 220, 230}) texts.push_back(utils::getLang("home", id));
-  openLoadingScreen({.page = "source.play",
-                     .text = texts,
-                     .showtime = 2000,
-                     .effecttime = 2000,
-                     .stopMusicName = "home"});
+  openLoadingScreen(
+      {.page = "source.play", .text = texts, .showtime = 2000, .effecttime = 2000, .stopMusicName = "home"});
 }
 
 void Home::openBonus(int day) {

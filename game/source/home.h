@@ -27,7 +27,9 @@ struct Fees {
   std::optional<std::int64_t> gold;
   std::optional<std::int64_t> diamond;
 
-  std::optional<std::int64_t> in(Currency currency) const { return currency == Currency::Gold ? gold : diamond; }
+  std::optional<std::int64_t> in(Currency currency) const {
+    return currency == Currency::Gold ? gold : diamond;
+  }
   // Nothing to pay in any currency offered.
   bool isFree() const;
 };

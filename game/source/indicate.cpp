@@ -190,8 +190,10 @@ void Indicate::leaveLoadingScreen() {
 // "download area=AR0001 files=179 bytes=1400000 ms=168", from the list
 // request to the last file stored.
 void Indicate::logDownload() const {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - listAsked_);
-  utils::log("download area=" + user::profile.area_id + " files=" + std::to_string(download_->fetchedCount()) +
+  auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - listAsked_);
+  utils::log("download area=" + user::profile.area_id +
+             " files=" + std::to_string(download_->fetchedCount()) +
              " bytes=" + std::to_string(download_->bytesFetched()) + " ms=" + std::to_string(ms.count()));
 }
 

@@ -16,14 +16,12 @@
 namespace game::opening {
 
 Excess backgroundExcess(float pictureWidth, float pictureHeight) {
-  return {std::max(0.0f, pictureWidth - static_cast<float>(Screen.WIDTH)),
-          std::max(0.0f, pictureHeight - static_cast<float>(Screen.HEIGHT))};
+  return {std::max(0.0f, pictureWidth - Screen.WIDTH), std::max(0.0f, pictureHeight - Screen.HEIGHT)};
 }
 
 PanTarget nextPan(float x, const Excess& excess) {
-  const float left = static_cast<float>(Screen.LEFT), top = static_cast<float>(Screen.TOP);
-  if (x <= left - excess.width) return {left, top};
-  return {left - excess.width, top - excess.height};
+  if (x <= Screen.LEFT - excess.width) return {Screen.LEFT, Screen.TOP};
+  return {Screen.LEFT - excess.width, Screen.TOP - excess.height};
 }
 
 void restartTutorial() {
@@ -50,12 +48,12 @@ utils::ShadowLabel label(engine::Group& group, const std::string& text, float x,
   return made;
 }
 
-}  // namespace
-
 // The dialog lies in the overlay, placed on the content area.
 const engine::Placement kExitClose{.x = 680, .y = 530, .width = 80, .height = 80, .id = "btn_exit_close"};
 const engine::Placement kExitYes{.x = 220, .y = 730, .width = 270, .height = 89, .id = "btn_exit_yes"};
 const engine::Placement kExitNo{.x = 500, .y = 730, .width = 270, .height = 89, .id = "btn_exit_no"};
+
+}  // namespace
 
 void buildGameExit() {
   if (auto earlier = exitGroup.lock()) earlier->removeSelf();
@@ -107,7 +105,8 @@ constexpr float kLogoX = 360, kLogoY = 340, kSubLogoX = 300;
 // The tutorial prompt, around its centre at the screen's centre.
 const engine::Placement kWindow{.x = 360, .y = 640};
 const engine::Placement kPromptAnswer{.y = 80, .width = 270, .height = 89, .id = "tutorial_btn_yes"};
-const engine::Placement kPromptClose{.x = 310, .y = -100, .width = 80, .height = 80, .id = "tutorial_btn_close"};
+const engine::Placement kPromptClose{
+    .x = 310, .y = -100, .width = 80, .height = 80, .id = "tutorial_btn_close"};
 
 // The control choice: the gyroscope at the left, touch at the right, or touch
 // alone in the middle.
@@ -136,8 +135,9 @@ void Opening::onCreate(const nlohmann::json& params) {
 void Opening::buildTitle(bool skipBrand) {
   engine::Group& v = view();
   background_ = engine::newImage(kBackground.in(&v), "images/opening/background.jpg");
-  fish_ = engine::newImage({.x = 360, .y = Screen.BOTTOM, .width = 1025, .height = 764, .anchorY = 1, .parent = &v},
-                           "images/opening/fish.png");
+  fish_ = engine::newImage(
+      {.x = 360, .y = Screen.BOTTOM, .width = 1025, .height = 764, .anchorY = 1, .parent = &v},
+      "images/opening/fish.png");
   // The logo flies in from below, spinning, from almost nothing.
   logo_ = engine::newImage(kLogo.in(&v), "images/opening/logo.png");
   logo_->xScale = logo_->yScale = 0.01f;
@@ -148,9 +148,11 @@ void Opening::buildTitle(bool skipBrand) {
   tutorialLink_ = engine::newImage(
       {.x = 360, .y = Screen.BOTTOM - 300, .width = 600, .height = 140, .id = "tutorial", .parent = &v},
       japanese ? "images/opening/taptotutorial_jp.png" : "images/opening/taptotutorial_en.png");
-  mark_ = engine::newImage({.x = Screen.RIGHT - 110, .y = Screen.BOTTOM - 70, .width = 183, .height = 55, .parent = &v},
-                           "images/opening/brand_logo.png");
-  for (const auto& hidden : {background_, fish_, logo_, subLogo_, start_, tutorialLink_, mark_}) hidden->alpha = 0;
+  mark_ = engine::newImage(
+      {.x = Screen.RIGHT - 110, .y = Screen.BOTTOM - 70, .width = 183, .height = 55, .parent = &v},
+      "images/opening/brand_logo.png");
+  for (const auto& hidden : {background_, fish_, logo_, subLogo_, start_, tutorialLink_, mark_})
+    hidden->alpha = 0;
 
   auto act = [this](engine::Node& button) { onButton(button); };
   start_->onTouch = share::buttonListener(act, {.sound = "start"});
@@ -192,7 +194,8 @@ void Opening::buildControlChoice() {
   choice_ = engine::newGroup(&view());
   choice_->alpha = 0;
   engine::Group& group = *choice_;
-  auto dim = engine::newRect({.x = 360, .y = 640, .width = Screen.WIDTH, .height = Screen.HEIGHT, .parent = &group});
+  auto dim =
+      engine::newRect({.x = 360, .y = 640, .width = Screen.WIDTH, .height = Screen.HEIGHT, .parent = &group});
   dim->fill = {0, 0, 0, 0.5f};
   utils::ShadowLabel title = opening::label(group, "Choose control", 360, 640 - 140, 80, 0.8f, FontNum);
   utils::colorFont(title, kTitleGold.r, kTitleGold.g, kTitleGold.b);
@@ -224,36 +227,41 @@ void Opening::startTitle() {
                                                       .alpha = 1.0f,
                                                       .onComplete = [this] { showButtons(); }});
                            }});
-  App->tweens().to(background_, {.time = 1300, .easing = engine::Easing::InOutQuad, .alpha = 1.0f, .onComplete = [this] {
-                                   App->tweens().to(fish_, {.time = 600,
-                                                            .easing = engine::Easing::InOutQuad,
-                                                            .xScale = 1.0f,
-                                                            .yScale = 1.0f,
-                                                            .alpha = 1.0f});
-                                   App->tweens().to(mark_, {.time = 800, .easing = engine::Easing::InOutQuad, .alpha = 1.0f});
-                                   pan();
-                                 }});
+  App->tweens().to(background_,
+                   {.time = 1300, .easing = engine::Easing::InOutQuad, .alpha = 1.0f, .onComplete = [this] {
+                      App->tweens().to(fish_, {.time = 600,
+                                               .easing = engine::Easing::InOutQuad,
+                                               .xScale = 1.0f,
+                                               .yScale = 1.0f,
+                                               .alpha = 1.0f});
+                      App->tweens().to(mark_,
+                                       {.time = 800, .easing = engine::Easing::InOutQuad, .alpha = 1.0f});
+                      pan();
+                    }});
 }
 
 // Start and the tutorial link take touches from here on: until now they were
 // at alpha 0.
 void Opening::showButtons() {
   App->tweens().to(logo_, {.time = 50, .easing = engine::Easing::InOutQuad, .xScale = 1.0f, .yScale = 1.0f});
-  App->tweens().to(subLogo_, {.time = 200,
-                              .easing = engine::Easing::OutBack,
-                              .x = kSubLogoX,
-                              .alpha = 1.0f,
-                              .onComplete = [this] { pulse(); }});
+  App->tweens().to(
+      subLogo_,
+      {.time = 200, .easing = engine::Easing::OutBack, .x = kSubLogoX, .alpha = 1.0f, .onComplete = [this] {
+         pulse();
+       }});
 }
 void Opening::pan() {
   opening::PanTarget target = opening::nextPan(background_->x, excess_);
-  App->tweens().to(background_, {.time = kPanMs, .x = target.x, .y = target.y, .onComplete = [this] { pan(); }});
+  App->tweens().to(background_,
+                   {.time = kPanMs, .x = target.x, .y = target.y, .onComplete = [this] { pan(); }});
 }
 
 // Only a player who has been through the tutorial sees its link.
 void Opening::pulse() {
   const float alpha = start_->alpha < 0.21f ? 1.0f : 0.2f;
-  App->tweens().to(start_, {.time = 2000, .easing = engine::Easing::InOutQuad, .alpha = alpha, .onComplete = [this] { pulse(); }});
+  App->tweens().to(
+      start_,
+      {.time = 2000, .easing = engine::Easing::InOutQuad, .alpha = alpha, .onComplete = [this] { pulse(); }});
   if (user::profile.is_tutorial_done == 1)
     App->tweens().to(tutorialLink_, {.time = 2000, .easing = engine::Easing::InOutQuad, .alpha = alpha});
 }

@@ -58,11 +58,11 @@ TEST(FishingFeesTest, TheFeesOfAnAreaDecideWhatCanBePaidAndTheForcedReturn) {
     bool free, goldPayable, diamondPayable, forced;
   };
   const Case cases[] = {
-      {"AR0001", 0, 0, true, true, true, false},       // the starting area costs nothing
-      {"AR0002", 500, 0, false, true, false, false},   // 100 gold or 1 diamond
+      {"AR0001", 0, 0, true, true, true, false},      // the starting area costs nothing
+      {"AR0002", 500, 0, false, true, false, false},  // 100 gold or 1 diamond
       {"AR0002", 50, 1, false, false, true, false},
-      {"AR0002", 50, 0, false, false, false, true},    // neither: back to the map
-      {"AR0404", 0, 0, true, true, true, false},       // an area the data does not know
+      {"AR0002", 50, 0, false, false, false, true},     // neither: back to the map
+      {"AR0404", 0, 0, true, true, true, false},        // an area the data does not know
       {"AR9001", 500, 500, false, true, false, false},  // no diamond fee: not offered
       {"AR9001", 50, 500, false, false, false, true},
   };
@@ -183,11 +183,25 @@ TEST_F(HomeTest, TheConfirmationShowsWhatCanBePaidAndWhatIsShort) {
     std::vector<std::string> buttons, hiddenButtons, texts, hiddenTexts;
   };
   const Case cases[] = {
-      {500, 0, "AR0002", {"confirm_btn_gold"}, {"confirm_btn_diamond"}, {"ダイヤモンドが足りません"},
+      {500,
+       0,
+       "AR0002",
+       {"confirm_btn_gold"},
+       {"confirm_btn_diamond"},
+       {"ダイヤモンドが足りません"},
        {"ゴールドが足りません"}},
-      {50, 5, "AR0002", {"confirm_btn_diamond"}, {"confirm_btn_gold"}, {"ゴールドが足りません"},
+      {50,
+       5,
+       "AR0002",
+       {"confirm_btn_diamond"},
+       {"confirm_btn_gold"},
+       {"ゴールドが足りません"},
        {"ダイヤモンドが足りません"}},
-      {0, 0, "AR0001", {"confirm_btn_diamond"}, {"confirm_btn_gold"},
+      {0,
+       0,
+       "AR0001",
+       {"confirm_btn_diamond"},
+       {"confirm_btn_gold"},
        {"このエリアは入漁料がかかりません", "無料"},
        {"ゴールドが足りません", "ダイヤモンドが足りません", "ゴールドで支払う"}},
   };

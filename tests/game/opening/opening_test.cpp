@@ -40,8 +40,8 @@ TEST(OpeningPanTest, TheBackgroundPansBetweenItsTwoCornersAndNeverTheWrongWay) {
     opening::PanTarget target;
   };
   const Case cases[] = {
-      {0, 1280, -180, {-360, -120}},  // from the centre to the far corner
-      {0, 1280, -360, {0, 0}},        // and back
+      {0, 1280, -180, {-360, -120}},     // from the centre to the far corner
+      {0, 1280, -360, {0, 0}},           // and back
       {-200, 1480, -180, {-360, -200}},  // a screen taller than the picture
   };
   for (const Case& c : cases) {
@@ -132,7 +132,8 @@ TEST_F(OpeningTest, TheTutorialPromptRestartsTheTutorialOnlyInTheStartingArea) {
     const char* button;
     bool restarts;
   };
-  const Case cases[] = {{"AR0001", "images/btn/btn_yes.png", true}, {"AR0002", "images/btn/btn_no.png", false}};
+  const Case cases[] = {{"AR0001", "images/btn/btn_yes.png", true},
+                        {"AR0002", "images/btn/btn_no.png", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.area);
     prepare(0, 0, c.area, 1);

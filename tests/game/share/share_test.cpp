@@ -278,7 +278,8 @@ TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {
 
 TEST_F(ShareTest, ADimLayerSwallowsTouchesFromItsFirstFrameUntilItsFadeOutEnds) {
   std::vector<std::string> acted;
-  auto button = engine::newRect({.x = 360, .y = 640, .width = 200, .height = 80, .id = "btn_under", .parent = scene.get()});
+  auto button = engine::newRect(
+      {.x = 360, .y = 640, .width = 200, .height = 80, .id = "btn_under", .parent = scene.get()});
   button->onTouch = share::buttonListener([&](engine::Node& b) { acted.push_back(b.id); });
   auto dim = share::newDim(*scene);
 

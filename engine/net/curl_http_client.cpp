@@ -3,6 +3,7 @@
 #include <SDL_log.h>
 #include <curl/curl.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,6 +42,10 @@ struct CurlHttpClient::Transfer {
 };
 
 namespace {
+
+// Even a request that may take as long as it needs gives up on a server that
+// never takes the connection.
+constexpr long kConnectTimeoutMs = 10000;
 
 std::size_t receive(char* data, std::size_t size, std::size_t count, void* userData) {
   auto* transfer = static_cast<CurlHttpClient::Transfer*>(userData);
@@ -162,6 +167,7 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& re
   curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   // Refused before the body when the server says its length up front.
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
   // Signals would interrupt the game's other threads (SDL's audio among them).
@@ -181,9 +187,7 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& re
   transfers_[easy] = std::move(transfer);
 }
 
-void CurlHttpClient::poll() {
-  std::vector<std::pair<Completion, Response>> ready;
-  ready.swap(waiting_);
+void CurlHttpClient::collectFinished() {
   int running = 0;
   curl_multi_perform(multi_, &running);
   int left = 0;
@@ -210,12 +214,29 @@ void CurlHttpClient::poll() {
       std::string error = placeDownload(*transfer, response);
       if (!error.empty()) response = failure(transfer->url, error);
     }
-    ready.emplace_back(std::move(transfer->done), std::move(response));
+    waiting_.emplace_back(std::move(transfer->done), std::move(response));
   }
+}
+
+void CurlHttpClient::poll() {
+  collectFinished();
+  std::vector<std::pair<Completion, Response>> ready;
+  ready.swap(waiting_);
   // Completions run last, so one that starts a new request finds the client
   // in a settled state.
   for (auto& [done, response] : ready) {
     if (done) done(response);
+  }
+}
+
+void CurlHttpClient::wait(double ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+  for (;;) {
+    collectFinished();
+    if (!waiting_.empty() || transfers_.empty()) return;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
   }
 }
 

@@ -13,7 +13,7 @@ namespace engine::net {
 struct Request {
   std::string url{};
   std::vector<std::pair<std::string, std::string>> headers{};  // name, value
-  int timeoutMs = 0;                                           // 0 waits as long as it takes
+  int timeoutMs = 0;  // the whole request; 0 has no limit once connected (connecting has 10 s)
   // A reply body longer than this ends the transfer as failed; 0 takes any.
   std::size_t maxBytes = 0;
 };
@@ -55,6 +55,10 @@ class HttpClient {
                         const std::filesystem::path& relative, Completion done) = 0;
 
   virtual void poll() = 0;
+  // Lets the transfers run for up to `ms` while the frame has nothing else to
+  // do, and returns as soon as one has finished; its completion still waits
+  // for poll().
+  virtual void wait(double ms) = 0;
   virtual bool busy() const = 0;  // requests in flight or completions waiting for poll()
 };
 

@@ -34,6 +34,7 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
     case Kind::Move:
     case Kind::Release:
       if (!readNumber(in, c.x) || !readNumber(in, c.y)) return name + " needs X Y";
+      if (!atEnd(in) && (!(in >> c.finger) || c.finger < 1)) return name + "'s finger is a number from 1";
       break;
     case Kind::Key:
       if (!(in >> c.text) || c.text != "back") return "key needs the name back";
@@ -67,6 +68,13 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       c.text = rest;
       return "";
     }
+    case Kind::Autoplay: {
+      float count;
+      if (!readNumber(in, count) || count < 1 || count != static_cast<int>(count))
+        return "autoplay needs a number of casts";
+      c.count = static_cast<int>(count);
+      break;
+    }
     case Kind::Shake:
     case Kind::Quit:
       break;
@@ -90,6 +98,7 @@ Script parseScript(std::istream& in) {
       {"network", Kind::Network},
       {"goto", Kind::Goto},
       {"screenshot", Kind::Screenshot},
+      {"autoplay", Kind::Autoplay},
       {"quit", Kind::Quit},
   };
   Script script;
@@ -112,6 +121,7 @@ Script parseScript(std::istream& in) {
     }
     ScriptCommand command{kind->second};
     command.line = line;
+    command.source = text.substr(0, text.find_last_not_of(" \t\r") + 1);
     std::string error = parseArguments(command, name, words);
     if (!error.empty()) {
       script.errorLine = line;
@@ -124,14 +134,18 @@ Script parseScript(std::istream& in) {
 }
 
 bool ScriptRunner::finished() const {
-  return next_ >= script_.commands.size() && !tapRelease_ && runtime_.now() >= waitUntil_;
+  return next_ >= script_.commands.size() && !tapRelease_ && !autoplayDone_ && runtime_.now() >= waitUntil_;
 }
 
 bool ScriptRunner::runDue() {
   if (tapRelease_) {
-    runtime_.touch().release(kFinger, tapRelease_->x, tapRelease_->y);
+    runtime_.touch().release(tapRelease_->finger, tapRelease_->x, tapRelease_->y);
     tapRelease_.reset();
     return true;
+  }
+  if (autoplayDone_) {
+    if (!autoplayDone_()) return true;
+    autoplayDone_ = nullptr;
   }
   while (next_ < script_.commands.size() && runtime_.now() >= waitUntil_ && !runtime_.quitRequested()) {
     const ScriptCommand& c = script_.commands[next_++];
@@ -148,23 +162,24 @@ bool ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
 }
 
 bool ScriptRunner::run(const ScriptCommand& c) {
+  std::fprintf(stderr, "script %d: %s\n", c.line, c.source.c_str());
   Touch& touch = runtime_.touch();
   switch (c.kind) {
     case Kind::Wait:
       waitUntil_ = runtime_.now() + c.ms;
       break;
     case Kind::Tap:
-      touch.press(kFinger, c.x, c.y);
-      tapRelease_ = Point{c.x, c.y};
+      touch.press(c.finger, c.x, c.y);
+      tapRelease_ = TapRelease{c.finger, c.x, c.y};
       break;
     case Kind::Press:
-      touch.press(kFinger, c.x, c.y);
+      touch.press(c.finger, c.x, c.y);
       break;
     case Kind::Move:
-      touch.move(kFinger, c.x, c.y);
+      touch.move(c.finger, c.x, c.y);
       break;
     case Kind::Release:
-      touch.release(kFinger, c.x, c.y);
+      touch.release(c.finger, c.x, c.y);
       break;
     case Kind::Key:
       runtime_.handleKey({c.text, KeyPhase::Down});
@@ -185,6 +200,10 @@ bool ScriptRunner::run(const ScriptCommand& c) {
     case Kind::Screenshot:
       renderer_.drawFrame(runtime_.stage(), Runtime::kBackground);
       if (!renderer_.saveScreenshot(c.text)) return fail(c, "cannot write " + c.text);
+      break;
+    case Kind::Autoplay:
+      if (!runtime_.autoplay()) return fail(c, "autoplay is not offered by this game");
+      autoplayDone_ = runtime_.autoplay()(c.count);
       break;
     case Kind::Quit:
       runtime_.quit(0);

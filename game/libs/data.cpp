@@ -137,7 +137,12 @@ Table readTable(std::istream& text, const std::vector<std::string>& numbers) {
   Table rows;
   std::vector<std::string> columns;
   bool haveHeader = false;
-  for (std::string line; std::getline(text, line);) {
+  // Editors on Windows put a byte-order mark before the header; left in, it
+  // would rename the first column and every lookup by id would miss.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  bool firstLine = true;
+  for (std::string line; std::getline(text, line); firstLine = false) {
+    if (firstLine && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
     if (line.size() <= 1) continue;  // blank lines and lone carriage returns
     std::vector<std::string> fields = utils::split(line, '\t');
     if (!haveHeader) {

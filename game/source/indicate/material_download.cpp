@@ -24,8 +24,11 @@ std::string materialListUrl(const std::string& area_id) {
 
 engine::net::Request materialListRequest(const std::string& area_id) {
   // The server answers in Japanese whatever the player's language.
+  // A server that accepts and never answers would otherwise hold the screen
+  // for ever; the list gets the files' time-out.
   return {.url = materialListUrl(area_id),
           .headers = {{"Content-Type", "application/json; charset=utf-8"}, {"ACCEPT-LANGUAGE", "ja"}},
+          .timeoutMs = init::dlTimeOut * 1000,
           .maxBytes = init::materialListMaxBytes};
 }
 
@@ -224,6 +227,8 @@ void MaterialDownload::finished(std::size_t index, int attempt, const engine::ne
     return;
   }
   ++fetchedCount_;
+  std::error_code error;
+  bytesFetched_ += fs::file_size(dataFolder_ / entry.storagePath(), error);
   if (next_ < materialQueue_.size()) startNext();
   if (events_.progress) events_.progress(percent());
   if (presentCount_ + fetchedCount_ >= total_ && events_.done) events_.done();

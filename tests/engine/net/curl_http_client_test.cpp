@@ -24,10 +24,11 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// Polls as the frame loop does until nothing is in flight; the cap only
-// keeps a broken client from hanging the test run.
+// Polls as the frame loop does until nothing is in flight; the cap, far above
+// any request's time-out, only keeps a broken client from hanging the run.
 void pollUntilSettled(HttpClient& client) {
-  for (int frame = 0; frame < 2000 && client.busy(); ++frame) {
+  auto cap = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (client.busy() && std::chrono::steady_clock::now() < cap) {
     client.poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -170,6 +171,21 @@ TEST_F(CurlHttpClientTest, FailedOrRefusedDownloadLeavesTheOldFileAsItWas) {
             1);
 }
 
+// The frame's spare time carries a transfer through to its end, so the next
+// one can start at once instead of a frame or three later.
+TEST_F(CurlHttpClientTest, WaitRunsTheTransfersUntilOneHasFinished) {
+  std::optional<Response> reply;
+  client.get({.url = server.url("/picture.png"), .timeoutMs = 60000}, [&](const Response& r) { reply = r; });
+  client.wait(60000);
+  EXPECT_FALSE(reply.has_value());  // completions still come only from poll()
+  client.poll();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->body, picture);
+
+  client.wait(60000);  // nothing in flight: back at once
+  EXPECT_FALSE(client.busy());
+}
+
 TEST_F(CurlHttpClientTest, DownloadOutsideTheFolderFailsAndWritesNothing) {
   Response reply = download(server.url("/picture.png"), "materials/../../escaped.png");
   EXPECT_TRUE(reply.failed);
@@ -245,8 +261,10 @@ TEST_F(CurlHttpClientTest, UnreachableOrForbiddenAddressesFail) {
 TEST_F(CurlHttpClientTest, HttpsRefusesAServerWhoseCertificateIsNotTrusted) {
   UntrustedHttpsServer server(folder);
   if (!server.running()) GTEST_SKIP() << "the openssl command is not available";
+  // The handshake takes seconds in a sanitizer build on a busy machine; the
+  // time-out must never be what ends it.
   Response reply;
-  client.get({.url = server.url(), .timeoutMs = 5000}, [&](const Response& r) { reply = r; });
+  client.get({.url = server.url(), .timeoutMs = 120000}, [&](const Response& r) { reply = r; });
   pollUntilSettled(client);
   EXPECT_TRUE(reply.failed);
   EXPECT_THAT(reply.error, HasSubstr("certificate"));

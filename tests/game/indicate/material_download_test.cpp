@@ -94,10 +94,11 @@ TEST(MaterialListTest, AWrongTotalCountsTheEntries) {
   EXPECT_EQ(list->entries.size(), 1u);
 }
 
-TEST(MaterialListTest, TheListRequestAsksForTheAreaInJapanese) {
+TEST(MaterialListTest, TheListRequestAsksForTheAreaInJapaneseAndGivesUpLikeAFile) {
   init::apiStgUrl = "http://stg.example/api/";
   engine::net::Request request = materialListRequest("AR0002");
   EXPECT_EQ(request.url, "http://stg.example/api/material_list/?area_id=AR0002&im=.jpg");
+  EXPECT_EQ(request.timeoutMs, 15000);
   EXPECT_EQ(request.headers,
             (std::vector<std::pair<std::string, std::string>>{
                 {"Content-Type", "application/json; charset=utf-8"}, {"ACCEPT-LANGUAGE", "ja"}}));

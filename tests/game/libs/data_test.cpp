@@ -9,8 +9,10 @@ namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(KELPRA_TEST_DIR) / "libs" / "fixtures";
 
-TEST(ReadFileTest, CrLfEndingsAndSkippedLinesReadLikeLf) {
-  for (const char* file : {"lf.dat", "crlf.dat"}) {
+// bom.dat is crlf.dat behind a UTF-8 byte-order mark, which must not become
+// part of the first column's name.
+TEST(ReadFileTest, CrLfEndingsAByteOrderMarkAndSkippedLinesReadLikeLf) {
+  for (const char* file : {"lf.dat", "crlf.dat", "bom.dat"}) {
     SCOPED_TRACE(file);
     Table rows = readFile(kFixtures / "crlf" / file, {"gold"});
     ASSERT_EQ(rows.size(), 3u);

@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/runtime/outside_text.h"
+
 namespace engine {
 namespace {
 
@@ -52,7 +54,7 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       std::string rest;
       std::getline(in, rest);
       if (rest.find_first_not_of(" \t") != std::string::npos) {
-        c.record = nlohmann::json::parse(rest, nullptr, false);
+        c.record = parseBoundedJson(rest);
         if (c.record.is_discarded() || !c.record.is_object()) return "goto's record is not a JSON object";
       }
       return "";
@@ -65,6 +67,13 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       if (rest.empty()) return "screenshot needs a file";
       c.text = rest;
       return "";
+    }
+    case Kind::Autoplay: {
+      float count;
+      if (!readNumber(in, count) || count < 1 || count != static_cast<int>(count))
+        return "autoplay needs a number of casts";
+      c.count = static_cast<int>(count);
+      break;
     }
     case Kind::Shake:
     case Kind::Quit:
@@ -89,6 +98,7 @@ Script parseScript(std::istream& in) {
       {"network", Kind::Network},
       {"goto", Kind::Goto},
       {"screenshot", Kind::Screenshot},
+      {"autoplay", Kind::Autoplay},
       {"quit", Kind::Quit},
   };
   Script script;
@@ -124,7 +134,7 @@ Script parseScript(std::istream& in) {
 }
 
 bool ScriptRunner::finished() const {
-  return next_ >= script_.commands.size() && !tapRelease_ && runtime_.now() >= waitUntil_;
+  return next_ >= script_.commands.size() && !tapRelease_ && !autoplayDone_ && runtime_.now() >= waitUntil_;
 }
 
 bool ScriptRunner::runDue() {
@@ -132,6 +142,10 @@ bool ScriptRunner::runDue() {
     runtime_.touch().release(tapRelease_->finger, tapRelease_->x, tapRelease_->y);
     tapRelease_.reset();
     return true;
+  }
+  if (autoplayDone_) {
+    if (!autoplayDone_()) return true;
+    autoplayDone_ = nullptr;
   }
   while (next_ < script_.commands.size() && runtime_.now() >= waitUntil_ && !runtime_.quitRequested()) {
     const ScriptCommand& c = script_.commands[next_++];
@@ -186,6 +200,10 @@ bool ScriptRunner::run(const ScriptCommand& c) {
     case Kind::Screenshot:
       renderer_.drawFrame(runtime_.stage(), Runtime::kBackground);
       if (!renderer_.saveScreenshot(c.text)) return fail(c, "cannot write " + c.text);
+      break;
+    case Kind::Autoplay:
+      if (!runtime_.autoplay()) return fail(c, "autoplay is not offered by this game");
+      autoplayDone_ = runtime_.autoplay()(c.count);
       break;
     case Kind::Quit:
       runtime_.quit(0);

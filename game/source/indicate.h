@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -29,6 +30,9 @@ struct LoadingParams {
   static LoadingParams from(const nlohmann::json& params);
 };
 
+// Leaves the scene on screen for the loading screen, with a cross-fade of 300 ms.
+void openLoadingScreen(const LoadingParams& loading);
+
 // The last parameters the loading screen was opened with; opened without
 // any, it uses these again.
 inline nlohmann::json page_params = nlohmann::json::object();
@@ -54,6 +58,7 @@ class Indicate : public GameScene {
   void leaveAfterTexts();
   void leaveLoadingScreen();
   void returnToOpening();
+  void logDownload() const;
 
   LoadingParams params_;
   std::shared_ptr<engine::Text> messageLabel_;
@@ -61,6 +66,7 @@ class Indicate : public GameScene {
   std::shared_ptr<engine::Group> busyBar_;
   std::shared_ptr<engine::Image> marker_;
   std::shared_ptr<indicate::MaterialDownload> download_;
+  std::chrono::steady_clock::time_point listAsked_;
 };
 
 }  // namespace game::source

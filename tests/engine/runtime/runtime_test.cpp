@@ -45,7 +45,7 @@ TEST_F(WithFakes, EachFrameDeliversRepliesFinishedSoundsTimersAndTweens) {
   std::vector<std::string> order;
   http->get({.url = "http://127.0.0.1/list"}, [&](const net::Response&) { order.push_back("reply"); });
   http->reply(0, 200, "[]");
-  mixer->setFinishedListener([&](int channel) { order.push_back("finished " + std::to_string(channel)); });
+  mixer->setFinishedListener([&](int channel, audio::SoundId) { order.push_back("finished " + std::to_string(channel)); });
   auto sound = mixer->load("click.ogg");
   mixer->play(3, sound, {});
   mixer->finish(3);

@@ -35,10 +35,6 @@ struct CurlHttpClient::Transfer {
 
 namespace {
 
-// Even a request that may take as long as it needs gives up on a server that
-// never takes the connection.
-constexpr long kConnectTimeoutMs = 10000;
-
 std::size_t receive(char* data, std::size_t size, std::size_t count, void* userData) {
   auto* transfer = static_cast<CurlHttpClient::Transfer*>(userData);
   std::size_t bytes = size * count;
@@ -124,7 +120,7 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& re
   curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
   // Signals would interrupt the game's other threads (SDL's audio among them).
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   // Addresses come from the server's replies: nothing but the web, with

@@ -126,7 +126,12 @@ SdlMixer::SdlMixer(int bufferFrames) {
 
 SdlMixer::~SdlMixer() {
   if (!open_) return;
-  stopping_ = true;
+  {
+    // Under the lock, or the worker could miss the wake-up between its test
+    // and its wait.
+    std::lock_guard lock(decodeMutex_);
+    stopping_ = true;
+  }
   decodeWanted_.notify_all();
   decoder_.join();
   takeDecoded();  // frees what the worker finished

@@ -3,37 +3,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "game/libs/data.h"
 #include "game/libs/db.h"
 #include "game/source/play/result.h"
 
-// The texts and decisions of the footer's windows: the tackle advice, today's
-// catches and the hint window's switch.
-namespace game::source::play {
-
-// The size classes a line of this strength (g) suits, smallest first.
-std::vector<std::string> lineSizeSet(double strength);
-
-enum class Fit { Suits, TooLarge, TooSmall };
-
-// Whether an item (its xs to xl flags) suits the line's classes, and if not
-// which way it is off: the sums of the class numbers (xs 1 to xl 5) decide.
-Fit fitToLine(const data::Row& item, const std::vector<std::string>& lineSet);
-
-struct TackleAdvice {
-  std::string sizeList;
-  std::string line1;
-  std::string line2;
-  std::string line3;
-  bool allSuit = false;  // the short window, without the icon
-};
-
-// The advice on the equipped rod, bait and hook against the line, in the
-// player's language. A missing item counts as suiting.
-TackleAdvice tackleAdvice(const data::Row* rod, const data::Row* bait, const data::Row* hook,
-                          double lineStrength);
+// The texts and decisions of the footer's windows: today's catches and the
+// hint window's switch.
+namespace game::play {
 
 // One row of today's catches as it is shown.
 struct TodayRowTexts {
@@ -62,4 +38,4 @@ bool switchHintsOff();
 // nor the empty-tackle notice showing.
 bool mayShowHint(bool adviceShowing, bool noticeShowing);
 
-}  // namespace game::source::play
+}  // namespace game::play

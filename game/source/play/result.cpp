@@ -1,6 +1,5 @@
 #include "game/source/play/result.h"
 
-#include <cmath>
 #include <map>
 #include <optional>
 
@@ -10,7 +9,7 @@
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
 
-namespace game::source::play {
+namespace game::play {
 
 namespace {
 
@@ -51,14 +50,12 @@ std::int64_t timeHundredths(int seconds) {
   return seconds < 300 ? 400 - seconds : 100;
 }
 
-// 1 + (d - 5) / 20 for a hook-set beyond 5 m, over 200000; the distance is
-// taken to a tenth of a millimetre, which the line's steps never go below.
-std::int64_t distanceScaled(double metres) {
-  std::int64_t tenthsOfMm = std::llround(metres * 10000);
-  return tenthsOfMm >= 50000 ? 150000 + tenthsOfMm : 200000;
+// 1 + (d - 5) / 20 for a hook-set beyond 5 m, in 2000ths.
+std::int64_t distanceScaled(Centimetres distance) {
+  return distance >= 500 ? 1500 + distance : 2000;
 }
 
-constexpr std::int64_t kScoreScale = 100LL * 10 * 10 * 100 * 100 * 200000;
+constexpr std::int64_t kScoreScale = 100LL * 10 * 10 * 100 * 100 * 2000;
 
 std::int64_t ceilDivide(std::int64_t numerator, std::int64_t denominator) {
   std::int64_t quotient = numerator / denominator;
@@ -67,15 +64,29 @@ std::int64_t ceilDivide(std::int64_t numerator, std::int64_t denominator) {
 
 }  // namespace
 
-Ending endingOf(bool landed, bool fishHooked, int line_vitality, int fish_vitality) {
-  if (landed) return Ending::Landed;
-  if (line_vitality <= 0) return Ending::Snapped;
-  if (fishHooked && fish_vitality <= 0) return Ending::GotAway;
-  return Ending::Empty;
+LandedFish landedFish(const PlayState& state) {
+  LandedFish fish;
+  if (state.hookedFish) {
+    const HookedFish& hooked = *state.hookedFish;
+    fish.fish_id = hooked.id;
+    fish.name_jp = hooked.row.text("name_jp");
+    fish.name_en = hooked.row.text("name_en");
+    fish.size = hooked.size;
+    fish.rank = hooked.rank;
+    fish.size_now = hooked.size_now;
+    fish.size_now_text = hooked.size_now_text;
+    fish.fishPer = hooked.fishPer;
+    fish.length = hooked.length;
+    fish.weight = hooked.weight;
+  }
+  fish.fish_vitality = state.fish_vitality;
+  fish.fightSeconds = state.fightSeconds;
+  fish.hitDistance = state.hitDistance;
+  return fish;
 }
 
 std::int64_t calcScore(const LandedFish& fish) {
-  // At most about 4e16 for a hook-set at 20 m, well inside 64 bits.
+  // At most about 4e14 for a hook-set at 20 m, well inside 64 bits.
   std::int64_t product = baseBySize(fish.size);
   product *= sizeNowHundredths(fish.size_now);
   product *= rankTenths(fish.rank);
@@ -150,11 +161,10 @@ bool consumeTackle(TackleKind kind, std::string_view item_id) {
   return tx.commit();
 }
 
-bool useTackleAfter(Ending ending, const Equipped& equipped) {
-  if (ending != Ending::Snapped && ending != Ending::GotAway) return false;
+bool useTackleAfterLoss(bool snapped, std::string_view bait_id, std::string_view hook_id) {
   db::Transaction tx;
-  bool ranOut = consumeTackle(TackleKind::Bait, equipped.bait_id);
-  if (ending == Ending::Snapped) ranOut = consumeTackle(TackleKind::Hook, equipped.hook_id) || ranOut;
+  bool ranOut = consumeTackle(TackleKind::Bait, bait_id);
+  if (snapped) ranOut = consumeTackle(TackleKind::Hook, hook_id) || ranOut;
   return tx.commit() && ranOut;
 }
 
@@ -183,4 +193,4 @@ Landing recordLanding(const LandedFish& fish, const TripPlace& place, std::strin
   return landing;
 }
 
-}  // namespace game::source::play
+}  // namespace game::play

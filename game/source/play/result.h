@@ -4,15 +4,12 @@
 #include <string>
 #include <string_view>
 
-// How a cast ends, what a landed fish is worth and what it leaves in the save.
-// Every function takes what it reads as arguments, so the fishing scene hands
-// over its state at the moment the cast ends.
-namespace game::source::play {
+#include "game/source/play/state.h"
 
-enum class Ending { Landed, Snapped, GotAway, Empty };
-
-// `landed` is endFight's argument; a fish counts as hooked from the hook-set.
-Ending endingOf(bool landed, bool fishHooked, int line_vitality, int fish_vitality);
+// What a landed fish is worth and what a cast's end leaves in the save. Every
+// function takes what it reads as arguments, so the fishing scene hands over
+// its state at the moment the cast ends.
+namespace game::play {
 
 // A landed fish as the fight leaves it: the species' columns and this catch's
 // figures after its size roll.
@@ -24,13 +21,16 @@ struct LandedFish {
   std::string rank;
   std::string size_now;  // this fish's class
   std::string size_now_text;
-  double fishPer = 1;  // this fish's share of the species' full size
-  int length = 0;      // mm
-  int weight = 0;      // g
+  int fishPer = 100;  // whole per cent of the species' full size
+  int length = 0;     // mm
+  int weight = 0;     // g
   int fish_vitality = 0;
   int fightSeconds = 0;
-  double hitDistance = 0;  // m
+  Centimetres hitDistance = 0;
 };
+
+// The hooked fish as the scene holds it when it is landed.
+LandedFish landedFish(const PlayState& state);
 
 // The score, which is also the gold a landing earns. Worked in whole numbers
 // so that a product such as 390 is not taken up to 391 by binary fractions.
@@ -76,15 +76,9 @@ enum class TackleKind { Bait, Hook };
 // is due). An item that never runs out, or that is no longer held, stays.
 bool consumeTackle(TackleKind kind, std::string_view item_id);
 
-struct Equipped {
-  std::string bait_id;
-  std::string hook_id;
-};
-
-// The tackle an ending that is not a landing uses up, in one save write:
-// a snapped line costs the bait and the hook, an escape the bait. True when
-// something ran out.
-bool useTackleAfter(Ending ending, const Equipped& equipped);
+// The tackle a lost fish costs, in one save write: a snapped line the bait
+// and the hook, an escape the bait. True when something ran out.
+bool useTackleAfterLoss(bool snapped, std::string_view bait_id, std::string_view hook_id);
 
 struct TripPlace {
   std::string area_id;
@@ -106,4 +100,4 @@ struct Landing {
 // later writes add to the new gold.
 Landing recordLanding(const LandedFish& fish, const TripPlace& place, std::string_view bait_id);
 
-}  // namespace game::source::play
+}  // namespace game::play

@@ -4,11 +4,11 @@
 
 #include "tests/game/play/catch_fixture.h"
 
-namespace game::source::play {
+namespace game::play {
 namespace {
 
 LandedFish catchOf(const char* size, const char* rank, const char* size_now, int weight, int vitality,
-                   int seconds, double hitDistance) {
+                   int seconds, Centimetres hitDistance) {
   LandedFish fish;
   fish.fish_id = "FS0001";
   fish.size = size;
@@ -23,7 +23,7 @@ LandedFish catchOf(const char* size, const char* rank, const char* size_now, int
 
 // A catch whose factors are all 1 but the base of 10 and the one under test.
 LandedFish plainCatch() {
-  return catchOf("s", "c", "xs", 500, 100, 300, 5);
+  return catchOf("s", "c", "xs", 500, 100, 300, 500);
 }
 
 struct ScoreCase {
@@ -39,11 +39,11 @@ LandedFish with(LandedFish fish, void (*change)(LandedFish&)) {
 
 TEST(CalcScore, TakesTheCeilingOfTheExactProduct) {
   const ScoreCase cases[] = {
-      {"m of rank a, caught l at 3000 g, 90 %, 60 s, 15 m", catchOf("m", "a", "l", 3000, 90, 60, 15), 115},
+      {"m of rank a, caught l at 3000 g, 90 %, 60 s, 15 m", catchOf("m", "a", "l", 3000, 90, 60, 1500), 115},
       {"xl of rank s, caught xl at 150000 g, full health, 500 s, 8 m",
-       catchOf("xl", "s", "xl", 150000, 100, 500, 8), 307},
+       catchOf("xl", "s", "xl", 150000, 100, 500, 800), 307},
       {"FS0044 forced xl, 90 kg, 300 s, hooked at 16.25 m: exactly 390",
-       catchOf("xl", "s", "xl", 90000, 100, 300, 16.25), 390},
+       catchOf("xl", "s", "xl", 90000, 100, 300, 1625), 390},
       {"weight 500 g", plainCatch(), 10},
       {"weight 501 g", with(plainCatch(), [](LandedFish& f) { f.weight = 501; }), 11},
       {"weight 2000 g", with(plainCatch(), [](LandedFish& f) { f.weight = 2000; }), 11},
@@ -59,9 +59,9 @@ TEST(CalcScore, TakesTheCeilingOfTheExactProduct) {
       {"a fight of 299 s", with(plainCatch(), [](LandedFish& f) { f.fightSeconds = 299; }), 11},
       {"a fight of 0 s", with(plainCatch(), [](LandedFish& f) { f.fightSeconds = 0; }), 40},
       {"a fight of 301 s", with(plainCatch(), [](LandedFish& f) { f.fightSeconds = 301; }), 10},
-      {"hooked at 4 m", with(plainCatch(), [](LandedFish& f) { f.hitDistance = 4; }), 10},
-      {"hooked just beyond 5 m", with(plainCatch(), [](LandedFish& f) { f.hitDistance = 5.1; }), 11},
-      {"hooked at 25 m", with(plainCatch(), [](LandedFish& f) { f.hitDistance = 25; }), 20},
+      {"hooked at 4 m", with(plainCatch(), [](LandedFish& f) { f.hitDistance = 400; }), 10},
+      {"hooked 1 cm beyond 5 m", with(plainCatch(), [](LandedFish& f) { f.hitDistance = 501; }), 11},
+      {"hooked at 25 m", with(plainCatch(), [](LandedFish& f) { f.hitDistance = 2500; }), 20},
       {"half health", with(plainCatch(), [](LandedFish& f) { f.fish_vitality = 50; }), 5},
       {"unknown species size", with(plainCatch(), [](LandedFish& f) { f.size = "xxl"; }), 0},
       {"unknown catch size", with(plainCatch(), [](LandedFish& f) { f.size_now = ""; }), 0},
@@ -84,14 +84,6 @@ TEST(ClassBadge, MapsTheClassesAndAddsThePlusForm) {
     EXPECT_EQ(classBadge(size, plus), badge);
   }
   EXPECT_EQ(classBadgePath("cls_sp"), "images/class/cls_sp.png");
-}
-
-TEST(EndingOf, TellsTheFourEndingsApart) {
-  EXPECT_EQ(endingOf(true, true, 40, 60), Ending::Landed);
-  EXPECT_EQ(endingOf(false, true, 0, 0), Ending::Snapped);
-  EXPECT_EQ(endingOf(false, true, 40, 0), Ending::GotAway);
-  // Between casts the fish's health is 0: an empty line is not an escape.
-  EXPECT_EQ(endingOf(false, false, 100, 0), Ending::Empty);
 }
 
 using SuccessTextTest = CatchTest;
@@ -180,21 +172,15 @@ TEST_F(TackleTest, TackleNoLongerHeldIsLeftAlone) {
   EXPECT_EQ(held("IT2001")->is_equip, 1);
 }
 
-TEST_F(TackleTest, EachEndingUsesItsShareOfTheTackle) {
-  const std::tuple<Ending, int, int> cases[] = {
-      {Ending::Snapped, 4, 9},
-      {Ending::GotAway, 4, 10},
-      {Ending::Empty, 5, 10},
-      // A landing uses its bait inside recordLanding.
-      {Ending::Landed, 5, 10},
-  };
-  for (const auto& [ending, bait, hook] : cases) {
-    SCOPED_TRACE(static_cast<int>(ending));
+TEST_F(TackleTest, ASnapCostsBaitAndHookAnEscapeTheBait) {
+  const std::tuple<bool, int, int> cases[] = {{true, 4, 9}, {false, 4, 10}};
+  for (const auto& [snapped, bait, hook] : cases) {
+    SCOPED_TRACE(snapped);
     db::deleteMyItem("IT2002");
     db::deleteMyItem("IT5002");
     db::addMyItem("IT2002", 5, 1);
     db::addMyItem("IT5002", 10, 1);
-    EXPECT_FALSE(useTackleAfter(ending, {"IT2002", "IT5002"}));
+    EXPECT_FALSE(useTackleAfterLoss(snapped, "IT2002", "IT5002"));
     EXPECT_EQ(held("IT2002")->num, bait);
     EXPECT_EQ(held("IT5002")->num, hook);
   }
@@ -203,7 +189,7 @@ TEST_F(TackleTest, EachEndingUsesItsShareOfTheTackle) {
 TEST_F(TackleTest, ASnapThatTakesTheLastBaitSaysSo) {
   db::addMyItem("IT2002", 1, 1);
   db::addMyItem("IT5002", 10, 1);
-  EXPECT_TRUE(useTackleAfter(Ending::Snapped, {"IT2002", "IT5002"}));
+  EXPECT_TRUE(useTackleAfterLoss(true, "IT2002", "IT5002"));
   EXPECT_FALSE(held("IT2002"));
   EXPECT_EQ(held("IT5002")->num, 9);
 }
@@ -264,4 +250,4 @@ TEST_F(LandingTest, RepeatCountsTheTripsCatchesOfTheSpecies) {
 }
 
 }  // namespace
-}  // namespace game::source::play
+}  // namespace game::play

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/display/image.h"
+#include "engine/display/node.h"
+#include "engine/display/shapes.h"
+
 #include "game/libs/db.h"
+#include "game/libs/utils.h"
 #include "game/source/play/result.h"
+#include "game/source/play/state.h"
 
 // The texts and decisions of the footer's windows: today's catches and the
 // hint window's switch.
@@ -39,3 +47,80 @@ bool switchHintsOff();
 bool mayShowHint(bool adviceShowing, bool noticeShowing);
 
 }  // namespace game::play
+
+namespace game::source::play {
+
+// What the footer asks of the fishing scene.
+struct FooterHost {
+  std::function<bool()> tutorialDone;
+  std::function<bool()> tackleBoxUp;
+  std::function<void()> openTackleBox;  // filled for its current category
+  std::function<void()> closeTackleBox;
+  std::function<void()> goHome;  // the go-home window
+  std::function<void()> loadEquipment;
+};
+
+// The footer with its three buttons, the hint window, the tackle advice
+// window, the empty-tackle notice and today's catches. Built hidden into the
+// given layer; its timers end with that layer.
+//
+//   footer_ = std::make_unique<Footer>(*windows, FooterHost{...});
+//   footer_->slideIn();                       // 1500 ms after the start
+//   footer_->showHint(120);                   // only while hints are on
+class Footer {
+ public:
+  Footer(engine::Group& layer, FooterHost host);
+
+  void slideIn();
+  // Slides away while the success screen shows; its guard swallows touches.
+  void slideAway();
+
+  void showHint(std::optional<double> text = std::nullopt);
+  void hideHint();
+  void showAdvice(const game::play::TackleAdvice& advice);
+  void hideAdvice();
+  // The caller clears isEquipChange: the notice is the one it was due for.
+  void showChangeEquip();
+  void hideChangeEquip();
+
+  void buildTodayList();
+  void openToday();
+  void closeToday();
+
+  bool todayUp() const { return todayUp_; }
+  bool adviceShowing() const;
+  bool noticeShowing() const;
+  bool hintShowing() const;
+  double hintText() const { return hintText_; }
+
+ private:
+  void buildFooter();
+  void buildHint();
+  void buildAdvice();
+  void buildNotice();
+  void buildToday();
+  void addTodayRow(engine::Group& row, const db::TodayFish& fish);
+  void onFooterButton(engine::Node& button);
+  // The 150 ms in which one sliding window leaves before the other comes.
+  void afterTheOtherLeaves(std::function<void()> open);
+
+  engine::Group& layer_;
+  FooterHost host_;
+  std::shared_ptr<engine::Group> footer_;
+  std::shared_ptr<engine::Rect> guard_;
+  std::shared_ptr<engine::Group> hint_;
+  utils::ShadowLabel hintLabel_;
+  double hintText_ = 90;
+  std::shared_ptr<engine::Group> advice_;
+  std::shared_ptr<engine::RoundedRect> adviceFrame_;
+  std::shared_ptr<engine::Image> adviceIcon_;
+  std::shared_ptr<engine::Image> adviceClose_;
+  std::shared_ptr<engine::Image> adviceYes_;
+  utils::ShadowLabel adviceTitle_, adviceSizeList_, adviceLine1_, adviceLine2_, adviceLine3_;
+  std::shared_ptr<engine::Group> notice_;
+  std::shared_ptr<engine::Group> today_;
+  std::shared_ptr<engine::Group> todayRows_;
+  bool todayUp_ = false;
+};
+
+}  // namespace game::source::play

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/display/image.h"
+#include "engine/display/node.h"
+#include "engine/display/shapes.h"
+#include "game/libs/utils.h"
 #include "game/source/play/state.h"
 
 // What a landed fish is worth and what a cast's end leaves in the save. Every
@@ -101,3 +107,67 @@ struct Landing {
 Landing recordLanding(const LandedFish& fish, const TripPlace& place, std::string_view bait_id);
 
 }  // namespace game::play
+
+namespace game::source::play {
+
+// A landing in the scene's state: the records and the gold written in one
+// save write, the catch counted, the score kept for the success screen and
+// the empty-tackle notice made due when the last bait went.
+game::play::Landing landCatch(game::play::PlayState& state, const std::string& area_id);
+
+// What the success sequence asks of the fishing scene.
+struct SuccessHost {
+  std::function<bool()> tutorialDone;
+  std::function<void()> leaveWater;   // the sea view rises, the rod flies off, the shadow goes
+  std::function<void()> backToWater;  // the sea view comes back down (2000 ms)
+  std::function<void()> resetCast;    // the next button's reset, with the footer back
+  std::function<void()> backToIdle;   // once the screen has gone: hint 90, the throw button
+  std::function<void(int step)> markTutorial;
+};
+
+// The landed fish rising out of the water, the success screen with its next
+// button, and the big-catch banner. Built hidden into the given layer.
+class SuccessScreen {
+ public:
+  static constexpr double kMoveUpMs = 4000;
+  static constexpr double kScreenMs = 6000;  // the sea view is back
+  static constexpr double kBadgeMs = 6600;
+  static constexpr double kArrivalMs = 7500;
+
+  SuccessScreen(engine::Group& layer, game::play::PlayState& state, SuccessHost host);
+
+  // Starts the sequence for a fish that landCatch has recorded.
+  void show(const game::play::LandedFish& fish, const game::play::Landing& landing);
+  // The reset's part: the banner's timer and tween end and it is hidden.
+  void hideBanner();
+  bool bannerShowing() const;
+  bool screenShowing() const;
+
+ private:
+  void build();
+  void fill(const game::play::LandedFish& fish, const game::play::Landing& landing);
+  void swimUp(const game::play::LandedFish& fish);
+  void moveUpScreen();
+  void showScreen();
+  void popBadge();
+  void arrive();
+  void next();
+  void after(const std::string& key, double delay, std::function<void()> fire);
+
+  engine::Group& layer_;
+  game::play::PlayState& state_;
+  SuccessHost host_;
+  game::play::LandedFish fish_;
+  game::play::Landing landing_;
+  std::shared_ptr<engine::Group> water_;  // the silhouette rising
+  std::shared_ptr<engine::Rect> white_;
+  std::shared_ptr<engine::Group> fishView_;
+  std::shared_ptr<engine::Group> screen_;
+  std::shared_ptr<engine::Image> badge_;
+  std::shared_ptr<engine::Image> banner_;
+  utils::ShadowLabel name_, secondName_, length_, weight_, health_, size_, time_, timeUnit_, timeTitle_,
+      repeat_, repeatUnit_, score_;
+};
+
+}  // namespace game::source::play
+

@@ -22,10 +22,11 @@ TEST(Script, ReadsEveryCommand) {
       "network off\n"
       "goto source.home {\"page\": \"#1\", \"n\": 2}\n"
       "screenshot /tmp/shots/home.png\n"
+      "autoplay 5\n"
       "quit\n");
   auto script = parseScript(in);
   ASSERT_EQ(script.errorLine, 0) << script.error;
-  ASSERT_EQ(script.commands.size(), 12u);
+  ASSERT_EQ(script.commands.size(), 13u);
   const auto& c = script.commands;
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_EQ(c[0].ms, 1500);
@@ -40,7 +41,9 @@ TEST(Script, ReadsEveryCommand) {
   EXPECT_EQ(c[9].record["page"], "#1");
   EXPECT_EQ(c[9].record["n"], 2);
   EXPECT_EQ(c[10].text, "/tmp/shots/home.png");
-  EXPECT_EQ(c[11].kind, Kind::Quit);
+  EXPECT_EQ(c[11].kind, Kind::Autoplay);
+  EXPECT_EQ(c[11].count, 5);
+  EXPECT_EQ(c[12].kind, Kind::Quit);
 }
 
 TEST(Script, ABadLineIsNamedByItsNumber) {
@@ -51,6 +54,7 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
       {"wait 10\njump 1 2\n", 2}, {"tap 10\n", 1},        {"wait soon\n", 1}, {"wait -5\n", 1},
       {"key home\n", 1},          {"network maybe\n", 1}, {"goto\n", 1},      {"goto a {broken\n", 1},
       {"goto a [1, 2]\n", 1},     {"screenshot\n", 1},    {"shake now\n", 1}, {"\n# fine\ntap 1 2 3\n", 3},
+      {"autoplay\n", 1},         {"autoplay 0\n", 1},   {"autoplay 2.5\n", 1},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.text);

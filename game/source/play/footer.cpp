@@ -1,6 +1,7 @@
 #include "game/source/play/footer.h"
 
 #include "game/source/play/placing.h"
+#include "game/source/play/play.h"
 
 #include <algorithm>
 #include <map>
@@ -128,11 +129,12 @@ bool showing(const std::shared_ptr<engine::Group>& window) {
 
 }  // namespace
 
-Footer::Footer(engine::Group& layer, FooterHost host) : layer_(layer), host_(std::move(host)) {
+Footer::Footer(engine::Group& layer, engine::Group& column, FooterHost host)
+    : layer_(layer), host_(std::move(host)) {
   buildToday();
   buildFooter();
   buildHint();
-  buildAdvice();
+  buildAdvice(column);
   buildNotice();
 }
 
@@ -243,7 +245,18 @@ bool Footer::hintShowing() const {
 
 // --- tackle advice ---
 
-void Footer::buildAdvice() {
+void Footer::buildAdvice(engine::Group& column) {
+  // The five equipped items stand 70 px apart from 280 px below the top.
+  auto area = placing::newRect({.x = static_cast<float>(Screen.LEFT) + 45, .y = static_cast<float>(Screen.TOP) + 420,
+                                .width = 90, .height = 350, .id = "btn_advice", .parent = &column});
+  area->isVisible = false;
+  area->isHitTestable = true;
+  area->onTouch = share::buttonListener([this](engine::Node&) {
+    if (!host_.tutorialDone()) return;
+    hideHint();
+    showAdvice(host_.advice());
+  });
+
   advice_ = newWindowGroup(layer_);
   adviceFrame_ = addFrame(*advice_, 700, 400);
   label(*advice_, adviceTitle_, "Tackle Advice", 0, -155, 40, kTitleOrange);
@@ -420,6 +433,24 @@ void Footer::closeToday() {
                                                  if (auto group = leaving.lock()) group->isVisible = false;
                                                }});
   host_.loadEquipment();
+}
+
+}  // namespace game::source::play
+
+namespace game::source::play {
+
+void Play::buildFooter() {
+  footerLayer_ = engine::newGroup(&view());
+  footer_ = std::make_unique<Footer>(
+      *footerLayer_, *adviceColumn_,
+      FooterHost{.tutorialDone = [this] { return tutorialDone(); },
+                 .tackleBoxUp = [this] { return tackleBoxUp_; },
+                 .openTackleBox = [this] { openTackleBox(); },
+                 .closeTackleBox = [this] { closeTackleBox(); },
+                 .goHome = [this] { showHomeConfirm(false); },
+                 .loadEquipment = [this] { loadEquipment(); },
+                 .advice = [this] { return state_.equipment.advice; }});
+  footer_->buildTodayList();
 }
 
 }  // namespace game::source::play

@@ -58,18 +58,20 @@ struct FooterHost {
   std::function<void()> closeTackleBox;
   std::function<void()> goHome;  // the go-home window
   std::function<void()> loadEquipment;
+  std::function<game::play::TackleAdvice()> advice;
 };
 
 // The footer with its three buttons, the hint window, the tackle advice
-// window, the empty-tackle notice and today's catches. Built hidden into the
-// given layer; its timers end with that layer.
+// window, the empty-tackle notice and today's catches, built hidden into the
+// given layer; the touch area over the equipment column that opens the
+// advice goes into `column`.
 //
-//   footer_ = std::make_unique<Footer>(*windows, FooterHost{...});
+//   footer_ = std::make_unique<Footer>(*windows, *column, FooterHost{...});
 //   footer_->slideIn();                       // 1500 ms after the start
 //   footer_->showHint(120);                   // only while hints are on
 class Footer {
  public:
-  Footer(engine::Group& layer, FooterHost host);
+  Footer(engine::Group& layer, engine::Group& column, FooterHost host);
 
   void slideIn();
   // Slides away while the success screen shows; its guard swallows touches.
@@ -96,7 +98,7 @@ class Footer {
  private:
   void buildFooter();
   void buildHint();
-  void buildAdvice();
+  void buildAdvice(engine::Group& column);
   void buildNotice();
   void buildToday();
   void addTodayRow(engine::Group& row, const db::TodayFish& fish);

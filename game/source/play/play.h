@@ -16,6 +16,8 @@
 #include "engine/scene/scene.h"
 #include "engine/widget/scroll_view.h"
 #include "game/source/play/fight.h"
+#include "game/source/play/footer.h"
+#include "game/source/play/result.h"
 #include "game/source/play/state.h"
 
 // "source.play": one fishing trip. The cast's cycle and the scene's life are in
@@ -155,6 +157,12 @@ class Play : public engine::Scene {
   void buildHomeWindow();
   void buildTackleBox();
   void drawEquipmentColumn();
+
+  // footer.cpp, result.cpp
+  void buildFooter();
+  void buildResult();
+  void showLanding();
+  void showLoss(Ending ending);
   void drawRodAndReel();
   void redrawLine();
   void drawReelLine();
@@ -195,6 +203,12 @@ class Play : public engine::Scene {
   std::string selectedItem_;
   std::string tackleMessage_;
   int marginLevel_ = 1;
+
+  std::shared_ptr<engine::Group> adviceColumn_, resultLayer_, footerLayer_;
+  std::unique_ptr<Footer> footer_;
+  std::unique_ptr<SuccessScreen> success_;
+  std::unique_ptr<LossMessage> lossMessage_;
+  bool tackleBoxUp_ = false;
 };
 
 // The fishing scene on screen, or nullptr.

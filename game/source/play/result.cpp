@@ -14,6 +14,7 @@
 #include "game/libs/utils.h"
 #include "game/source/play/footer.h"
 #include "game/source/play/placing.h"
+#include "game/source/play/play.h"
 
 namespace game::play {
 
@@ -242,13 +243,13 @@ game::play::Landing landCatch(game::play::PlayState& state, const std::string& a
   return landing;
 }
 
-SuccessScreen::SuccessScreen(engine::Group& layer, game::play::PlayState& state, SuccessHost host)
-    : layer_(layer), state_(state), host_(std::move(host)) {
+SuccessScreen::SuccessScreen(engine::Group& layer, engine::Group& water, game::play::PlayState& state,
+                             SuccessHost host)
+    : layer_(layer), water_(water), state_(state), host_(std::move(host)) {
   build();
 }
 
 void SuccessScreen::build() {
-  water_ = engine::newGroup(&layer_);
   white_ = placing::newRect({.x = cx(), .y = cy(), .width = static_cast<float>(Screen.WIDTH),
                             .height = static_cast<float>(Screen.HEIGHT), .parent = &layer_});
   white_->isVisible = false;
@@ -278,19 +279,17 @@ void SuccessScreen::after(const std::string& key, double delay, std::function<vo
 }
 
 void SuccessScreen::swimUp(const game::play::LandedFish& fish) {
-  water_->removeSelf();
-  water_ = engine::newGroup(&layer_);
-  water_->toBack();
+  if (silhouette_) silhouette_->removeSelf();
   const float bottom = static_cast<float>(Screen.BOTTOM);
-  auto silhouette = placing::newImageIn({.x = cx(), .y = bottom - 310, .parent = water_.get()},
-                                       utils::dataFilepath(), game::play::thumbShadowPath(fish.fish_id));
-  silhouette->rotation = 486;
-  silhouette->xScale = 0.2f;
-  silhouette->yScale = 0.5f;
-  silhouette->alpha = 0;
-  TranArr["success_shadow"] = App->tweens().to(silhouette, {.time = 5000,
+  silhouette_ = placing::newImageIn({.x = cx(), .y = bottom + 310, .parent = &water_}, utils::dataFilepath(),
+                                    game::play::thumbShadowPath(fish.fish_id));
+  silhouette_->rotation = 486;
+  silhouette_->xScale = 0.2f;
+  silhouette_->yScale = 0.5f;
+  silhouette_->alpha = 0;
+  TranArr["success_shadow"] = App->tweens().to(silhouette_, {.time = 5000,
                                                             .easing = engine::Easing::InOutQuad,
-                                                            .y = bottom - 580,
+                                                            .y = bottom + 580,
                                                             .xScale = 0.6f,
                                                             .yScale = 1.5f,
                                                             .rotation = 270.0f,
@@ -305,8 +304,8 @@ void SuccessScreen::moveUpScreen() {
 }
 
 void SuccessScreen::showScreen() {
-  water_->isVisible = false;
-  if (config::setting.vibration == 1) App->device().vibrate(500);
+  silhouette_->isVisible = false;
+  if (config::setting.vibration == 1) App->device().vibrate(100);
   sound::stopMusic("battle", {.time = 500});
   sound::playSound("success");
   sound::playMusic("success", {.time = 50, .loop = 0});
@@ -489,6 +488,81 @@ void SuccessScreen::next() {
                                 if (host_.backToIdle) host_.backToIdle();
                               }});
                 }});
+}
+
+LossMessage::LossMessage(engine::Group& layer) {
+  group_ = engine::newGroup(&layer);
+  group_->isVisible = false;
+  snapped_ = placing::newImage({.x = cx(), .y = cy(), .width = 574, .height = 139, .parent = group_.get()},
+                               "images/play/action_snapped.png");
+  gotAway_ = placing::newImage({.x = cx(), .y = cy(), .width = 438, .height = 129, .parent = group_.get()},
+                               "images/play/action_gotaway.png");
+  label(*group_, snappedText_, utils::getLang("play", 140), cx(), cy() + 110, 32);
+  label(*group_, gotAwayText_, utils::getLang("play", 150), cx(), cy() + 110, 32);
+}
+
+void LossMessage::show(bool snapped) {
+  snapped_->isVisible = snapped;
+  utils::visibleFont(snappedText_, snapped);
+  gotAway_->isVisible = !snapped;
+  utils::visibleFont(gotAwayText_, !snapped);
+  group_->alpha = 0;
+  group_->isVisible = true;
+  const char* hideKey = snapped ? "action_text_snapped" : "action_text_gotaway";
+  std::weak_ptr<engine::Group> shown = group_;
+  TranArr["loss_message"] = App->tweens().to(
+      group_, {.time = kFadeInMs, .easing = engine::Easing::OutQuad, .alpha = 1.0f, .onComplete = [shown, hideKey] {
+                 TimerArr[hideKey] = App->timers().start(kShownMs, [shown](const engine::TimerEvent&) {
+                   if (auto group = shown.lock()) group->isVisible = false;
+                 });
+               }});
+}
+
+void Play::buildResult() {
+  resultLayer_ = engine::newGroup(&view());
+  lossMessage_ = std::make_unique<LossMessage>(*resultLayer_);
+  success_ = std::make_unique<SuccessScreen>(
+      *resultLayer_, *backdrop_, state_,
+      SuccessHost{.tutorialDone = [this] { return tutorialDone(); },
+                  .leaveWater =
+                      [this] {
+                        fishShadow_->isVisible = false;
+                        tween("rod", rodView_, {.time = 500, .x = 3500.0f, .xScale = 20.0f, .yScale = 20.0f,
+                                                .alpha = 0.0f});
+                        tween("backdrop", backdrop_,
+                              {.time = 2000, .easing = engine::Easing::InOutQuad, .y = -(cy() + 300)});
+                      },
+                  .backToWater =
+                      [this] { tween("backdrop", backdrop_, {.time = 2000, .easing = engine::Easing::InOutQuad, .y = 0.0f}); },
+                  .resetCast =
+                      [this] {
+                        resetCast();
+                        footer_->slideIn();
+                      },
+                  .backToIdle =
+                      [this] {
+                        showHint(90);
+                        popInThrowButton();
+                      },
+                  .markTutorial = [this](int step) { markTutorial(step); }});
+}
+
+void Play::showLanding() {
+  const game::play::Landing landing = landCatch(state_, user::profile.area_id);
+  success_->show(game::play::landedFish(state_), landing);
+  footer_->slideAway();
+  loadEquipment();
+}
+
+void Play::showLoss(Ending ending) {
+  const bool snapped = ending == Ending::Snapped;
+  vibrate();
+  sound::playSound("line_broken");
+  lossMessage_->show(snapped);
+  sound::stopMusic("battle", {.time = 500});
+  const auto& gear = state_.equipment;
+  if (game::play::useTackleAfterLoss(snapped, gear.baitId, gear.hookId)) state_.playFlags.isEquipChange = true;
+  loadEquipment();
 }
 
 }  // namespace game::source::play

@@ -134,7 +134,8 @@ class SuccessScreen {
   static constexpr double kBadgeMs = 6600;
   static constexpr double kArrivalMs = 7500;
 
-  SuccessScreen(engine::Group& layer, game::play::PlayState& state, SuccessHost host);
+  // The fish's silhouette rises inside `water`, the sea view that moves up.
+  SuccessScreen(engine::Group& layer, engine::Group& water, game::play::PlayState& state, SuccessHost host);
 
   // Starts the sequence for a fish that landCatch has recorded.
   void show(const game::play::LandedFish& fish, const game::play::Landing& landing);
@@ -155,11 +156,12 @@ class SuccessScreen {
   void after(const std::string& key, double delay, std::function<void()> fire);
 
   engine::Group& layer_;
+  engine::Group& water_;
   game::play::PlayState& state_;
   SuccessHost host_;
   game::play::LandedFish fish_;
   game::play::Landing landing_;
-  std::shared_ptr<engine::Group> water_;  // the silhouette rising
+  std::shared_ptr<engine::Image> silhouette_;
   std::shared_ptr<engine::Rect> white_;
   std::shared_ptr<engine::Group> fishView_;
   std::shared_ptr<engine::Group> screen_;
@@ -167,6 +169,24 @@ class SuccessScreen {
   std::shared_ptr<engine::Image> banner_;
   utils::ShadowLabel name_, secondName_, length_, weight_, health_, size_, time_, timeUnit_, timeTitle_,
       repeat_, repeatUnit_, score_;
+};
+
+// The snapped or got-away message: a picture and a line of text that fade in
+// at the centre and go 2000 ms after they are in.
+class LossMessage {
+ public:
+  static constexpr double kFadeInMs = 1000;
+  static constexpr double kShownMs = 2000;
+
+  explicit LossMessage(engine::Group& layer);
+  void show(bool snapped);
+  bool showing() const { return group_->isVisible; }
+
+ private:
+  std::shared_ptr<engine::Group> group_;
+  std::shared_ptr<engine::Image> snapped_;
+  std::shared_ptr<engine::Image> gotAway_;
+  utils::ShadowLabel snappedText_, gotAwayText_;
 };
 
 }  // namespace game::source::play

@@ -78,6 +78,7 @@ void Play::buildTackleBox() {
 }
 
 void Play::openTackleBox() {
+  tackleBoxUp_ = true;
   buildTackleList(state_.tackleCategory);
   tackleBox_->isVisible = true;
   sound::playSound("equip_window");
@@ -85,6 +86,7 @@ void Play::openTackleBox() {
 }
 
 void Play::closeTackleBox() {
+  tackleBoxUp_ = false;
   tween("tackleBox", tackleBox_, {.time = 300, .easing = engine::Easing::InExpo, .y = cy() + 500,
                                   .onComplete = [this] { tackleBox_->isVisible = false; }});
   loadEquipment();

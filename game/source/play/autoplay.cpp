@@ -183,8 +183,10 @@ void Autoplay::fight(Play& play) {
 
 FightMove fightMove(const game::play::PlayState& state) {
   FightMove move;
-  move.reel = state.line_margin > 0 || (state.line_str_per < kTensionLimit && state.fish_power < 95);
-  move.rise = !move.reel && state.fish_power < 50 && state.line_margin < 50;
+  const bool clearOfLimit = state.line_str_per < kTensionLimit;
+  move.reel = state.line_margin > 0 || (state.fish_power < 60 && clearOfLimit);
+  // Raising the rod stores slack for free reeling once it comes down again.
+  move.rise = !move.reel && state.riseStock < game::play::kRiseStockMax && state.fish_power < 85 && clearOfLimit;
   return move;
 }
 

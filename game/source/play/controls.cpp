@@ -87,7 +87,7 @@ void Play::pressThrow() {
             .onComplete = [this] {
               if (!state_.playFlags.isThrow) state_.throwPhase = game::play::ThrowPhase::Ready;
             }});
-  if (!gyro_) startTimer("readyCounter", 1000, [this](const engine::TimerEvent&) { castLine(); });
+  if (!gyro_) runTimer("readyCounter", 1000, [this](const engine::TimerEvent&) { castLine(); });
 }
 
 // Once the cast is made a release only lands the line; before it, the
@@ -103,6 +103,8 @@ void Play::releaseThrow() {
   if (flags.isFishing) return;
   hideHint();
   cancelTimer("readyCounter");
+  // Not "ready" while the rod comes back, so a shake now does not cast.
+  state_.throwPhase = game::play::ThrowPhase::Sleep;
   rodToRest(400, [this] {
     if (state_.playFlags.isThrow) return;
     state_.throwPhase = game::play::ThrowPhase::Sleep;
@@ -169,7 +171,7 @@ void Play::reelPress() {
   const float rest = cy() + static_cast<float>(state_.equipment.rodRestHeight);
   rodTween({.time = 100, .y = rest + 20, .xScale = 1.1f, .yScale = 1.1f});
   if (state_.equipment.reelAuto) {
-    startTimer("execWindReel", 50, [this](const engine::TimerEvent&) { reelStep(); }, 0);
+    runTimer("execWindReel", 50, [this](const engine::TimerEvent&) { reelStep(); }, 0);
     state_.playFlags.isReel = true;
   } else {
     state_.playFlags.isReel = false;

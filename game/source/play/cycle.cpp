@@ -29,10 +29,8 @@ Play* currentPlay() {
   return dynamic_cast<Play*>(App->scenes().scene("source.play"));
 }
 
-void Play::create(const nlohmann::json&) {
-  Page = "play";
+void Play::onCreate(const nlohmann::json&) {
   config::loadConfig();
-  previous_ = App->scenes().current();
   state_ = PlayState{};
   state_.tripMonth = user::profile.month;
   state_.tripWeek = user::profile.week;
@@ -58,12 +56,12 @@ void Play::create(const nlohmann::json&) {
   loadEquipment();
   placeByAlign(false);
 
-  startTimer("startFooter", 1500, [this](const engine::TimerEvent&) { footer_->slideIn(); });
-  startTimer("startInfo", kStartDelayMs, [this](const engine::TimerEvent&) {
+  runTimer("startFooter", 1500, [this](const engine::TimerEvent&) { footer_->slideIn(); });
+  runTimer("startInfo", kStartDelayMs, [this](const engine::TimerEvent&) {
     if (NowTutorialID == 65) markTutorial(65);
     showHint(90);
   });
-  startTimer("startThrowButtun", kStartDelayMs, [this](const engine::TimerEvent&) {
+  runTimer("startThrowButtun", kStartDelayMs, [this](const engine::TimerEvent&) {
     state_.playFlags.isPermitBtnThrow = true;
     popInThrowButton();
   });
@@ -73,30 +71,32 @@ void Play::create(const nlohmann::json&) {
   user::loadUdb();
 }
 
-void Play::didShow(const nlohmann::json&) {
-  if (!previous_.empty() && previous_ != "source.play") App->removeScene(previous_);
+void Play::onDidShow(const nlohmann::json&) {
   if (gyro_) shakeListener_ = App->sensors().onShake([this] { onShake(); });
 }
 
 // Leaving: nothing of the cast may act any more, and the sensors stop at
 // once rather than after the cross-fade.
-void Play::willHide() {
+void Play::onWillHide() {
   state_.leaving = true;
-  utils::transitionCancelArray();
-  utils::timerCancelArray();
-  destroy();
+  removeSensors();
 }
 
 void Play::destroy() {
-  if (shakeListener_) App->sensors().remove(shakeListener_);
-  if (gyroListener_) App->sensors().remove(gyroListener_);
-  shakeListener_ = gyroListener_ = 0;
+  removeSensors();
 }
 
-void Play::startTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
-                      int iterations) {
+void Play::removeSensors() {
+  if (!App) return;
+  if (shakeListener_) App->sensors().remove(shakeListener_);
+  if (gyroListener_) App->sensors().remove(gyroListener_);
+  shakeListener_ = gyroListener_ = {};
+}
+
+void Play::runTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
+                    int iterations) {
   cancelTimer(key);
-  TimerArr[key] = App->timers().start(
+  TimerArr[key] = startTimer(
       delay,
       [this, fire = std::move(fire)](const engine::TimerEvent& event) {
         if (!state_.leaving) fire(event);
@@ -149,13 +149,14 @@ void Play::vibrate() {
 }
 
 game::play::FightRules Play::rules() const {
-  return {.lineStrength = game::play::lineStrengthFor(state_.equipment),
+  return {.lineStrength = fightStrength_,
           .reelSpeed = state_.equipment.reelSpeed,
           .tutorialDone = tutorialDone()};
 }
 
 void Play::loadEquipment() {
   state_.equipment = game::play::loadEquipment();
+  fightStrength_ = game::play::lineStrengthFor(state_.equipment);
   drawEquipmentColumn();
   drawRodAndReel();
 }
@@ -166,7 +167,7 @@ void Play::castLine() {
   flags.isThrow = true;
   hideHint();
   sound::playSound("throw");
-  startTimer("execMiracle", 100, [this](const engine::TimerEvent&) { drawMiracle(); },
+  runTimer("execMiracle", 100, [this](const engine::TimerEvent&) { drawMiracle(); },
              init::defaultMiracleChanceNum + state_.equipment.miracleBonus);
   rodTween({.time = 60,
             .easing = engine::Easing::OutQuad,
@@ -183,7 +184,7 @@ void Play::castLine() {
             }});
   state_.lineDistance = game::play::kCastStart;
   setDistance(state_.lineDistance);
-  startTimer("addDistance", 66, [this](const engine::TimerEvent&) {
+  runTimer("addDistance", 66, [this](const engine::TimerEvent&) {
     if (state_.playFlags.isTouchBtnThrow && state_.lineDistance < game::play::kCastMax) {
       state_.lineDistance = std::min(game::play::kCastMax, state_.lineDistance + game::play::kCastStep);
       setDistance(state_.lineDistance);
@@ -197,25 +198,25 @@ void Play::castLine() {
 void Play::landLine() {
   cancelTimer("addDistance");
   hideHint();
-  startTimer("showHint", 200, [this](const engine::TimerEvent&) { showHint(120); });
+  runTimer("showHint", 200, [this](const engine::TimerEvent&) { showHint(120); });
   sound::playSound("drop");
   rodToRest(300);
   tween("throwButton", throwButton_, {.time = 500, .easing = engine::Easing::InQuad, .xScale = 0.1f, .yScale = 0.1f,
                                       .alpha = 0.0f, .onComplete = [this] { throwButton_->isVisible = false; }});
   markTutorial(123);
-  startTimer("dropDistance", 500, [this](const engine::TimerEvent&) { lineInWater(); });
+  runTimer("dropDistance", 500, [this](const engine::TimerEvent&) { lineInWater(); });
 }
 
 void Play::lineInWater() {
   state_.castDistance = state_.lineDistance;
-  startTimer("playFishing", 500, [this](const engine::TimerEvent&) { biteCheck(); }, 0);
+  runTimer("playFishing", 500, [this](const engine::TimerEvent&) { biteCheck(); }, 0);
   auto& button = state_.equipment.reelAuto ? reelAutoButton_ : reelButton_;
   button->isVisible = true;
   button->xScale = button->yScale = 0.1f;
   button->alpha = 0;
   tween(state_.equipment.reelAuto ? "reelAutoButton" : "reelButton", button, {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f,
                                .alpha = 1.0f});
-  startTimer("createLine", 33, [this](const engine::TimerEvent&) { redrawLine(); }, 0);
+  runTimer("createLine", 33, [this](const engine::TimerEvent&) { redrawLine(); }, 0);
 }
 
 void Play::endFight(bool landed) {
@@ -245,7 +246,7 @@ void Play::endFight(bool landed) {
   cancelTimer("changePowerFish");
   if (fishingLine_) fishingLine_->isVisible = false;
   if (state_.equipment.reelAuto) cancelTimer("execWindReel");
-  startTimer("minusDistance", 66, [this, ending](const engine::TimerEvent&) {
+  runTimer("minusDistance", 66, [this, ending](const engine::TimerEvent&) {
     state_.lineDistance -= ending == Ending::Landed ? 2 : 20;
     reelAnimStep();
     if (ending != Ending::Landed) reelAnimStep();
@@ -322,9 +323,8 @@ void Play::resetCast() {
   sound::stopMusic("success", {.time = 500});
   success_->hideBanner();
   if (flags.isEquipChange) {
-    flags.isEquipChange = false;
     hideHint();
-    footer_->showChangeEquip();
+    showChangeEquip();
   } else if (state_.catchCount >= init::defaultFishPerDay) {
     hideHint();
     showHomeConfirm(true);
@@ -341,9 +341,7 @@ void Play::popInThrowButton() {
 
 void Play::showHomeConfirm(bool forced) {
   if (state_.leaving) return;
-  homeForced_ = forced;
   hideHint();
-  sound::playSound("click");
   share::showDim(dim_, "play_dim");
   homeBody_->setText(utils::getLang("play", forced ? 260 : 250));
   homeClose_->isVisible = !forced;
@@ -386,6 +384,12 @@ void Play::showHint(std::optional<double> text) {
 
 void Play::hideHint() {
   if (footer_) footer_->hideHint();
+}
+
+// The empty-tackle notice is one of the footer's windows.
+void Play::showChangeEquip() {
+  state_.playFlags.isEquipChange = false;
+  footer_->showChangeEquip();
 }
 
 }  // namespace game::source::play

@@ -48,7 +48,7 @@ void Play::biteCheck() {
       if (auto fish = gp::pickFish(state_, context, App->random())) {
         flags.isChance = true;
         state_.hookedFish = std::move(fish);
-        startTimer("chancePlay", 100, [this](const engine::TimerEvent&) { nibble(); }, 0);
+        runTimer("chancePlay", 100, [this](const engine::TimerEvent&) { nibble(); }, 0);
       }
     }
   }
@@ -70,7 +70,7 @@ void Play::nibble() {
     vibrate();
     flags.isRequestRod = true;
     tween("rodTip", rodTip_, {.time = 60, .easing = engine::Easing::OutQuad, .yScale = 0.95f});
-    startTimer("returnRod", App->random().range(70, 120), [this](const engine::TimerEvent&) {
+    runTimer("returnRod", App->random().range(70, 120), [this](const engine::TimerEvent&) {
       tween("rodTip", rodTip_, {.time = 120, .easing = engine::Easing::OutQuad, .yScale = 1.0f,
                                 .onComplete = [this] { state_.playFlags.isRequestRod = false; }});
     });
@@ -90,7 +90,7 @@ void Play::drawMiracle() {
   state_.playFlags.isMiraclePlay = true;
   if (auto old = miracle_.lock()) old->removeSelf();
   const int side = App->random().range(1, 2);
-  auto picture = engine::newImage(backdrop_.get(), "images/play/obj/" + event->text("id") + ".png");
+  auto picture = engine::newImage({.parent = backdrop_.get()}, "images/play/obj/" + event->text("id") + ".png");
   miracle_ = picture;
   fishShadow_->toFront();
   const std::string type = event->text("type");
@@ -147,7 +147,7 @@ void Play::startFight() {
   gp::HookedFish& fish = *state_.hookedFish;
   gp::rollCatchSize(fish, flags.isMiraclePlay || dev::forceKelpra, state_.equipment.bigBonus, App->random());
   state_.directions = gp::directionList(fish);
-  startTimer("successTimer", 1000, [this](const engine::TimerEvent&) { state_.fightSeconds += 1; }, 0);
+  runTimer("successTimer", 1000, [this](const engine::TimerEvent&) { state_.fightSeconds += 1; }, 0);
   hookButton_->alpha = 0;
   if (!gyro_) {
     tween("riseLever", riseLever_, {.time = 300, .delay = 500, .alpha = 1.0f});
@@ -162,17 +162,25 @@ void Play::startFight() {
   state_.hitDistance = state_.lineDistance;
   if (fish.size_now == "xl") {
     const std::string key = fish.rank == "s" ? "showSparkBlue" : "showSparkRed";
-    startTimer(key, 400, [](const engine::TimerEvent&) { sound::playSound("miracle_hit"); });
+    runTimer(key, 400, [](const engine::TimerEvent&) { sound::playSound("miracle_hit"); });
   }
   fishShadow_->isVisible = true;
   cancelTimer("chancePlay");
   cancelTimer("playFishing");
-  showHint(130);
+  actionHit_->isVisible = true;
+  actionHit_->alpha = 1;
+  actionHit_->xScale = actionHit_->yScale = 1;
+  tween("actionHit", actionHit_, {.time = 350, .easing = engine::Easing::InExpo, .xScale = 20.0f, .yScale = 20.0f,
+                                  .alpha = 0.0f, .onComplete = [this] {
+                                    actionHit_->isVisible = false;
+                                    actionHit_->xScale = actionHit_->yScale = 1;
+                                    showHint(130);
+                                  }});
   raiseTensionPanel();
   changeDirection();
-  startTimer("changeDegreeFish", fish.change_time_degree, [this](const engine::TimerEvent&) { changeDirection(); }, 0);
+  runTimer("changeDegreeFish", fish.change_time_degree, [this](const engine::TimerEvent&) { changeDirection(); }, 0);
   powerTick();
-  startTimer("changePowerFish", fish.change_time_power, [this](const engine::TimerEvent&) { powerTick(); }, 0);
+  runTimer("changePowerFish", fish.change_time_power, [this](const engine::TimerEvent&) { powerTick(); }, 0);
   sound::playMusic("battle", {.time = 2000});
   markTutorial(133);
 }
@@ -279,7 +287,7 @@ void Play::updateGauge(const std::string& key) {
     const int level = share <= 0.25f ? 1 : share <= 0.5f ? 2 : share <= 0.75f ? 3 : 4;
     if (level != marginLevel_) {
       marginLevel_ = level;
-      auto icon = engine::newImage(marginGauge_.get(), "images/play/ic_margin" + std::to_string(level) + ".png", 50, 50);
+      auto icon = engine::newImage({.width = 50, .height = 50, .parent = marginGauge_.get()}, "images/play/ic_margin" + std::to_string(level) + ".png");
       icon->x = marginIcon_->x, icon->y = marginIcon_->y;
       marginIcon_->removeSelf();
       marginIcon_ = icon;

@@ -1,6 +1,5 @@
 #include "game/source/play/footer.h"
 
-#include "game/source/play/placing.h"
 #include "game/source/play/play.h"
 
 #include <algorithm>
@@ -116,9 +115,9 @@ void label(engine::Group& group, utils::ShadowLabel& text, const std::string& va
   utils::fitFont(text, maxWidth);
 }
 
-std::shared_ptr<engine::Image> button(engine::Group& group, const placing::Placement& at, const std::string& file,
+std::shared_ptr<engine::Image> button(engine::Group& group, const engine::Placement& at, const std::string& file,
                                       std::function<void(engine::Node&)> action) {
-  auto image = placing::newImage(at.in(&group), file);
+  auto image = engine::newImage(at.in(&group), file);
   image->onTouch = share::buttonListener(std::move(action));
   return image;
 }
@@ -142,7 +141,7 @@ void Footer::buildFooter() {
   footer_ = engine::newGroup(&layer_);
   const float bottom = static_cast<float>(Screen.BOTTOM);
   const float centre = static_cast<float>(Screen.CENTER_X);
-  placing::newImage({.x = centre, .y = bottom - 80, .width = 1080, .height = 160, .parent = footer_.get()},
+  engine::newImage({.x = centre, .y = bottom - 80, .width = 1080, .height = 160, .parent = footer_.get()},
                    "images/play/footer.png");
   const std::tuple<float, const char*, const char*> buttons[] = {
       {-180, "btn_fish", "Today's fishes"}, {0, "btn_setting", "Tackle Box"}, {180, "btn_home", "Go home"}};
@@ -156,7 +155,7 @@ void Footer::buildFooter() {
   footer_->y = 150;
   footer_->alpha = 0;
 
-  guard_ = placing::newRect({.x = centre, .y = bottom - 80, .width = static_cast<float>(Screen.WIDTH),
+  guard_ = engine::newRect({.x = centre, .y = bottom - 80, .width = static_cast<float>(Screen.WIDTH),
                             .height = 160, .id = "dummy", .parent = &layer_});
   guard_->isVisible = false;
   guard_->isHitTestable = true;
@@ -202,7 +201,7 @@ void Footer::onFooterButton(engine::Node& pressed) {
 }
 
 void Footer::afterTheOtherLeaves(std::function<void()> open) {
-  TimerArr["execWIndow"] = App->timers().start(kOtherLeavesMs,
+  TimerArr["execWIndow"] = App->timers().start(layer_, kOtherLeavesMs,
                                                [open = std::move(open)](const engine::TimerEvent&) { open(); });
 }
 
@@ -247,7 +246,7 @@ bool Footer::hintShowing() const {
 
 void Footer::buildAdvice(engine::Group& column) {
   // The five equipped items stand 70 px apart from 280 px below the top.
-  auto area = placing::newRect({.x = static_cast<float>(Screen.LEFT) + 45, .y = static_cast<float>(Screen.TOP) + 420,
+  auto area = engine::newRect({.x = static_cast<float>(Screen.LEFT) + 45, .y = static_cast<float>(Screen.TOP) + 420,
                                 .width = 90, .height = 350, .id = "btn_advice", .parent = &column});
   area->isVisible = false;
   area->isHitTestable = true;
@@ -260,7 +259,7 @@ void Footer::buildAdvice(engine::Group& column) {
   advice_ = newWindowGroup(layer_);
   adviceFrame_ = addFrame(*advice_, 700, 400);
   label(*advice_, adviceTitle_, "Tackle Advice", 0, -155, 40, kTitleOrange);
-  adviceIcon_ = placing::newImage({.x = -190, .y = -155, .width = 73, .height = 66, .parent = advice_.get()},
+  adviceIcon_ = engine::newImage({.x = -190, .y = -155, .width = 73, .height = 66, .parent = advice_.get()},
                                  "images/play/advice_ic.png");
   label(*advice_, adviceSizeList_, "", 0, -85, 35);
   label(*advice_, adviceLine1_, "", 0, -35, 35);
@@ -347,7 +346,7 @@ void Footer::buildToday() {
   today_ = engine::newGroup(&layer_);
   today_->y = slideDownY();
   today_->isVisible = false;
-  auto back = placing::newImage(
+  auto back = engine::newImage(
       {.x = centre, .y = 0, .width = 1080, .height = 920, .anchorY = 0, .id = "dummy", .parent = today_.get()},
       "images/play/option_bg.png");
   back->onTouch = [](const engine::TouchEvent&) { return true; };
@@ -386,15 +385,15 @@ void Footer::buildTodayList() {
 
 void Footer::addTodayRow(engine::Group& row, const db::TodayFish& fish) {
   const game::play::TodayRowTexts texts = game::play::todayRowTexts(fish);
-  placing::newImage({.width = 720, .height = 216, .parent = &row}, "images/play/fishes_list_bg.png");
+  engine::newImage({.width = 720, .height = 216, .parent = &row}, "images/play/fishes_list_bg.png");
   if (!texts.badge.empty()) {
-    placing::newImage({.x = -275, .y = -35, .width = 100, .height = 100, .parent = &row},
+    engine::newImage({.x = -275, .y = -35, .width = 100, .height = 100, .parent = &row},
                      game::play::classBadgePath(texts.badge));
   }
   const std::filesystem::path materials = utils::dataFilepath();
-  auto shadow = placing::newImageIn({.x = 4, .y = -21, .parent = &row}, materials,
+  auto shadow = engine::newImageIn({.x = 4, .y = -21, .parent = &row}, materials,
                                    game::play::thumbShadowPath(fish.fish_id));
-  auto thumb = placing::newImageIn({.y = -25, .parent = &row}, materials, game::play::thumbPath(fish.fish_id));
+  auto thumb = engine::newImageIn({.y = -25, .parent = &row}, materials, game::play::thumbPath(fish.fish_id));
   if (std::optional<float> scale = game::play::thumbScale(thumb->width, thumb->height)) {
     thumb->xScale = thumb->yScale = *scale;
     shadow->xScale = shadow->yScale = 2 * *scale;

@@ -55,6 +55,7 @@ bool suits(const data::Row& item, const std::string& sizeClass) {
 }
 
 void ensureDefaultGear() {
+  db::Transaction tx;
   std::vector<db::MyItem> equipped = db::getMyItemActive();
   for (const init::StartingItem& starter : init::defaultItem) {
     bool hasOne = std::any_of(equipped.begin(), equipped.end(),
@@ -69,6 +70,7 @@ void ensureDefaultGear() {
       db::addMyItem(starter.item_id, 1, 1);
     }
   }
+  tx.commit();
 }
 
 Equipment loadEquipment() {

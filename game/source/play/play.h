@@ -13,8 +13,8 @@
 #include "engine/input/touch.h"
 #include "engine/motion/timer.h"
 #include "engine/motion/tween.h"
-#include "engine/scene/scene.h"
 #include "engine/widget/scroll_view.h"
+#include "game/source/game_scene.h"
 #include "game/source/play/fight.h"
 #include "game/source/play/footer.h"
 #include "game/source/play/result.h"
@@ -38,13 +38,11 @@ using game::play::Centimetres;
 using game::play::Ending;
 using game::play::PlayState;
 
-class Play : public engine::Scene {
+class Play : public GameScene {
  public:
   static constexpr double kStartDelayMs = 2000;
 
-  void create(const nlohmann::json& params) override;
-  void didShow(const nlohmann::json& params) override;
-  void willHide() override;
+  Play() : GameScene("play") {}
   void destroy() override;
 
   PlayState& state() { return state_; }
@@ -72,6 +70,7 @@ class Play : public engine::Scene {
   void showHint(std::optional<double> text = std::nullopt);
   void hideHint();
   double lastHint() const { return hintText_; }
+  void showChangeEquip();
 
   // The tackle box.
   void openTackleBox();
@@ -101,10 +100,15 @@ class Play : public engine::Scene {
   void onGyro(const engine::GyroSample& sample);
 
  private:
+  void onCreate(const nlohmann::json& params) override;
+  void onDidShow(const nlohmann::json& params) override;
+  void onWillHide() override;
+  void removeSensors();
+
   // Timers and tweens under their keys in TimerArr / TranArr. A key started
   // again cancels what it held; a callback does nothing once the player
   // chose to go home.
-  void startTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
+  void runTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
                   int iterations = 1);
   void cancelTimer(const std::string& key);
   void tween(const std::string& key, const std::shared_ptr<engine::Node>& node, engine::TweenOptions options);
@@ -121,6 +125,8 @@ class Play : public engine::Scene {
   void lineInWater();
   void windIn();
   void backToIdle();
+  // The endings' records and the success screen: at the end of a cast, and
+  // once a landed fish's line is wound in.
   void runEnding(Ending ending);
   void landedWoundIn();
   void logCast(Ending ending) const;
@@ -171,11 +177,8 @@ class Play : public engine::Scene {
   bool gyro_ = false;
   double hintText_ = 90;
   bool homeYesDone_ = false;
-  bool homeForced_ = false;
-  std::string previous_;
-  engine::SensorListener shakeListener_ = 0, gyroListener_ = 0;
+  engine::SensorListener shakeListener_{}, gyroListener_{};
   int reelFinger_ = -1;  // the touch the reel, lever or panel follows; -1 none
-  engine::Node* reelCaptured_ = nullptr;
   float riseStartY_ = 0;
   bool noFishLogged_ = false;
 
@@ -189,8 +192,8 @@ class Play : public engine::Scene {
   std::shared_ptr<engine::Image> fishShadow_, rodMain_, rodTip_, reelBody_, handle1Image_, handle2Image_, reelLever_;
   std::shared_ptr<engine::Line> reelLine_, fishingLine_;
   std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_, riseGuide_;
-  std::shared_ptr<engine::Text> distanceText_, distanceUnit_;
-  std::shared_ptr<engine::Image> lineBar_, powerBar_, marker_, marginBar_, meterNeedle_, fishIcon_, fishIconRed_;
+  std::shared_ptr<engine::Text> distanceText_;
+  std::shared_ptr<engine::Image> lineBar_, powerBar_, marker_, marginBar_, meterNeedle_, fishIconRed_;
   std::shared_ptr<engine::Image> marginIcon_;
   std::shared_ptr<engine::Group> marginGauge_, fishIconGroup_;
   std::shared_ptr<engine::Text> panelNumber_;
@@ -203,6 +206,8 @@ class Play : public engine::Scene {
   std::string selectedItem_;
   std::string tackleMessage_;
   int marginLevel_ = 1;
+  double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
+  std::shared_ptr<engine::Image> actionHit_;
 
   std::shared_ptr<engine::Group> adviceColumn_, resultLayer_, footerLayer_;
   std::unique_ptr<Footer> footer_;

@@ -13,7 +13,6 @@
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
 #include "game/source/play/footer.h"
-#include "game/source/play/placing.h"
 #include "game/source/play/play.h"
 
 namespace game::play {
@@ -250,14 +249,14 @@ SuccessScreen::SuccessScreen(engine::Group& layer, engine::Group& water, game::p
 }
 
 void SuccessScreen::build() {
-  white_ = placing::newRect({.x = cx(), .y = cy(), .width = static_cast<float>(Screen.WIDTH),
+  white_ = engine::newRect({.x = cx(), .y = cy(), .width = static_cast<float>(Screen.WIDTH),
                             .height = static_cast<float>(Screen.HEIGHT), .parent = &layer_});
   white_->isVisible = false;
   fishView_ = engine::newGroup(&layer_);
   fishView_->isVisible = false;
   screen_ = engine::newGroup(&layer_);
   screen_->isVisible = false;
-  banner_ = placing::newImage({.x = cx(), .y = cy(), .width = 660, .height = 234, .parent = &layer_},
+  banner_ = engine::newImage({.x = cx(), .y = cy(), .width = 660, .height = 234, .parent = &layer_},
                              "images/play/action_big.png");
   banner_->isVisible = false;
 }
@@ -275,13 +274,13 @@ void SuccessScreen::show(const game::play::LandedFish& fish, const game::play::L
 }
 
 void SuccessScreen::after(const std::string& key, double delay, std::function<void()> fire) {
-  TimerArr[key] = App->timers().start(delay, [fire = std::move(fire)](const engine::TimerEvent&) { fire(); });
+  TimerArr[key] = App->timers().start(layer_, delay, [fire = std::move(fire)](const engine::TimerEvent&) { fire(); });
 }
 
 void SuccessScreen::swimUp(const game::play::LandedFish& fish) {
   if (silhouette_) silhouette_->removeSelf();
   const float bottom = static_cast<float>(Screen.BOTTOM);
-  silhouette_ = placing::newImageIn({.x = cx(), .y = bottom + 310, .parent = &water_}, utils::dataFilepath(),
+  silhouette_ = engine::newImageIn({.x = cx(), .y = bottom + 310, .parent = &water_}, utils::dataFilepath(),
                                     game::play::thumbShadowPath(fish.fish_id));
   silhouette_->rotation = 486;
   silhouette_->xScale = 0.2f;
@@ -333,12 +332,12 @@ void SuccessScreen::fill(const game::play::LandedFish& fish, const game::play::L
   fishView_->x = cx();
   fishView_->isVisible = false;
   const bool large = fish.length > 2200;
-  auto board = placing::newImage({.width = large ? 5000.0f : 2500.0f, .height = large ? 6800.0f : 3000.0f,
+  auto board = engine::newImage({.width = large ? 5000.0f : 2500.0f, .height = large ? 6800.0f : 3000.0f,
                                  .parent = fishView_.get()},
                                 large ? "images/play/success_board_large.jpg" : "images/play/success_board.jpg");
   const std::filesystem::path picture = utils::dataFilepath() / game::play::thumbPath(fish.fish_id);
   const float width = static_cast<float>(std::max(fish.length, 1));
-  auto image = placing::newImageIn({.width = width, .height = heightFor(picture, width), .parent = fishView_.get()},
+  auto image = engine::newImageIn({.width = width, .height = heightFor(picture, width), .parent = fishView_.get()},
                                   utils::dataFilepath(), game::play::thumbPath(fish.fish_id));
   image->rotation = 35;
   image->alpha = 0;
@@ -354,7 +353,7 @@ void SuccessScreen::fill(const game::play::LandedFish& fish, const game::play::L
   const float left = static_cast<float>(Screen.LEFT);
   const float right = static_cast<float>(Screen.RIGHT);
   const float top = bottom - 572;
-  placing::newImage({.x = cx(), .y = bottom - 286, .width = 1080, .height = 572, .parent = screen_.get()},
+  engine::newImage({.x = cx(), .y = bottom - 286, .width = 1080, .height = 572, .parent = screen_.get()},
                    "images/play/success_info.png");
   const game::play::SuccessTexts texts = game::play::successTexts(fish, landing.score, landing.repeat);
   label(*screen_, name_, texts.name, cx(), top + 55, 44);
@@ -382,7 +381,7 @@ void SuccessScreen::fill(const game::play::LandedFish& fish, const game::play::L
         timeTitle_ = title;
         utils::scaleFont(timeTitle_, texts.timeTitleScaleX, 1);
       }
-      auto underline = placing::newRect({.x = (from + to) / 2, .y = rowY[i] + 24, .width = to - from, .height = 2,
+      auto underline = engine::newRect({.x = (from + to) / 2, .y = rowY[i] + 24, .width = to - from, .height = 2,
                                         .parent = screen_.get()});
       underline->fill = {1, 1, 1, 0.5f};
       const bool hasUnit = rows[i].value == &time_ || rows[i].value == &repeat_;
@@ -400,17 +399,17 @@ void SuccessScreen::fill(const game::play::LandedFish& fish, const game::play::L
   const float scoreY = top + 350;
   label(*screen_, score_, texts.score, cx() - 20, scoreY, 40, 0);
   utils::colorFont(score_, kYellow.r, kYellow.g, kYellow.b);
-  placing::newImage({.x = cx() - 50, .y = scoreY, .width = 50, .height = 50, .parent = screen_.get()},
+  engine::newImage({.x = cx() - 50, .y = scoreY, .width = 50, .height = 50, .parent = screen_.get()},
                    "images/store/ic_gold.png");
   utils::ShadowLabel scoreTitle;
   label(*screen_, scoreTitle, utils::getLang("play", 230), cx() - 90, scoreY, 30, 1);
   utils::colorFont(scoreTitle, kTitleOrange.r, kTitleOrange.g, kTitleOrange.b);
 
   const std::string badge = game::play::classBadge(fish.size, fish.rank == "s");
-  badge_ = placing::newImage({.x = left + 80, .y = top - 10, .width = 133, .height = 134, .parent = screen_.get()},
+  badge_ = engine::newImage({.x = left + 80, .y = top - 10, .width = 133, .height = 134, .parent = screen_.get()},
                             badge.empty() ? "" : game::play::classBadgePath(badge));
   badge_->isVisible = false;
-  auto next = placing::newImage(
+  auto next = engine::newImage(
       {.x = cx(), .y = bottom - 60, .width = 270, .height = 79, .id = "btn_success_next", .parent = screen_.get()},
       "images/play/btn_success_next.png");
   next->onTouch = share::buttonListener([this](engine::Node&) { this->next(); });
@@ -493,9 +492,9 @@ void SuccessScreen::next() {
 LossMessage::LossMessage(engine::Group& layer) {
   group_ = engine::newGroup(&layer);
   group_->isVisible = false;
-  snapped_ = placing::newImage({.x = cx(), .y = cy(), .width = 574, .height = 139, .parent = group_.get()},
+  snapped_ = engine::newImage({.x = cx(), .y = cy(), .width = 574, .height = 139, .parent = group_.get()},
                                "images/play/action_snapped.png");
-  gotAway_ = placing::newImage({.x = cx(), .y = cy(), .width = 438, .height = 129, .parent = group_.get()},
+  gotAway_ = engine::newImage({.x = cx(), .y = cy(), .width = 438, .height = 129, .parent = group_.get()},
                                "images/play/action_gotaway.png");
   label(*group_, snappedText_, utils::getLang("play", 140), cx(), cy() + 110, 32);
   label(*group_, gotAwayText_, utils::getLang("play", 150), cx(), cy() + 110, 32);
@@ -512,8 +511,10 @@ void LossMessage::show(bool snapped) {
   std::weak_ptr<engine::Group> shown = group_;
   TranArr["loss_message"] = App->tweens().to(
       group_, {.time = kFadeInMs, .easing = engine::Easing::OutQuad, .alpha = 1.0f, .onComplete = [shown, hideKey] {
-                 TimerArr[hideKey] = App->timers().start(kShownMs, [shown](const engine::TimerEvent&) {
-                   if (auto group = shown.lock()) group->isVisible = false;
+                 auto group = shown.lock();
+                 if (!group) return;
+                 TimerArr[hideKey] = App->timers().start(*group, kShownMs, [shown](const engine::TimerEvent&) {
+                   if (auto done = shown.lock()) done->isVisible = false;
                  });
                }});
 }

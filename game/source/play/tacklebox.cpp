@@ -32,7 +32,7 @@ void Play::buildTackleBox() {
   tackleBox_ = engine::newGroup(&view());
   tackleBox_->y = cy() + 500;
   tackleBox_->isVisible = false;
-  auto background = engine::newImage(tackleBox_.get(), "images/play/option_bg.png", 1080, 920);
+  auto background = engine::newImage({.width = 1080, .height = 920, .parent = tackleBox_.get()}, "images/play/option_bg.png");
   background->x = cx();
   background->anchorY = 0;
   background->id = "dummy";
@@ -41,11 +41,11 @@ void Play::buildTackleBox() {
     if (e.phase == engine::TouchPhase::Ended && !state_.leaving) closeTackleBox();
     return true;
   };
-  auto title = engine::newImage(tackleBox_.get(), "images/play/equip_title.png", 270, 86);
+  auto title = engine::newImage({.width = 270, .height = 86, .parent = tackleBox_.get()}, "images/play/equip_title.png");
   title->x = cx(), title->y = 50;
   title->id = "btn_equip_close";
   title->onTouch = closeOnRelease;
-  auto close = engine::newImage(tackleBox_.get(), "images/btn/btn_close_small.png", 80, 80);
+  auto close = engine::newImage({.width = 80, .height = 80, .parent = tackleBox_.get()}, "images/btn/btn_close_small.png");
   close->x = static_cast<float>(Screen.RIGHT) - 50, close->y = 50;
   close->id = "btn_equip_close";
   close->onTouch = closeOnRelease;
@@ -54,7 +54,7 @@ void Play::buildTackleBox() {
   for (std::size_t i = 0; i < n; ++i) {
     const data::Row& category = data::ItemCategory[i];
     const float x = static_cast<float>(Screen.LEFT) + 20 + (width() - 40) * (static_cast<float>(i) + 0.5f) / n;
-    auto tab = engine::newImage(tackleBox_.get(), "images/play/btn_category.png", 158, 153);
+    auto tab = engine::newImage({.width = 158, .height = 153, .parent = tackleBox_.get()}, "images/play/btn_category.png");
     tab->x = x, tab->y = 160, tab->xScale = 0.85f;
     tab->id = "btn_equip_category";
     const std::string id = category.text("id");
@@ -65,14 +65,14 @@ void Play::buildTackleBox() {
       }
       return true;
     };
-    auto icon = engine::newImage(tackleBox_.get(), "images/item_category/" + id + ".png", 70, 70);
+    auto icon = engine::newImage({.width = 70, .height = 70, .parent = tackleBox_.get()}, "images/item_category/" + id + ".png");
     icon->x = x, icon->y = 150, icon->xScale = icon->yScale = 1.2f;
-    auto name = engine::newText(tackleBox_.get(), {.text = named(category, "name"), .font = Font, .size = 18});
+    auto name = engine::newText({.parent = tackleBox_.get()}, {.text = named(category, "name"), .font = Font, .size = 18});
     name->x = x, name->y = 215;
   }
-  tackleTitle_ = engine::newText(tackleBox_.get(), {.text = "Rod", .font = FontNum, .size = 40});
+  tackleTitle_ = engine::newText({.parent = tackleBox_.get()}, {.text = "Rod", .font = FontNum, .size = 40});
   tackleTitle_->x = cx(), tackleTitle_->y = 275;
-  tackleText_ = engine::newText(tackleBox_.get(), {.text = "", .font = Font, .size = 26, .wrapWidth = 640,
+  tackleText_ = engine::newText({.parent = tackleBox_.get()}, {.text = "", .font = Font, .size = 26, .wrapWidth = 640,
                                                    .align = engine::TextAlign::Center});
   tackleText_->x = cx(), tackleText_->y = 700;
 }
@@ -120,10 +120,10 @@ void Play::buildTackleList(const std::string& category) {
     const float x = width() / 2 + 220 * static_cast<float>(i);
     auto cell = engine::newGroup(tackleStrip_.get());
     cell->x = x, cell->y = 120;
-    auto background = engine::newImage(cell.get(), "images/play/item_bg.png", 228, 263);
+    auto background = engine::newImage({.width = 228, .height = 263, .parent = cell.get()}, "images/play/item_bg.png");
     background->xScale = background->yScale = 1.1f;
     background->id = "item";
-    auto picture = engine::newImage(cell.get(), "images/item/" + held.item_id + ".png", 150, 150);
+    auto picture = engine::newImage({.width = 150, .height = 150, .parent = cell.get()}, "images/item/" + held.item_id + ".png");
     picture->y = -20;
     std::weak_ptr<engine::Image> weakPicture = picture;
     const std::string id = held.item_id;
@@ -141,16 +141,16 @@ void Play::buildTackleList(const std::string& category) {
       return true;
     };
     if (item) {
-      auto name = engine::newText(cell.get(), {.text = named(*item, "name"), .font = Font, .size = 20});
+      auto name = engine::newText({.parent = cell.get()}, {.text = named(*item, "name"), .font = Font, .size = 20});
       name->y = 90;
       if (held.num > 1) {
         const bool kept = item->number("is_nodel").value_or(0) == 1;
-        auto count = engine::newText(cell.get(), {.text = "x " + (kept ? std::string("--") : std::to_string(held.num)),
+        auto count = engine::newText({.parent = cell.get()}, {.text = "x " + (kept ? std::string("--") : std::to_string(held.num)),
                                                   .font = FontNum, .size = 22});
         count->x = 70, count->y = 55;
       }
     }
-    auto active = engine::newImage(cell.get(), "images/play/item_active.png", 228, 263);
+    auto active = engine::newImage({.width = 228, .height = 263, .parent = cell.get()}, "images/play/item_active.png");
     active->xScale = active->yScale = 1.1f;
     active->isVisible = held.is_equip == 1;
   }
@@ -173,7 +173,9 @@ void Play::tapItem(const std::string& itemId) {
   bool equipped = false;
   for (const db::MyItem& held : state_.equipment.equipped) equipped = equipped || held.item_id == itemId;
   if (selectedItem_ == itemId && !equipped && item && item->number("is_equip").value_or(0) == 1) {
+    db::Transaction tx;
     db::updateMyItemEquip(itemId, 1);
+    tx.commit();
     sound::playSound("equip");
     loadEquipment();
     buildTackleList(state_.tackleCategory);

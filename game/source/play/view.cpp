@@ -25,7 +25,7 @@ constexpr engine::Color kLineColour{1, 1, 1, 0.2f};
 
 std::shared_ptr<engine::Image> place(engine::Group& group, const std::string& file, float w, float h, float x,
                                      float y) {
-  auto image = engine::newImage(&group, file, w, h);
+  auto image = engine::newImage({.width = w, .height = h, .parent = &group}, file);
   image->x = x;
   image->y = y;
   return image;
@@ -33,7 +33,7 @@ std::shared_ptr<engine::Image> place(engine::Group& group, const std::string& fi
 
 std::shared_ptr<engine::Text> label(engine::Group& group, const std::string& text, float size, float x, float y,
                                     float anchorX = 0.5f) {
-  auto t = engine::newText(&group, {.text = text, .font = FontNum, .size = size});
+  auto t = engine::newText({.parent = &group}, {.text = text, .font = FontNum, .size = size});
   t->x = x;
   t->y = y;
   t->anchorX = anchorX;
@@ -44,9 +44,9 @@ std::shared_ptr<engine::Text> label(engine::Group& group, const std::string& tex
 
 void Play::buildBackdrop() {
   backdrop_ = engine::newGroup(&view());
-  auto sky = engine::newRect(backdrop_.get(), cx(), cy() - 320, static_cast<float>(Screen.WIDTH), 640);
+  auto sky = engine::newRect({.x = cx(), .y = cy() - 320, .width = static_cast<float>(Screen.WIDTH), .height = 640, .parent = backdrop_.get()});
   sky->setFillColor(150, 200, 235);
-  auto sea = engine::newRect(backdrop_.get(), cx(), cy() + 320, static_cast<float>(Screen.WIDTH), 640);
+  auto sea = engine::newRect({.x = cx(), .y = cy() + 320, .width = static_cast<float>(Screen.WIDTH), .height = 640, .parent = backdrop_.get()});
   sea->setFillColor(20, 80, 140);
   fishShadow_ = place(*backdrop_, "images/play/fish_shadow.png", 300, 130, cx(), cy() + 250);
   fishShadow_->alpha = 0.5f;
@@ -61,11 +61,11 @@ void Play::buildStatusBar() {
   label(*statusBar_, "Line Distance", 22, right() - 230, top() + 215, 0);
   distanceText_ = label(*statusBar_, "0", 60, right() - 75, top() + 255, 1);
   const std::string unit = config::setting.unitname == "cm_kg" ? "m" : "yd";
-  distanceUnit_ = label(*statusBar_, unit, 28, right() - 60, top() + 265, 0);
+  label(*statusBar_, unit, 28, right() - 60, top() + 265, 0);
 }
 
 void Play::buildRod() {
-  fishingLine_ = engine::newLine(lineLayer_.get(), {{cx(), cy()}, {cx(), cy()}});
+  fishingLine_ = engine::newLine({.parent = lineLayer_.get()}, {{cx(), cy()}, {cx(), cy()}});
   fishingLine_->strokeColor = kLineColour;
   fishingLine_->strokeWidth = 1;
   fishingLine_->isVisible = false;
@@ -82,7 +82,7 @@ void Play::drawRodAndReel() {
   // Inside the rod group, y 0 is the rest height; the pictures stand where
   // they would with the rod's own height of 650 below the centre.
   auto at = [rest](float belowCentre) { return belowCentre - rest; };
-  reelLine_ = engine::newLine(rodGroup_.get(), {});
+  reelLine_ = engine::newLine({.parent = rodGroup_.get()}, {});
   reelLine_->strokeColor = kLineColour;
   reelLine_->strokeWidth = 1;
   reelSwing_ = 20;
@@ -105,7 +105,7 @@ void Play::drawRodAndReel() {
 void Play::drawReelLine() {
   const float rest = static_cast<float>(state_.equipment.rodRestHeight);
   const float swing = static_cast<float>(reelSwing_);
-  auto line = engine::newLine(rodGroup_.get(), {{swing, 505 - rest}, {swing / 4, 350 - rest}, {0, -rest}});
+  auto line = engine::newLine({.parent = rodGroup_.get()}, {{swing, 505 - rest}, {swing / 4, 350 - rest}, {0, -rest}});
   line->strokeColor = kLineColour;
   line->strokeWidth = 1;
   rodGroup_->insert(0, line);
@@ -118,7 +118,7 @@ void Play::redrawLine() {
   const float distance = static_cast<float>(game::play::metres(state_.lineDistance));
   const engine::Point end = state_.playFlags.isHit ? engine::Point{fishShadow_->x, fishShadow_->y}
                                                    : engine::Point{cx(), cy() + 150 + 250 - distance * 12.5f};
-  auto line = engine::newLine(lineLayer_.get(), {tip, end});
+  auto line = engine::newLine({.parent = lineLayer_.get()}, {tip, end});
   line->strokeColor = kLineColour;
   line->strokeWidth = 1;
   fishingLine_->removeSelf();
@@ -164,6 +164,8 @@ void Play::buildControls() {
   hookButton_->id = "btn_hook";
   hookButton_->alpha = 0;
   hookButton_->onTouch = [this](const engine::TouchEvent& e) { return onHookButton(e); };
+  actionHit_ = place(view(), "images/play/action_hit.png", 465, 203, cx(), cy());
+  actionHit_->isVisible = false;
 }
 
 void Play::buildTensionPanel() {
@@ -173,7 +175,7 @@ void Play::buildTensionPanel() {
   background->anchorY = 1;
   background->id = "tention";
   background->onTouch = [this](const engine::TouchEvent& e) { return onTensionPanel(e); };
-  auto meter = place(*tensionPanel_, "images/play/meter_bg.png", 100, 100, 0, -630);
+  auto meter = place(*tensionPanel_, "images/play/meter_bg.png", 100, 100, 0, -656);
   meterNeedle_ = place(*tensionPanel_, "images/play/meter_needle.png", 10, 50, meter->x, meter->y);
   meterNeedle_->anchorY = 0.9f;
   meterNeedle_->rotation = -95;
@@ -189,7 +191,7 @@ void Play::buildTensionPanel() {
   marker_->alpha = 0;
   panelNumber_ = label(*tensionPanel_, "Margin", 22, -100, marker_->y);
   marginGauge_ = engine::newGroup(tensionPanel_.get());
-  auto frame = engine::newRoundedRect(marginGauge_.get(), 0, 0, 77, 14, 4);
+  auto frame = engine::newRoundedRect({.x = 0, .y = 0, .width = 77, .height = 14, .parent = marginGauge_.get()}, 4);
   frame->fill = {0, 0, 0, 0.4f};
   frame->strokeColor = {1, 1, 1, 0.5f};
   frame->strokeWidth = 1;
@@ -201,7 +203,7 @@ void Play::buildTensionPanel() {
   fishIconGroup_ = engine::newGroup(tensionPanel_.get());
   fishIconGroup_->y = -520;
   fishIconGroup_->xScale = fishIconGroup_->yScale = 0.4f;
-  fishIcon_ = place(*fishIconGroup_, "images/play/fish_damage.png", 133, 64, 0, 0);
+  place(*fishIconGroup_, "images/play/fish_damage.png", 133, 64, 0, 0);
   fishIconRed_ = place(*fishIconGroup_, "images/play/fish_damage_red.png", 133, 64, 0, 0);
   fishIconRed_->alpha = 0;
 }
@@ -212,10 +214,10 @@ void Play::buildHomeWindow() {
   homeWindow_->x = cx();
   homeWindow_->y = cy() - 100;
   homeWindow_->insert(utils::createWindow(700, 260));
-  auto title = engine::newText(homeWindow_.get(), {.text = utils::getLang("play", 240), .font = Font, .size = 36});
+  auto title = engine::newText({.parent = homeWindow_.get()}, {.text = utils::getLang("play", 240), .font = Font, .size = 36});
   title->y = -90;
   title->fill = {1, 0.38f, 0.38f, 1};
-  homeBody_ = engine::newText(homeWindow_.get(), {.text = utils::getLang("play", 250), .font = Font, .size = 28,
+  homeBody_ = engine::newText({.parent = homeWindow_.get()}, {.text = utils::getLang("play", 250), .font = Font, .size = 28,
                                                   .wrapWidth = 620, .align = engine::TextAlign::Center});
   homeBody_->y = -20;
   auto yes = place(*homeWindow_, "images/btn/btn_yes.png", 270, 89, 0, 70);

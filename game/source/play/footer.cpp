@@ -298,15 +298,17 @@ void Footer::showAdvice(const game::play::TackleAdvice& advice) {
     utils::pointFont(*lines[i].first, 0, ys[i]);
   }
   sound::playSound("advice");
+  adviceOpen_ = true;
   share::popIn(advice_, "advice");
 }
 
 void Footer::hideAdvice() {
+  adviceOpen_ = false;
   share::popOut(advice_, "advice");
 }
 
 bool Footer::adviceShowing() const {
-  return showing(advice_);
+  return adviceOpen_;
 }
 
 // --- empty-tackle notice ---
@@ -328,15 +330,17 @@ void Footer::buildNotice() {
 void Footer::showChangeEquip() {
   if (noticeShowing()) return;
   sound::playSound("advice");
+  noticeOpen_ = true;
   share::popIn(notice_, "change_equip");
 }
 
 void Footer::hideChangeEquip() {
+  noticeOpen_ = false;
   share::popOut(notice_, "change_equip");
 }
 
 bool Footer::noticeShowing() const {
-  return showing(notice_);
+  return noticeOpen_;
 }
 
 // --- today's catches ---

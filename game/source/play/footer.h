@@ -122,7 +122,10 @@ class Footer {
   std::shared_ptr<engine::Group> notice_;
   std::shared_ptr<engine::Group> today_;
   std::shared_ptr<engine::Group> todayRows_;
+  // A window counts as up from the moment it starts to open until it starts to close.
   bool todayUp_ = false;
+  bool adviceOpen_ = false;
+  bool noticeOpen_ = false;
 };
 
 }  // namespace game::source::play

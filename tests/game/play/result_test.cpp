@@ -332,6 +332,16 @@ TEST_F(SuccessScreenTest, TheLandingIsSavedAtOnceAndTheNextButtonPaysNothingMore
   EXPECT_EQ(idles, 1);
 }
 
+TEST_F(SuccessScreenTest, TheLastBaitOfALandingMakesTheNoticeDue) {
+  db::addMyItem("IT2002", 1, 1);
+  state.equipment.baitId = "IT2002";
+  state.success_next = true;  // left from the last landing
+  land();
+  EXPECT_TRUE(state.playFlags.isEquipChange);
+  EXPECT_FALSE(state.success_next);
+  EXPECT_EQ(db::getMyItemActive()[1].item_id, "IT2001");
+}
+
 TEST_F(SuccessScreenTest, TheNextButtonWaitsForTheTutorial) {
   tutorialDone = false;
   land();

@@ -1,7 +1,5 @@
 #include "game/source/play/footer.h"
 
-#include "game/source/play/play.h"
-
 #include <algorithm>
 #include <map>
 
@@ -12,6 +10,7 @@
 #include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/utils.h"
+#include "game/source/play/play.h"
 
 namespace game::play {
 

@@ -93,7 +93,6 @@ class Footer {
   bool adviceShowing() const;
   bool noticeShowing() const;
   bool hintShowing() const;
-  double hintText() const { return hintText_; }
 
  private:
   void buildFooter();

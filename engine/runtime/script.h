@@ -5,13 +5,15 @@
 //
 //   wait 2000
 //   tap 360 900
+//   press 360 690 2               # a second finger (1 when left out)
 //   goto source.home {"from": "test"}
 //   screenshot /tmp/home.png
 //
 // `gyro RATE` holds a rate about the x axis until the next `gyro` (`gyro 0`
 // puts the phone still again). `autoplay N` hands the next steps to the game's
-// autoplay action (Runtime::setAutoplay) until it reports done. parseScript reads a script; ScriptRunner plays
-// it on a runtime, a few commands each frame.
+// autoplay action (Runtime::setAutoplay) until it reports done. parseScript
+// reads a script; ScriptRunner plays it on a runtime, a few commands each
+// frame, writing each one it carries out to stderr ("script 7: tap 360 900").
 
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -30,11 +32,13 @@ struct ScriptCommand {
   Kind kind{};
   int line = 0;
   float x = 0, y = 0;                                // tap, press, move, release; x is also the rate of gyro
+  int finger = 1;                                    // tap, press, move, release: the touch id
   double ms = 0;                                     // wait
   int count = 0;                                     // autoplay
   bool on = false;                                   // network
   std::string text{};                                // key name, scene name, screenshot path
   nlohmann::json record = nlohmann::json::object();  // goto
+  std::string source{};                              // the line as written, for the log
 };
 
 struct Script {
@@ -51,8 +55,6 @@ Script parseScript(std::istream& in);
 // player. Screenshots are drawn with `renderer`.
 class ScriptRunner {
  public:
-  static constexpr int kFinger = 1;  // the touch id of the script's finger
-
   ScriptRunner(Runtime& runtime, Renderer& renderer, Script script)
       : runtime_(runtime), renderer_(renderer), script_(std::move(script)) {}
 
@@ -71,7 +73,11 @@ class ScriptRunner {
   Script script_;
   size_t next_ = 0;
   double waitUntil_ = 0;
-  std::optional<Point> tapRelease_;
+  struct TapRelease {
+    int finger;
+    float x, y;
+  };
+  std::optional<TapRelease> tapRelease_;
   std::function<bool()> autoplayDone_;  // while autoplay runs
 };
 

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
@@ -162,6 +164,8 @@ class Play : public GameScene {
   void buildTensionPanel();
   void buildHomeWindow();
   void buildTackleBox();
+  void showItemTexts(const std::string& itemId);
+  void centreItem(const std::string& itemId, double time);
   void drawEquipmentColumn();
 
   // footer.cpp, result.cpp
@@ -200,7 +204,10 @@ class Play : public GameScene {
   std::shared_ptr<engine::Rect> dim_;
   std::shared_ptr<engine::Image> homeClose_;
   std::shared_ptr<engine::Text> homeBody_;
-  std::shared_ptr<engine::Text> tackleTitle_, tackleText_;
+  std::shared_ptr<engine::Text> tackleTitle_, tackleText_, itemTitle_, itemDesc1_, itemDesc2_, itemInfo_;
+  std::shared_ptr<engine::Group> classIcons_;
+  std::vector<std::pair<std::string, std::shared_ptr<engine::Image>>> tabs_;
+  std::vector<std::string> stripItems_;
   std::shared_ptr<engine::ScrollView> tackleStrip_;
   std::weak_ptr<engine::Image> miracle_;
   std::string selectedItem_;

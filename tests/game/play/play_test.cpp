@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "engine/render/renderer.h"
+
 #include "game/libs/config.h"
 #include "game/libs/data.h"
 #include "game/libs/db.h"
@@ -51,6 +53,7 @@ class PlayTest : public RuntimeTest {
     LoadingStandIn::given = nullptr;
   }
   void TearDown() override {
+    setTutorialID(0);
     TimerArr.clear();
     TranArr.clear();
     RuntimeTest::TearDown();
@@ -368,6 +371,54 @@ TEST_F(PlayTest, AutoplayPlaysItsCastsAndStopsAtTheTripsLimit) {
   ASSERT_TRUE(autoplay(*runtime, 5));
   EXPECT_EQ(play.state().catchCount, init::defaultFishPerDay);
   EXPECT_TRUE(play.homeConfirmShowing());
+}
+
+TEST_F(PlayTest, TheTripKeepsTheDateItBeganOnWhileTheFishBiteByTheNewMonth) {
+  for (int step = 0; step < 7; ++step) db::forwardWeek();  // the last step of April's fourth week
+  user::loadUdb();
+  ASSERT_EQ(user::profile.month, 4);
+  Play& play = enter();
+  EXPECT_EQ(play.state().tripMonth, 4);
+  EXPECT_EQ(play.state().tripWeek, 4);
+  EXPECT_EQ(user::profile.month, 5);
+}
+
+TEST_F(PlayTest, TutorialGatesHoldBackAPressButNeverARelease) {
+  db::setTutorial(0);
+  user::loadUdb();
+  setTutorialID(90);
+  Play& play = enter();
+  press(play.throwButtonPoint());
+  wait(1200);
+  EXPECT_FALSE(play.state().playFlags.isTouchBtnThrow);
+  EXPECT_FALSE(play.state().playFlags.isThrow);
+  release(play.throwButtonPoint());
+
+  setTutorialID(123);
+  press(play.throwButtonPoint());
+  wait(300);
+  EXPECT_TRUE(play.state().playFlags.isTouchBtnThrow);
+  setTutorialID(133);  // the step moved on while the finger is down
+  release(play.throwButtonPoint());
+  EXPECT_FALSE(play.state().playFlags.isTouchBtnThrow);
+}
+
+// The tackle box with the rod tab and two rods, drawn to <build>/screenshots/ for a look by eye.
+TEST_F(PlayTest, ScreenshotOfTheTackleBox) {
+  engine::setResourceFolder(std::filesystem::path(KELPRA_BINARY_DIR) / "resources");
+  db::addMyItem("IT1002", 1, 0);
+  Play& play = enter();
+  play.openTackleBox();
+  wait(400);
+  play.tapItem("IT1002");
+  wait(200);
+  EXPECT_EQ(play.tackleMessage(), "");
+  auto renderer = engine::Renderer::software(720, 1280);
+  const std::filesystem::path folder = std::filesystem::path(KELPRA_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(folder);
+  renderer->drawFrame(runtime->stage(), engine::Color{1, 1, 1, 1});
+  ASSERT_TRUE(renderer->saveScreenshot(folder / "play-tackle-box.png"));
+  engine::setResourceFolder("res");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display/shapes.h"
 #include "engine/runtime/runtime.h"
 #include "game/libs/config.h"
 #include "game/libs/data.h"
@@ -17,7 +18,7 @@ namespace game::source {
 
 namespace {
 
-using store::placeImage;
+using store::LabelPlace;
 using store::placeLabel;
 using store::placeText;
 
@@ -26,19 +27,39 @@ constexpr engine::Color kGoldPrice = engine::Color::rgb(255, 192, 0);
 constexpr engine::Color kHaved = engine::Color::rgb(255, 164, 0);
 constexpr engine::Color kActive = engine::Color::rgb(164, 164, 255);
 
+// The tab column and the list: both 970 high, their tops 330 above the centre line.
+constexpr float kColumnHeight = 970;
+constexpr float kColumnAboveCentre = 330;
+
+// A tab, from its centre; tabs stand 150 apart down the column.
 constexpr float kTabSpacing = 150;
+const engine::Placement kTab{.width = 158, .height = 153, .id = "category"};
+const engine::Placement kTabIcon{.y = -20, .width = 70, .height = 70};
+const LabelPlace kTabName{.y = 40, .size = 25, .xScale = 0.8f, .align = "center", .shadow = 1};
+
+// A list row, from its centre; rows stand 200 apart down the list. A gear's
+// strength takes a third text line, so the first two move up.
 constexpr float kRowSpacing = 200;
 constexpr float kRowHeight = 187;
 // Room below the last row, so that it can be scrolled clear of the bottom edge.
 constexpr float kListTail = 260;
-constexpr float kColumnHeight = 970;
-
-float centerX() {
-  return static_cast<float>(Screen.CENTER_X);
-}
-float centerY() {
-  return static_cast<float>(Screen.CENTER_Y);
-}
+const engine::Placement kRowBackground{.width = 536, .height = kRowHeight, .id = "list"};
+const engine::Placement kRowPicture{.x = -185, .y = -15, .width = 150, .height = 150};
+const LabelPlace kRowName{.x = -110, .y = -50, .size = 35, .xScale = 0.8f};
+const LabelPlace kRowNameAbove{.x = -110, .y = -63, .size = 35, .xScale = 0.8f};
+const LabelPlace kRowRequirement{.x = -90, .y = -10, .size = 24, .xScale = 0.8f};
+const LabelPlace kRowRequirementAbove{.x = -90, .y = -25, .size = 24, .xScale = 0.8f};
+const LabelPlace kRowStrength{.x = -90, .y = 7, .size = 24, .xScale = 0.8f};
+const engine::Placement kRowBadge{.x = 5, .y = -5, .width = 35, .height = 35};
+constexpr float kRowBadgeAbove = -25;
+constexpr float kRowBadgeSpacing = 40;
+const engine::Placement kRowHolding{.x = -185, .y = 35};
+const engine::Placement kRowGoldIcon{.x = -70, .y = 52, .width = 50, .height = 50};
+const engine::Placement kRowGoldPrice{.x = -45, .y = 53, .anchorX = 0};
+const engine::Placement kRowDiamondIcon{.x = 115, .y = 52, .width = 50, .height = 50};
+const engine::Placement kRowDiamondPrice{.x = 145, .y = 53, .anchorX = 0};
+const engine::Placement kRowCount{.x = -185, .y = 63};
+constexpr float kRowNameWidth = 340;
 
 // Tabs and rows answer a touch by growing a little; a scroll, or a finger
 // that slides off, lets them shrink back without acting.
@@ -87,9 +108,7 @@ engine::TouchListener cardListener(std::weak_ptr<engine::Node> card, CardFeel fe
 
 }  // namespace
 
-void Store::create(const nlohmann::json&) {
-  Page = "store";
-  previous_ = App->scenes().current();
+void Store::onCreate(const nlohmann::json&) {
   for (const data::Row* row : data::getStoreList(user::profile.area_id))
     assortment_.push_back(store::StoreItem::from(*row));
 
@@ -107,49 +126,40 @@ void Store::create(const nlohmann::json&) {
   sound::playMusic("store", {.time = 1600});
 }
 
-void Store::didShow(const nlohmann::json&) {
-  if (!previous_.empty() && previous_ != "source.store") App->removeScene(previous_);
-}
-
-void Store::willHide() {
-  utils::transitionCancelArray();
-  utils::timerCancelArray();
-}
-
 void Store::buildBackground() {
-  const std::string area = "materials/area/" + user::profile.area_id + "/background.jpg";
-  auto picture = engine::newImageIn(&view(), utils::dataFilepath(), area, 1080, 1280);
-  picture->x = centerX();
-  picture->y = centerY();
+  engine::newImageIn(
+      {.x = Screen.CENTER_X, .y = Screen.CENTER_Y, .width = 1080, .height = 1280, .parent = &view()},
+      utils::dataFilepath(), "materials/area/" + user::profile.area_id + "/background.jpg");
   utils::ShadowLabel title;
-  placeLabel(view(), title, "Local Store", centerX(), static_cast<float>(Screen.TOP) + 240, FontNum, 60, 1,
-             "center");
-  auto divider =
-      placeImage(view(), "images/store/vertical_line.png", 14, 966, static_cast<float>(Screen.LEFT) + 170,
-                 static_cast<float>(Screen.BOTTOM) - 966 / 2.0f);
+  placeLabel(view(), title, "Local Store",
+             {.x = Screen.CENTER_X, .y = Screen.TOP + 240, .size = 60, .align = "center"}, FontNum);
+  auto divider = engine::newImage({.x = Screen.LEFT + 170,
+                                   .y = Screen.BOTTOM,
+                                   .width = 14,
+                                   .height = 966,
+                                   .anchorY = 1,
+                                   .parent = &view()},
+                                  "images/store/vertical_line.png");
   divider->alpha = 0.5f;
 }
 
 void Store::buildTabs() {
   const float categories = static_cast<float>(data::ItemCategory.size());
-  tabColumn_ = App->newScrollView(&view(), {.left = static_cast<float>(Screen.LEFT) + 5,
-                                            .top = centerY() - 330,
+  tabColumn_ = App->newScrollView(&view(), {.left = Screen.LEFT + 5,
+                                            .top = Screen.CENTER_Y - kColumnAboveCentre,
                                             .width = 180,
                                             .height = kColumnHeight,
                                             .scrollHeight = (categories + 1.5f) * kTabSpacing,
                                             .horizontalScrollDisabled = true});
   const bool japanese = config::setting.lang == "jpn";
   for (const data::Row& category : data::ItemCategory) {
-    Tab tab{.category_id = category.text("id"), .group = engine::newGroup(nullptr)};
-    tabColumn_->insert(tab.group);
+    Tab tab{.category_id = category.text("id"), .group = tabColumn_->insert(engine::newGroup(nullptr))};
     tab.group->x = 90;
     tab.group->y = 80 + kTabSpacing * static_cast<float>(tabs_.size());
-    tab.button = placeImage(*tab.group, "images/store/btn_category.png", 158, 153, 0, 0);
-    tab.button->id = "category";
-    placeImage(*tab.group, "images/item_category/" + tab.category_id + ".png", 70, 70, 0, -20);
+    tab.button = engine::newImage(kTab.in(tab.group.get()), "images/store/btn_category.png");
+    engine::newImage(kTabIcon.in(tab.group.get()), "images/item_category/" + tab.category_id + ".png");
     utils::ShadowLabel name;
-    placeLabel(*tab.group, name, category.text(japanese ? "name_jp" : "name_en"), 0, 40, Font, 25, 0.8f,
-               "center", 1);
+    placeLabel(*tab.group, name, category.text(japanese ? "name_jp" : "name_en"), kTabName);
     tab.button->onTouch = cardListener(tab.group, {.pressed = [this, category_id = tab.category_id] {
                                          sound::playSound("click");
                                          buildItemList(category_id);
@@ -179,8 +189,8 @@ void Store::buildItemList(const std::string& category_id) {
   const float count = static_cast<float>(items.size());
   const float lastRowBottom = 100 + kRowSpacing * (count - 1) + kRowHeight / 2;
   list_ = App->newScrollView(listLayer_.get(),
-                             {.left = centerX() - 180,
-                              .top = centerY() - 330,
+                             {.left = Screen.CENTER_X - 180,
+                              .top = Screen.CENTER_Y - kColumnAboveCentre,
                               .width = 550,
                               .height = kColumnHeight,
                               .scrollHeight = std::max((count + 1.5f) * 180, lastRowBottom + kListTail),
@@ -200,57 +210,56 @@ void Store::buildItemList(const std::string& category_id) {
 
 void Store::showNothingForSale() {
   const std::string nothing = utils::getLang("store", 10);
-  const float x = centerX() + 100, y = centerY() - 280;
-  auto copy = placeText(*listLayer_, nothing, Font, 35, x + 3, y + 2, 0.8f);
+  const float x = Screen.CENTER_X + 100, y = Screen.CENTER_Y - 280;
+  auto copy = placeText({.x = x + 3, .y = y + 2, .parent = listLayer_.get()}, nothing, Font, 35, 0.8f);
   copy->fill = engine::Color::rgb(0, 0, 0);
-  placeText(*listLayer_, nothing, Font, 35, x, y, 0.8f);
+  placeText({.x = x, .y = y, .parent = listLayer_.get()}, nothing, Font, 35, 0.8f);
 }
 
 void Store::addRow(const store::StoreItem& item, const store::Holding& holding, int index) {
-  Row row{.item = item, .holding = holding, .group = list_->insert(engine::newGroup(nullptr))};
-  engine::Group& card = *row.group;
-  card.x = 275;
-  card.y = 100 + kRowSpacing * static_cast<float>(index);
+  auto card = list_->insert(engine::newGroup(nullptr));
+  card->x = 275;
+  card->y = 100 + kRowSpacing * static_cast<float>(index);
+  engine::Group* in = card.get();
 
-  auto background = placeImage(card, "images/store/list_bg.png", 536, kRowHeight, 0, 0);
-  background->id = "list";
-  background->onTouch = cardListener(row.group, {.tapped = [this, index] {
+  auto background = engine::newImage(kRowBackground.in(in), "images/store/list_bg.png");
+  background->onTouch = cardListener(card, {.tapped = [this, index] {
                                        sound::playSound("click");
                                        const Row& tapped = rows_[static_cast<std::size_t>(index)];
                                        window_->open(tapped.item, tapped.holding, index);
                                      }});
-  row.picture = placeImage(card, "images/item/" + item.id + ".png", 150, 150, -185, -15);
+  Row row{.item = item,
+          .holding = holding,
+          .picture = engine::newImage(kRowPicture.in(in), "images/item/" + item.id + ".png")};
 
-  // A strength makes three lines of text out of two.
   const bool strong = item.strength.has_value();
   std::vector<utils::ShadowLabel> lines(1);
-  placeLabel(card, lines[0], store::rowName(item), -110, strong ? -63 : -50, Font, 35, 0.8f, "left");
-  utils::fitFont(lines[0], 340);
+  placeLabel(*card, lines[0], store::rowName(item), strong ? kRowNameAbove : kRowName);
+  utils::fitFont(lines[0], kRowNameWidth);
   if (std::optional<std::string> requirement = store::rowRequirement(item))
-    placeLabel(card, lines.emplace_back(), *requirement, -90, strong ? -25 : -10, Font, 24, 0.8f, "left");
+    placeLabel(*card, lines.emplace_back(), *requirement, strong ? kRowRequirementAbove : kRowRequirement);
   if (item.is_equip) {
-    for (std::size_t i = 0; i < item.badges.size(); ++i)
-      placeImage(card, "images/class/mini/" + item.badges[i] + ".png", 35, 35, 5 + 40 * static_cast<float>(i),
-                 strong ? -25 : -5);
+    engine::Placement badge = kRowBadge.in(in);
+    if (strong) badge.y = kRowBadgeAbove;
+    for (const std::string& name : item.badges) {
+      engine::newImage(badge, "images/class/mini/" + name + ".png");
+      badge.x += kRowBadgeSpacing;
+    }
   }
   if (std::optional<std::string> strength = store::rowStrength(item))
-    placeLabel(card, lines.emplace_back(), *strength, -90, 7, Font, 24, 0.8f, "left");
+    placeLabel(*card, lines.emplace_back(), *strength, kRowStrength);
 
   if (holding.owned) {
-    auto mark = placeText(card, holding.equipped ? "Active" : "Haved", FontNum, 30, -185, 35);
+    auto mark = placeText(kRowHolding.in(in), holding.equipped ? "Active" : "Haved", FontNum, 30);
     mark->fill = holding.equipped ? kActive : kHaved;
   }
-  auto goldIcon = placeImage(card, "images/store/ic_gold.png", 50, 50, -70, 52);
-  auto goldPrice = placeText(card, store::priceText(item, item.gold), FontNum, 35, -45, 53);
-  goldPrice->anchorX = 0;
+  auto goldIcon = engine::newImage(kRowGoldIcon.in(in), "images/store/ic_gold.png");
+  auto goldPrice = placeText(kRowGoldPrice.in(in), store::priceText(item, item.gold), FontNum, 35);
   goldPrice->fill = kGoldPrice;
-  auto diamondIcon = placeImage(card, "images/store/ic_diamond.png", 50, 50, 115, 52);
-  auto diamondPrice = placeText(card, store::priceText(item, item.diamond), FontNum, 35, 145, 53);
-  diamondPrice->anchorX = 0;
-  if (std::optional<std::string> count = store::ownedCountText(item, holding)) {
-    auto shown = placeText(card, *count, FontNum, 30, -185, 63, 0.8f);
-    shown->fill = kHaved;
-  }
+  auto diamondIcon = engine::newImage(kRowDiamondIcon.in(in), "images/store/ic_diamond.png");
+  auto diamondPrice = placeText(kRowDiamondPrice.in(in), store::priceText(item, item.diamond), FontNum, 35);
+  if (std::optional<std::string> count = store::ownedCountText(item, holding))
+    placeText(kRowCount.in(in), *count, FontNum, 30, 0.8f)->fill = kHaved;
 
   if (store::soldOut(item, holding)) {
     goldIcon->alpha = diamondIcon->alpha = 0.5f;
@@ -265,10 +274,12 @@ void Store::afterBuying(const std::string& category_id, int row) {
   buildItemList(category_id);
 }
 
+// The button slides in from beyond the bottom-right corner.
 void Store::buildBackButton() {
-  const float x = static_cast<float>(Screen.RIGHT) - 80, y = static_cast<float>(Screen.BOTTOM) - 80;
-  auto back = placeImage(view(), "images/btn/bt_back.png", 250, 250, x + 200, y + 200);
-  back->id = "back";
+  const float x = Screen.RIGHT - 80, y = Screen.BOTTOM - 80;
+  auto back = engine::newImage(
+      {.x = x + 200, .y = y + 200, .width = 250, .height = 250, .id = "back", .parent = &view()},
+      "images/btn/bt_back.png");
   back->alpha = 0;
   back->onTouch = share::buttonListener([this](engine::Node&) { leave(); });
   TranArr["store_back"] = App->tweens().to(
@@ -276,8 +287,6 @@ void Store::buildBackButton() {
 }
 
 void Store::leave() {
-  if (leaving_) return;
-  leaving_ = true;
   sound::stopMusic("store", {.time = 500});
   App->gotoScene("source.home", {.effect = engine::SceneEffect::CrossFade, .time = 300});
 }

@@ -8,8 +8,8 @@
 
 #include "engine/display/image.h"
 #include "engine/display/text.h"
-#include "engine/scene/scene.h"
 #include "engine/widget/scroll_view.h"
+#include "game/source/game_scene.h"
 #include "game/source/store/item_window.h"
 #include "game/source/store/offer.h"
 
@@ -27,11 +27,9 @@ namespace game::source {
 //   ├── date and currency panel
 //   ├── dim, item window, equip window
 //   └── header bar
-class Store : public engine::Scene {
+class Store : public GameScene {
  public:
-  void create(const nlohmann::json& params) override;
-  void didShow(const nlohmann::json& params) override;
-  void willHide() override;
+  Store() : GameScene("store") {}
 
   // Shows the items of a category, with what the player holds read anew.
   void buildItemList(const std::string& category_id);
@@ -45,7 +43,6 @@ class Store : public engine::Scene {
   struct Row {
     store::StoreItem item{};
     store::Holding holding{};
-    std::shared_ptr<engine::Group> group{};
     std::shared_ptr<engine::Image> picture{};
   };
   // Where the list comes back to after a buy, and whose picture pops.
@@ -54,27 +51,23 @@ class Store : public engine::Scene {
     float scrollY = 0;
   };
 
+  void onCreate(const nlohmann::json& params) override;
   void buildBackground();
   void buildTabs();
   void buildBackButton();
   void showNothingForSale();
   void addRow(const store::StoreItem& item, const store::Holding& holding, int index);
-  bool onTabTouch(const engine::TouchEvent& event, const Tab& tab);
-  bool onRowTouch(const engine::TouchEvent& event, int index);
   void afterBuying(const std::string& category_id, int row);
   void leave();
 
-  std::string previous_;
   std::vector<store::StoreItem> assortment_;
   std::vector<Tab> tabs_;
   std::shared_ptr<engine::ScrollView> tabColumn_;
   std::shared_ptr<engine::Group> listLayer_;
   std::shared_ptr<engine::ScrollView> list_;
   std::vector<Row> rows_;
-  std::vector<std::shared_ptr<engine::Text>> nothingForSale_;
   std::optional<Comeback> comeback_;
   std::unique_ptr<store::ItemWindow> window_;
-  bool leaving_ = false;
 };
 
 }  // namespace game::source

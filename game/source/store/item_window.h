@@ -14,6 +14,8 @@
 
 namespace game::source::store {
 
+struct PriceLook;  // where a currency's line stands and what it shows
+
 // The store's item window, where an item is bought in gold or in diamonds,
 // and the question whether to equip the gear just bought. Both pop up over
 // one dim layer. Each window acts once per opening: the first buy (or the
@@ -40,17 +42,13 @@ class ItemWindow {
     std::shared_ptr<engine::Image> grey{};
     utils::ShadowLabel warning{};
   };
-  // Where a currency's price line, buttons and warning stand below the centre.
-  struct PriceRows {
-    float line, button, warning;
-  };
   struct Selection {
     StoreItem item;
     int row = 0;
   };
 
   void buildItemWindow();
-  void buildPriceLine(PriceLine& line, PriceRows rows);
+  void buildPriceLine(PriceLine& line, const PriceLook& look);
   void buildEquipWindow();
   void showPrice(PriceLine& line, const StoreItem& item, Payment payment);
   void showPicture(const StoreItem& item);

@@ -224,12 +224,12 @@ void ItemWindow::showPicture(const StoreItem& item) {
 void ItemWindow::onBuy(Currency currency) {
   if (buying_ || !selected_) return;
   buying_ = true;
-  sound::playSound("thanks");
   const std::optional<Paid> paid = buy(selected_->item, currency);
   if (!paid) {
     dismiss();
     return;
   }
+  sound::playSound("thanks");
   if (paid->currency == Currency::Gold) {
     share::setGold(paid->total, paid->change);
   } else {

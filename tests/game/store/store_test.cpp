@@ -49,10 +49,6 @@ class StoreTest : public RuntimeTest {
     runtime->scenes().define("source.home", [] { return std::make_unique<Home>(); });
   }
   void TearDown() override {
-    TimerArr.clear();
-    TranArr.clear();
-    Sound.clear();
-    MusicChannel.clear();
     config::setting = {};
     user::profile = {};
     RuntimeTest::TearDown();
@@ -85,10 +81,7 @@ class StoreTest : public RuntimeTest {
     collect(view(), id, found);
     return found;
   }
-  std::shared_ptr<engine::Node> byId(const std::string& id) {
-    auto found = all(id);
-    return found.empty() ? nullptr : found.front();
-  }
+  std::shared_ptr<engine::Node> byId(const std::string& id) { return kelpra_test::findById(view(), id); }
   // Shown when it and every group above it are visible.
   static bool shown(const engine::Node& node) {
     for (const engine::Node* n = &node; n; n = n->parent())
@@ -99,38 +92,24 @@ class StoreTest : public RuntimeTest {
     engine::Bounds box = node.contentBounds();
     return {(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
   }
-  void tapAt(engine::Point p, int finger = 1) {
-    runtime->touch().press(finger, p.x, p.y);
-    runtime->touch().release(finger, p.x, p.y);
-  }
-  void tap(const std::string& id) { tapAt(centre(*byId(id))); }
+  void tapAt(engine::Point p, int finger = 1) { kelpra_test::tap(*runtime, p.x, p.y, finger); }
+  void tap(const std::string& id) { ASSERT_TRUE(kelpra_test::tapId(*runtime, id)); }
   void tapRow(std::size_t row) { tapAt(centre(*all("list").at(row))); }
   void tapTab(std::size_t tab) {
     tapAt(centre(*all("category").at(tab)));
     wait(600);
   }
 
-  // The visible texts of a node's group, from the back to the front.
-  static std::vector<std::string> textsIn(const engine::Group& group) {
-    std::vector<std::string> texts;
-    for (const auto& child : group.children()) {
-      if (!child->isVisible) continue;
-      if (child->isGroup()) {
-        auto inner = textsIn(static_cast<const engine::Group&>(*child));
-        texts.insert(texts.end(), inner.begin(), inner.end());
-      }
-      if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) texts.push_back(text->text());
-    }
-    return texts;
+  std::vector<std::string> rowTexts(std::size_t row) {
+    return kelpra_test::textsShown(*all("list").at(row)->parent());
   }
-  std::vector<std::string> rowTexts(std::size_t row) { return textsIn(*all("list").at(row)->parent()); }
   bool rowShows(std::size_t row, const std::string& text) {
     auto texts = rowTexts(row);
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   }
   engine::Group& itemWindow() { return *byId("btn_confirm_close")->parent(); }
   bool windowShows(const std::string& text) {
-    auto texts = textsIn(itemWindow());
+    auto texts = kelpra_test::textsShown(itemWindow());
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   }
   bool equipQuestionOpen() { return shown(*byId("btn_isequip_yes")); }
@@ -169,10 +148,10 @@ TEST_F(StoreTest, AStoreWithNothingInACategorySaysSo) {
   db::setArea("AR9999");
   open();
   EXPECT_TRUE(all("list").empty());
-  auto texts = textsIn(view());
+  auto texts = kelpra_test::textsShown(view());
   EXPECT_EQ(std::count(texts.begin(), texts.end(), text(10)), 2);  // the text over its black copy
   tapTab(1);
-  texts = textsIn(view());
+  texts = kelpra_test::textsShown(view());
   EXPECT_EQ(std::count(texts.begin(), texts.end(), text(10)), 2);
 }
 

@@ -306,7 +306,7 @@ namespace {
 
 // The dialog outlives the scenes, so its fade is kept apart from TranArr:
 // a scene's exit must not strand it half-way.
-engine::TweenHandle exitFade;
+engine::TweenHandle exitFade{};
 
 void fadeExitGroup(const std::shared_ptr<engine::Group>& dialog, float alpha, std::function<void()> onComplete) {
   // Opening and closing cancel each other, or the close's end would hide a

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/display/image.h"
-#include "engine/display/text.h"
 #include "engine/widget/scroll_view.h"
 #include "game/source/game_scene.h"
 #include "game/source/store/item_window.h"

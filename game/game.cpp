@@ -13,6 +13,8 @@
 #include "game/libs/utils.h"
 #include "game/source/indicate.h"
 #include "game/source/placeholder.h"
+#include "game/source/play/autoplay.h"
+#include "game/source/play/play.h"
 #include "game/source/store.h"
 
 namespace game {
@@ -22,11 +24,12 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"opening", "home", "play", "area", "library", "config", "createfish", "createfishall"}) {
+       {"opening", "home", "area", "library", "config", "createfish", "createfishall"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
   scenes.define("source.indicate", [] { return std::make_unique<source::Indicate>(); });
+  scenes.define("source.play", [] { return std::make_unique<source::play::Play>(); });
   scenes.define("source.store", [] { return std::make_unique<source::Store>(); });
 }
 
@@ -86,6 +89,7 @@ void startUp(engine::Runtime& runtime) {
   registerScenes(runtime.scenes());
   if (!runtime.gotoScene(firstScene())) runtime.gotoScene("source.opening");
   runtime.setKeyHandler(onKey);
+  runtime.setAutoplay(source::play::startAutoplay);
 }
 
 }  // namespace game

@@ -276,6 +276,28 @@ TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {
   EXPECT_FLOAT_EQ(window->yScale, 0.1f);
 }
 
+TEST_F(ShareTest, ADimLayerSwallowsTouchesFromItsFirstFrameUntilItsFadeOutEnds) {
+  std::vector<std::string> acted;
+  auto button = engine::newRect(
+      {.x = 360, .y = 640, .width = 200, .height = 80, .id = "btn_under", .parent = scene.get()});
+  button->onTouch = share::buttonListener([&](engine::Node& b) { acted.push_back(b.id); });
+  auto dim = share::newDim(*scene);
+
+  share::showDim(dim, "dim", 0.2f);  // still at alpha 0
+  tap(360, 640);
+  wait(100);
+  EXPECT_FLOAT_EQ(dim->alpha, 0.2f);
+  tap(360, 640);
+  share::hideDim(dim, "dim");
+  wait(20);
+  tap(360, 640);
+  EXPECT_TRUE(acted.empty());
+
+  wait(100);
+  tap(360, 640);
+  EXPECT_EQ(acted.size(), 1u);
+}
+
 // A home-like screen with the panel, a scene window of two answers and the
 // header on top, drawn to <build>/screenshots/ for a look by eye; with the
 // notice open, its darker dim lies over the scene's.

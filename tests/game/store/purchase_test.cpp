@@ -81,5 +81,20 @@ TEST_F(PurchaseTest, ASaveThatRefusesTheChangeKeepsBothTheMoneyAndTheItems) {
   EXPECT_FALSE(held("IT1002"));
 }
 
+TEST_F(PurchaseTest, APaymentTheSaveRefusesTakesTheItemBackToo) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(savePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(other,
+                   "CREATE TRIGGER no_pay BEFORE UPDATE OF gold ON udb BEGIN SELECT RAISE(ABORT, 'no'); END",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(other);
+
+  EXPECT_FALSE(buy(rod(), Currency::Gold));
+  EXPECT_EQ(db::getUdb()->gold, 1000);
+  EXPECT_FALSE(held("IT1002"));
+}
+
 }  // namespace
 }  // namespace game::source::store

@@ -17,6 +17,7 @@
 #include "game/source/placeholder.h"
 #include "game/source/play/autoplay.h"
 #include "game/source/play/play.h"
+#include "game/source/store.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"area", "store", "library", "config", "createfish", "createfishall"}) {
+       {"area", "library", "config", "createfish", "createfishall"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
@@ -33,6 +34,7 @@ void registerScenes(engine::SceneManager& scenes) {
   scenes.define("source.play", [] { return std::make_unique<source::play::Play>(); });
   scenes.define("source.opening", [] { return std::make_unique<source::Opening>(); });
   scenes.define("source.home", [] { return std::make_unique<source::Home>(); });
+  scenes.define("source.store", [] { return std::make_unique<source::Store>(); });
 }
 
 // Loads the shared modules in their order: data needs utils, db needs data

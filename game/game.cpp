@@ -12,6 +12,7 @@
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
 #include "game/source/indicate.h"
+#include "game/source/library.h"
 #include "game/source/placeholder.h"
 
 namespace game {
@@ -21,11 +22,12 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"opening", "home", "play", "area", "store", "library", "config", "createfish", "createfishall"}) {
+       {"opening", "home", "play", "area", "store", "config", "createfish", "createfishall"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
   scenes.define("source.indicate", [] { return std::make_unique<source::Indicate>(); });
+  scenes.define("source.library", [] { return std::make_unique<source::Library>(); });
 }
 
 // Loads the shared modules in their order: data needs utils, db needs data

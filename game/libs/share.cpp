@@ -252,14 +252,23 @@ engine::TouchListener buttonListener(std::function<void(engine::Node& button)> a
     std::shared_ptr<engine::Node> button = event.target->shared_from_this();
     engine::Touch& touch = App->touch();
     const bool held = touch.focus(event.id) == event.target;
+    auto look = [&](bool pressed) {
+      std::optional<engine::Color> resting;
+      if (feel.restingTint) resting = feel.restingTint();
+      if (feel.blue) {
+        utils::buttonActiveBlue(button, pressed, resting);
+      } else {
+        utils::buttonActive(button, pressed, resting);
+      }
+    };
     switch (event.phase) {
       case engine::TouchPhase::Began:
         touch.setFocus(button, event.id);
-        utils::buttonActive(button, true);
+        look(true);
         break;
       case engine::TouchPhase::Moved:
         if (held && !inBounds(event)) {
-          utils::buttonActive(button, false);
+          look(false);
           touch.setFocus(nullptr, event.id);
         }
         break;
@@ -267,11 +276,11 @@ engine::TouchListener buttonListener(std::function<void(engine::Node& button)> a
       case engine::TouchPhase::Cancelled:
         if (held) {
           sound::playSound(feel.sound);
-          utils::buttonActive(button, false);
+          look(false);
           touch.setFocus(nullptr, event.id);
           action(*button);
         } else if (event.phase == engine::TouchPhase::Cancelled) {
-          utils::buttonActive(button, false);  // a scroll view took the touch over
+          look(false);  // a scroll view took the touch over
         }
         break;
     }

@@ -60,6 +60,10 @@ void popOut(const std::shared_ptr<engine::Node>& window, const std::string& key)
 
 struct ButtonFeel {
   std::string sound = "click";  // played on release
+  bool blue = false;            // the pressed tint is blue instead of orange
+  // The tint the button returns to when let go (white when none): a
+  // selected tab stays light blue.
+  std::function<engine::Color()> restingTint{};
 };
 
 // The touch listener of a button: pressed it turns orange and grows, sliding

@@ -100,4 +100,10 @@ void stopMusic(const std::string& key, const StopOptions& options) {
   });
 }
 
+void setMusicVolume(const std::string& key, float volume) {
+  auto slot = MusicChannel.find(key);
+  if (slot == MusicChannel.end() || slot->second.channel == 0) return;
+  mixer().setVolume(slot->second.channel, volume);
+}
+
 }  // namespace game::sound

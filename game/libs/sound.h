@@ -34,6 +34,10 @@ struct StopOptions {
 };
 void stopMusic(const std::string& key, const StopOptions& options = {});
 
+// Sets the volume (0 to 1) of the key's music while it plays, as the settings
+// screen's slider does; a key that plays nothing is left alone.
+void setMusicVolume(const std::string& key, float volume);
+
 // The 22 effects start-up loads, in order, and the folder they lie in.
 std::vector<std::string> effectNames();
 std::string effectPath(const std::string& name);

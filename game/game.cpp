@@ -11,6 +11,7 @@
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/source/config.h"
 #include "game/source/indicate.h"
 #include "game/source/library.h"
 #include "game/source/placeholder.h"
@@ -22,12 +23,13 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"opening", "home", "play", "area", "store", "config", "createfish", "createfishall"}) {
+       {"opening", "home", "play", "area", "store", "createfish", "createfishall"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
   scenes.define("source.indicate", [] { return std::make_unique<source::Indicate>(); });
   scenes.define("source.library", [] { return std::make_unique<source::Library>(); });
+  scenes.define("source.config", [] { return std::make_unique<source::Config>(); });
 }
 
 // Loads the shared modules in their order: data needs utils, db needs data

@@ -24,10 +24,15 @@ class Busy : public Scene {
   explicit Busy(Runtime& rt) : rt_(rt) {}
   void create(const nlohmann::json&) override {
     for (int i = 0; i < 300; ++i) {
-      auto fish = newRect(&view(), static_cast<float>(i * 2), static_cast<float>(i * 4), 20, 10);
+      auto fish = newRect({.x = static_cast<float>(i * 2),
+                           .y = static_cast<float>(i * 4),
+                           .width = 20,
+                           .height = 10,
+                           .parent = &view()});
       swim(fish, i);
     }
-    counter_ = newText(&view(), {.text = "0", .font = "Eras Demi ITC", .size = 40, .x = 360, .y = 60});
+    counter_ =
+        newText({.x = 360, .y = 60, .parent = &view()}, {.text = "0", .font = "Eras Demi ITC", .size = 40});
     rt_.timers().start(
         500, [this](const TimerEvent& e) { counter_->setText(std::to_string(e.count * 10)); }, 0);
     rt_.timers().start(

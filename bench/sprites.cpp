@@ -70,7 +70,8 @@ void Sprites(benchmark::State& state) {
   auto renderer = engine::Renderer::software(720, 1280);
   auto root = engine::newGroup(nullptr);
   for (const Sprite& s : sprites) {
-    auto image = engine::newImageIn(root.get(), file.parent_path(), file.filename().string(), 32, 32);
+    auto image = engine::newImageIn({.width = 32, .height = 32, .parent = root.get()}, file.parent_path(),
+                                    file.filename().string());
     image->x = s.x;
     image->y = s.y;
     image->xScale = image->yScale = s.scale;

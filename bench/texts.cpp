@@ -15,11 +15,9 @@ void UnchangedTexts(benchmark::State& state) {
   auto renderer = engine::Renderer::software(720, 1280);
   auto root = engine::newGroup(nullptr);
   for (int i = 0; i < 50; ++i) {
-    auto text = engine::newText(root.get(), {.text = "Gold " + std::to_string(i * 1000),
-                                             .font = "Eras Demi ITC",
-                                             .size = 40,
-                                             .x = 360,
-                                             .y = 20.0f + i * 25});
+    auto text =
+        engine::newText({.x = 360, .y = 20.0f + i * 25, .parent = root.get()},
+                        {.text = "Gold " + std::to_string(i * 1000), .font = "Eras Demi ITC", .size = 40});
     text->fill = {1, 0.75f, 0, 1};
   }
   renderer->drawFrame(*root, {1, 1, 1, 1});

@@ -17,7 +17,8 @@ using Clock = std::chrono::steady_clock;
 void Tweens(benchmark::State& state) {
   auto root = engine::newGroup(nullptr);
   std::vector<std::shared_ptr<engine::Rect>> nodes;
-  for (int i = 0; i < kTweens; ++i) nodes.push_back(engine::newRect(root.get(), 0, 0, 10, 10));
+  for (int i = 0; i < kTweens; ++i)
+    nodes.push_back(engine::newRect({.width = 10, .height = 10, .parent = root.get()}));
   engine::TweenManager tweens;
   // Long tweens, so that every one of them is running throughout.
   for (auto& node : nodes) {

@@ -84,15 +84,15 @@ void Image::draw(Renderer& renderer, const Affine& world, float parentAlpha) con
   renderer.drawQuad(texture, blendMode, corners, vertexColor(fill, alpha * parentAlpha));
 }
 
-std::shared_ptr<Image> newImageIn(Group* parent, const std::filesystem::path& folder, const std::string& file,
-                                  float width, float height) {
-  auto image = std::make_shared<Image>(folder / file, width, height);
-  if (parent) parent->insert(image);
+std::shared_ptr<Image> newImageIn(const Placement& at, const std::filesystem::path& folder,
+                                  const std::string& file) {
+  auto image = std::make_shared<Image>(folder / file, at.width, at.height);
+  place(image, at);
   return image;
 }
 
-std::shared_ptr<Image> newImage(Group* parent, const std::string& file, float width, float height) {
-  return newImageIn(parent, resourceFolder(), file, width, height);
+std::shared_ptr<Image> newImage(const Placement& at, const std::string& file) {
+  return newImageIn(at, resourceFolder(), file);
 }
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 // A picture from a file, drawn at a size given in content units.
 //
-//   engine::newImage(group, "images/play/btn_throw.png", 426, 426);     // resource folder
-//   engine::newImage(group, "images/home/bg.png");                      // natural size
-//   engine::newImageIn(group, cachesFolder / "materials", "fish/FS0001.png", 300, 120);
+//   engine::newImage({.x = 360, .y = 1100, .width = 426, .height = 426, .parent = group},
+//                    "images/play/btn_throw.png");                         // resource folder
+//   engine::newImage({.x = 360, .y = 640, .parent = group}, "images/home/bg.png");  // natural size
+//   engine::newImageIn({.width = 300, .height = 120, .parent = group}, cachesFolder / "materials",
+//                      "fish/FS0001.png");
 //
 // The file's "@2x" / "@3x" variant is drawn when the display scale is 2 / 3
 // or more. A missing file draws nothing, has size 0 when no size was given,
@@ -34,9 +36,10 @@ class Image : public Node {
 void setResourceFolder(const std::filesystem::path& folder);
 const std::filesystem::path& resourceFolder();
 
-std::shared_ptr<Image> newImage(Group* parent, const std::string& file, float width = 0, float height = 0);
-std::shared_ptr<Image> newImageIn(Group* parent, const std::filesystem::path& folder, const std::string& file,
-                                  float width = 0, float height = 0);
+// The placement's width and height 0: the picture's own size.
+std::shared_ptr<Image> newImage(const Placement& at, const std::string& file);
+std::shared_ptr<Image> newImageIn(const Placement& at, const std::filesystem::path& folder,
+                                  const std::string& file);
 
 // The size of a picture file in pixels, or {0, 0} when it cannot be read
 // (logged once per path).

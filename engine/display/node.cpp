@@ -30,6 +30,13 @@ void Node::toBack() {
   group->insertNode(keep, 0);
 }
 
+bool Node::acceptsTouches() const {
+  for (const Node* n = this; n; n = n->parent_) {
+    if (!n->takesTouches) return false;
+  }
+  return true;
+}
+
 Affine Node::worldTransform() const {
   Affine world = localTransform();
   for (const Group* g = parent_; g; g = g->parent_) world = g->localTransform().then(world);
@@ -138,6 +145,17 @@ void Group::drawChildren(Renderer& renderer, const Affine& world, float alpha) c
     if (!child->isVisible || child->alpha <= 0) continue;
     child->draw(renderer, world.then(child->localTransform()), alpha);
   }
+}
+
+void place(const std::shared_ptr<Node>& node, const Placement& at) {
+  node->x = at.x;
+  node->y = at.y;
+  if (at.width > 0) node->width = at.width;
+  if (at.height > 0) node->height = at.height;
+  node->anchorX = at.anchorX;
+  node->anchorY = at.anchorY;
+  node->id = at.id;
+  if (at.parent) at.parent->insert(node);
 }
 
 std::shared_ptr<Group> newGroup(Group* parent) {

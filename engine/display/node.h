@@ -62,6 +62,7 @@ class Node : public std::enable_shared_from_this<Node> {
   float width = 0, height = 0;  // drawing size in content units, before scaling (0 for groups)
   bool isVisible = true;
   bool isHitTestable = false;  // receive touches even when invisible or at alpha 0
+  bool takesTouches = true;    // false: neither this node nor any below it receives a touch
   Color fill;
   BlendMode blendMode = BlendMode::Normal;
   std::string id;  // the name a touch listener may check ("btn_throw")
@@ -72,6 +73,8 @@ class Node : public std::enable_shared_from_this<Node> {
   Group* parent() const { return parent_; }
   // True once this node or one of its ancestors left the tree through removeSelf.
   bool removed() const;
+  // False when this node or one of its ancestors has touches switched off.
+  bool acceptsTouches() const;
   void removeSelf();
   void toFront();
   void toBack();
@@ -156,6 +159,32 @@ inline bool Node::removed() const {
   }
   return false;
 }
+
+// Where a new node goes: every factory (newImage, newText, newRect,
+// newRoundedRect, newCircle, newLine) takes one, so that a screen writes its
+// positions as a table and places each node with one call.
+//
+//   const engine::Placement kTitle{.x = 360, .y = 120, .width = 600, .height = 90, .id = "title"};
+//   engine::newImage(kTitle.in(&view()), "images/home/title.png");
+//
+// A width or height of 0 keeps the node's own size (a picture's, a text's).
+struct Placement {
+  float x = 0, y = 0;
+  float width = 0, height = 0;
+  float anchorX = 0.5f, anchorY = 0.5f;
+  std::string id{};
+  Group* parent = nullptr;
+
+  Placement in(Group* group) const {
+    Placement placed = *this;
+    placed.parent = group;
+    return placed;
+  }
+};
+
+// Sets the node's position, size (where given), anchor and id, and inserts it
+// into the placement's parent, if any.
+void place(const std::shared_ptr<Node>& node, const Placement& at);
 
 std::shared_ptr<Group> newGroup(Group* parent);
 

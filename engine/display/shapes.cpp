@@ -164,30 +164,29 @@ void Line::draw(Renderer& renderer, const Affine& world, float parentAlpha) cons
                          static_cast<int>(idx.size()));
 }
 
-std::shared_ptr<Rect> newRoundedRect(Group* parent, float x, float y, float width, float height,
-                                     float cornerRadius) {
-  auto rect = std::make_shared<Rect>(width, height, cornerRadius);
-  rect->x = x;
-  rect->y = y;
-  if (parent) parent->insert(rect);
+std::shared_ptr<Rect> newRoundedRect(const Placement& at, float cornerRadius) {
+  auto rect = std::make_shared<Rect>(at.width, at.height, cornerRadius);
+  place(rect, at);
   return rect;
 }
 
-std::shared_ptr<Rect> newRect(Group* parent, float x, float y, float width, float height) {
-  return newRoundedRect(parent, x, y, width, height, 0);
+std::shared_ptr<Rect> newRect(const Placement& at) {
+  return newRoundedRect(at, 0);
 }
 
-std::shared_ptr<Circle> newCircle(Group* parent, float x, float y, float radius) {
+std::shared_ptr<Circle> newCircle(const Placement& at, float radius) {
   auto circle = std::make_shared<Circle>(radius);
-  circle->x = x;
-  circle->y = y;
-  if (parent) parent->insert(circle);
+  Placement sized = at;
+  sized.width = sized.height = 0;
+  place(circle, sized);
   return circle;
 }
 
-std::shared_ptr<Line> newLine(Group* parent, std::vector<Point> points) {
+std::shared_ptr<Line> newLine(const Placement& at, std::vector<Point> points) {
   auto line = std::make_shared<Line>(std::move(points));
-  if (parent) parent->insert(line);
+  Placement sized = at;
+  sized.width = sized.height = 0;
+  place(line, sized);
   return line;
 }
 

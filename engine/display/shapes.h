@@ -2,16 +2,14 @@
 
 // Vector shapes: rectangles, rounded rectangles, circles and rings, lines.
 //
-//   auto dim = engine::newRect(group, Screen.CENTER_X, Screen.CENTER_Y, Screen.WIDTH, Screen.HEIGHT);
+//   auto dim = engine::newRect({.x = Screen.CENTER_X, .y = Screen.CENTER_Y, .width = Screen.WIDTH,
+//                               .height = Screen.HEIGHT, .parent = group});
 //   dim->fill = {0, 0, 0, 0.5f};
-//   auto frame = engine::newRoundedRect(group, 360, 640, 600, 400, 24);
-//   frame->strokeColor = engine::Color::rgb(255, 192, 0);
-//   frame->strokeWidth = 4;
-//   auto ring = engine::newCircle(group, 100, 100, 40);
-//   ring->fill.a = 0; ring->strokeWidth = 3;             // a ring
-//   auto line = engine::newLine(group, {{0, 0}, {100, 50}});
-//   line->append({200, 0});                              // a polyline
-//   line->strokeColor = {1, 1, 1, 0.8f}; line->strokeWidth = 2;
+//   auto frame = engine::newRoundedRect({.x = 360, .y = 640, .width = 600, .height = 400, .parent = group},
+//   24); frame->strokeColor = engine::Color::rgb(255, 192, 0); frame->strokeWidth = 4; auto ring =
+//   engine::newCircle({.x = 100, .y = 100, .parent = group}, 40); ring->fill.a = 0; ring->strokeWidth = 3; //
+//   a ring auto line = engine::newLine({.parent = group}, {{0, 0}, {100, 50}}); line->append({200, 0}); // a
+//   polyline line->strokeColor = {1, 1, 1, 0.8f}; line->strokeWidth = 2;
 //
 // A shape's width and height may be tweened; a circle keeps width = height = 2 r.
 
@@ -61,10 +59,11 @@ class Line : public Shape {
   std::vector<Point> points_;
 };
 
-std::shared_ptr<Rect> newRect(Group* parent, float x, float y, float width, float height);
-std::shared_ptr<Rect> newRoundedRect(Group* parent, float x, float y, float width, float height,
-                                     float cornerRadius);
-std::shared_ptr<Circle> newCircle(Group* parent, float x, float y, float radius);
-std::shared_ptr<Line> newLine(Group* parent, std::vector<Point> points);
+std::shared_ptr<Rect> newRect(const Placement& at);
+std::shared_ptr<Rect> newRoundedRect(const Placement& at, float cornerRadius);
+// The radius gives the circle its size; the placement's size is not used.
+std::shared_ptr<Circle> newCircle(const Placement& at, float radius);
+// The placement's x and y move the points; its size and anchors are not used.
+std::shared_ptr<Line> newLine(const Placement& at, std::vector<Point> points);
 
 }  // namespace engine

@@ -119,8 +119,6 @@ TextRaster::~TextRaster() {
 }
 
 Text::Text(TextOptions options) : options_(std::move(options)) {
-  x = options_.x;
-  y = options_.y;
   measure();
 }
 
@@ -187,9 +185,11 @@ void Text::draw(Renderer& renderer, const Affine& world, float parentAlpha) cons
   renderer.drawQuad(texture, blendMode, corners, vertexColor(fill, alpha * parentAlpha));
 }
 
-std::shared_ptr<Text> newText(Group* parent, TextOptions options) {
+std::shared_ptr<Text> newText(const Placement& at, TextOptions options) {
   auto text = std::make_shared<Text>(std::move(options));
-  if (parent) parent->insert(text);
+  Placement measured = at;
+  measured.width = measured.height = 0;
+  place(text, measured);
   return text;
 }
 

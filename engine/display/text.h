@@ -2,7 +2,8 @@
 
 // A line (or wrapped block) of text.
 //
-//   auto t = engine::newText(group, {.text = "1,000", .font = "Eras Demi ITC", .size = 40});
+//   auto t = engine::newText({.x = 360, .y = 200, .parent = group},
+//                            {.text = "1,000", .font = "Eras Demi ITC", .size = 40});
 //   t->fill = engine::Color::rgb(255, 192, 0);   // colour: no new rendering
 //   t->anchorX = 0;                             // left-aligned at x
 //   t->setText("2,000");                        // renders again on the next frame
@@ -25,9 +26,8 @@ enum class TextAlign { Left, Center, Right };
 
 struct TextOptions {
   std::string text{};
-  std::string font{};  // family name; empty = the system font
-  float size = 24;     // content units
-  float x = 0, y = 0;
+  std::string font{};                 // family name; empty = the system font
+  float size = 24;                    // content units
   float wrapWidth = 0;                // 0: one line per "\n"; else lines wrap at this width
   TextAlign align = TextAlign::Left;  // of the lines within the block
 };
@@ -66,7 +66,8 @@ class Text : public Node {
   mutable std::shared_ptr<TextRaster> raster_;
 };
 
-std::shared_ptr<Text> newText(Group* parent, TextOptions options);
+// A text measures itself: the placement's size is not used.
+std::shared_ptr<Text> newText(const Placement& at, TextOptions options);
 
 // Glyphs are rendered at this many pixels per content unit, so that text on a
 // display larger than the content area stays sharp; below 1 counts as 1. The

@@ -3,13 +3,15 @@
 namespace engine {
 
 SensorListener Sensors::onShake(std::function<void()> listener) {
-  shakeListeners_[next_] = std::move(listener);
-  return next_++;
+  SensorListener id(next_++);
+  shakeListeners_[id] = std::move(listener);
+  return id;
 }
 
 SensorListener Sensors::onGyroscope(std::function<void(const GyroSample&)> listener) {
-  gyroListeners_[next_] = std::move(listener);
-  return next_++;
+  SensorListener id(next_++);
+  gyroListeners_[id] = std::move(listener);
+  return id;
 }
 
 void Sensors::remove(SensorListener id) {

@@ -15,14 +15,14 @@
 #include <functional>
 #include <map>
 
+#include "engine/core/handle.h"
+
 namespace engine {
 
 struct GyroSample {
   float xRotation = 0, yRotation = 0, zRotation = 0;  // rad/s
   float deltaTime = 0;                                // s since the previous sample
 };
-
-using SensorListener = std::uint64_t;
 
 class Sensors {
  public:
@@ -51,7 +51,7 @@ class Sensors {
   void deliver(const GyroSample& sample);
   std::map<SensorListener, std::function<void()>> shakeListeners_;
   std::map<SensorListener, std::function<void(const GyroSample&)>> gyroListeners_;
-  SensorListener next_ = 1;
+  std::uint64_t next_ = 1;
   float steadyRate_ = 0;
   double flickUntil_ = -1;
   double lastSample_ = -1;

@@ -9,7 +9,7 @@ bool hittable(const Node& node) {
 
 // Topmost first: later children are drawn above earlier ones.
 void collect(const std::shared_ptr<Node>& node, Point local, std::vector<std::shared_ptr<Node>>& out) {
-  if (!hittable(*node)) return;
+  if (!hittable(*node) || !node->takesTouches) return;
   if (node->clipsChildren() && !node->localBounds().contains(local)) return;
   if (node->isGroup()) {
     const auto& children = static_cast<const Group&>(*node).children();
@@ -61,8 +61,17 @@ bool Touch::deliver(Node& node, TouchEvent event) {
 }
 
 void Touch::dispatch(TouchEvent event, Held& held) {
+  if (held.spent) return;
   std::shared_ptr<Node> focused = held.focus.lock();
   if (focused && focused->removed()) focused.reset();
+  if (focused && !focused->acceptsTouches()) {
+    // Touches were switched off under a held finger (its scene asked to
+    // leave): the holder lets go as it would of a touch the system took away.
+    held.focus.reset();
+    held.spent = true;
+    deliver(*focused, {TouchPhase::Cancelled, event.x, event.y, held.xStart, held.yStart, event.id, nullptr});
+    return;
+  }
   if (event.phase == TouchPhase::Moved) {
     // The holder of the touch, or else the node that took its start.
     std::shared_ptr<Node> holder = focused ? focused : held.began.lock();
@@ -89,7 +98,7 @@ void Touch::dispatch(TouchEvent event, Held& held) {
 
 void Touch::press(int id, float x, float y) {
   if (touches_.count(id)) cancel(id);
-  Held& held = touches_[id] = Held{x, y, {}, {}};
+  Held& held = touches_[id] = Held{x, y};
   dispatch({TouchPhase::Began, x, y, x, y, id, nullptr}, held);
 }
 

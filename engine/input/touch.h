@@ -14,6 +14,10 @@
 // holds the focus of a touch, its later phases go to that node alone. When a
 // held touch moves, a scroll view among the holder's ancestors may take it
 // over: the holder then receives the phase Cancelled and loses the focus.
+// On Cancelled a tap control runs no action; a held control (a lever, a drag)
+// runs its release path, or it would stay held.
+// A node with takesTouches false hides itself and its subtree from touches;
+// a holder whose touches are switched off receives Cancelled on the next phase.
 
 #include <map>
 #include <memory>
@@ -56,6 +60,7 @@ class Touch {
     float xStart{}, yStart{};
     std::weak_ptr<Node> focus{};
     std::weak_ptr<Node> began{};  // the node that consumed the Began phase
+    bool spent = false;           // cancelled under the finger: its later phases go nowhere
   };
   void dispatch(TouchEvent event, Held& held);
   bool deliver(Node& node, TouchEvent event);

@@ -4,15 +4,32 @@
 
 namespace engine {
 
-TimerHandle TimerManager::start(double delay, TimerCallback callback, int iterations) {
+TimerHandle TimerManager::start(Node& owner, double delay, TimerCallback callback, int iterations) {
   Timer timer;
-  timer.handle = next_++;
+  timer.owned = true;
+  timer.owner = owner.weak_from_this();
+  return add(std::move(timer), delay, std::move(callback), iterations);
+}
+
+TimerHandle TimerManager::start(double delay, TimerCallback callback, int iterations) {
+  return add(Timer{}, delay, std::move(callback), iterations);
+}
+
+TimerHandle TimerManager::add(Timer timer, double delay, TimerCallback callback, int iterations) {
+  timer.handle = TimerHandle(next_++);
   timer.delay = std::max(0.0, delay);
   timer.due = now_ + timer.delay;
   timer.iterations = iterations;
   timer.callback = std::move(callback);
   timers_.push_back(std::move(timer));
   return timers_.back().handle;
+}
+
+bool TimerManager::live(const Timer& timer) {
+  if (timer.cancelled) return false;
+  if (!timer.owned) return true;
+  auto owner = timer.owner.lock();
+  return owner && !owner->removed();
 }
 
 void TimerManager::cancel(TimerHandle handle) {
@@ -27,12 +44,11 @@ void TimerManager::cancelAll() {
 
 bool TimerManager::isRunning(TimerHandle handle) const {
   return std::any_of(timers_.begin(), timers_.end(),
-                     [&](const Timer& t) { return t.handle == handle && !t.cancelled; });
+                     [&](const Timer& t) { return t.handle == handle && live(t); });
 }
 
 size_t TimerManager::size() const {
-  return static_cast<size_t>(
-      std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.cancelled; }));
+  return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(), live));
 }
 
 void TimerManager::update(double now) {
@@ -41,7 +57,11 @@ void TimerManager::update(double now) {
   // now are looked at, by index, since a callback may grow the list.
   const size_t present = timers_.size();
   for (size_t i = 0; i < present; ++i) {
-    if (timers_[i].cancelled || timers_[i].due > now) continue;
+    if (!live(timers_[i])) {
+      timers_[i].cancelled = true;  // its owner went: it ends without a word
+      continue;
+    }
+    if (timers_[i].due > now) continue;
     Timer& t = timers_[i];
     ++t.count;
     bool last = t.iterations > 0 && t.count >= t.iterations;

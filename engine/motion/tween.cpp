@@ -28,7 +28,7 @@ float& value(Node& node, std::uint8_t property) {
 
 TweenManager::Tween& TweenManager::add(const std::shared_ptr<Node>& node, const TweenOptions& options) {
   Tween tween;
-  tween.handle = next_++;
+  tween.handle = TweenHandle(next_++);
   tween.node = node;
   tween.target = node.get();
   tween.startTime = now_ + std::max(0.0, options.delay);
@@ -46,12 +46,12 @@ TweenManager::Tween& TweenManager::add(const std::shared_ptr<Node>& node, const 
 }
 
 TweenHandle TweenManager::to(const std::shared_ptr<Node>& node, TweenOptions options) {
-  if (!node) return 0;
+  if (!node) return {};
   return add(node, options).handle;
 }
 
 TweenHandle TweenManager::from(const std::shared_ptr<Node>& node, TweenOptions options) {
-  if (!node) return 0;
+  if (!node) return {};
   Tween& tween = add(node, options);
   for (size_t i = 0; i < tween.channelCount; ++i) {
     Channel& c = channels_[tween.firstChannel + i];
@@ -83,14 +83,6 @@ void TweenManager::cancel(TweenHandle handle) {
 void TweenManager::cancelAll() {
   for (auto* list : {&tweens_, &added_}) {
     for (Tween& t : *list) cancel(t.handle);
-  }
-}
-
-void TweenManager::cancelFor(const Node& node) {
-  for (auto* list : {&tweens_, &added_}) {
-    for (Tween& t : *list) {
-      if (t.target == &node && !t.node.expired()) cancel(t.handle);
-    }
   }
 }
 

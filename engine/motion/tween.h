@@ -11,7 +11,7 @@
 //
 // A tween holds its node weakly: when the node is removed the tween ends
 // without calling onComplete. Tweens that end in the same update complete in
-// the order they were started. A TweenHandle of 0 is never a tween.
+// the order they were started. An empty TweenHandle is never a tween.
 
 #include <cstdint>
 #include <functional>
@@ -19,12 +19,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/display/node.h"
 #include "engine/motion/easing.h"
 
 namespace engine {
-
-using TweenHandle = std::uint64_t;
 
 struct TweenOptions {
   double time = 500;  // ms
@@ -44,7 +43,6 @@ class TweenManager {
 
   void cancel(TweenHandle handle);
   void cancelAll();
-  void cancelFor(const Node& node);
   bool isRunning(TweenHandle handle) const;
   size_t size() const { return tweens_.size(); }
 
@@ -72,7 +70,7 @@ class TweenManager {
     Easing easing = Easing::Linear;
     bool started = false;
     bool done = false;
-    TweenHandle handle = 0;
+    TweenHandle handle{};
     std::function<void()> onComplete{};
   };
   Tween& add(const std::shared_ptr<Node>& node, const TweenOptions& options);
@@ -85,7 +83,7 @@ class TweenManager {
   std::vector<TweenHandle> cancelledWhileUpdating_;
   double now_ = 0;
   bool updating_ = false;
-  TweenHandle next_ = 1;
+  std::uint64_t next_ = 1;
 };
 
 }  // namespace engine

@@ -36,6 +36,7 @@ bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
     return false;
   }
   pending_ = Request{name, std::move(options)};
+  if (Scene* leaving = scene(current_)) leaving->view().takesTouches = false;
   return true;
 }
 
@@ -95,6 +96,7 @@ void SceneManager::begin(const Request& request, double now) {
   const std::string& name = request.name;
   if (name == current_) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "scene \"%s\" is already on screen", name.c_str());
+    if (Scene* staying = scene(current_)) staying->view().takesTouches = true;
     return;
   }
   const nlohmann::json& params = request.options.params;
@@ -102,14 +104,18 @@ void SceneManager::begin(const Request& request, double now) {
   // is built, so that nothing the next one starts in create is cancelled.
   std::string previous = current_;
   if (Scene* old = scene(previous)) old->willHide();
-  if (!scene(name)) {
-    auto& loaded = loaded_[name];
-    loaded.scene = factories_[name]();
-    loaded.scene->create(params);
-  }
-  Scene* next = scene(name);
+  // Every entry builds the scene anew: a copy still loaded (hidden, or the
+  // one just faded out) would bring back its old parameters and timers.
+  destroy(name);
+  std::erase(removals_, name);
+  auto& loaded = loaded_[name];
+  loaded.scene = factories_[name]();
+  loaded.scene->name_ = name;
+  loaded.scene->create(params);
+  Scene* next = loaded.scene.get();
   layer_.insert(next->viewPtr());
   next->view().isVisible = true;
+  next->view().takesTouches = true;
   next->willShow(params);
   current_ = name;
   fade_ = Fade{previous, name, params, now, 0};

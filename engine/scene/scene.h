@@ -10,9 +10,11 @@
 //   runtime.gotoScene("source.home", {.effect = engine::SceneEffect::CrossFade, .time = 300});
 //
 // A change takes effect at the next frame boundary. In order: the old scene's
-// willHide, create (only when the scene is not loaded), the new one's
-// willShow, the cross-fade (both drawn), the old one's didHide, the new one's
-// didShow. A hidden scene stays loaded until removeScene, which calls destroy.
+// willHide, create, the new one's willShow, the cross-fade (both drawn), the
+// old one's didHide, the new one's didShow. A change asked for during a fade
+// waits for its end. A hidden scene stays loaded until removeScene, which
+// calls destroy; entering it again destroys it and builds it anew.
+// From the moment a change is asked for, the scene on screen takes no touches.
 
 #include <functional>
 #include <map>
@@ -32,6 +34,8 @@ class Scene {
   virtual ~Scene();
   Group& view() { return *view_; }
   const std::shared_ptr<Group>& viewPtr() const { return view_; }
+  // The name it was defined under; set before create.
+  const std::string& name() const { return name_; }
 
   virtual void create(const nlohmann::json& /*params*/) {}
   virtual void willShow(const nlohmann::json& /*params*/) {}
@@ -41,7 +45,9 @@ class Scene {
   virtual void destroy() {}
 
  private:
+  friend class SceneManager;
   std::shared_ptr<Group> view_;
+  std::string name_;
 };
 
 enum class SceneEffect { None, CrossFade };

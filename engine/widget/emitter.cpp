@@ -43,7 +43,7 @@ void Emitter::emit(size_t kindIndex, double now) {
   Particle p;
   p.kind = kindIndex;
   p.born = now;
-  p.image = newImage(this, kind.image, kind.imageWidth, kind.imageHeight);
+  p.image = newImage({.width = kind.imageWidth, .height = kind.imageHeight, .parent = this}, kind.image);
   p.image->blendMode = kind.blend;
   float angle = (vary(random_, 0, kind.directionVariation) - 90) * kPi / 180;
   float radius = kind.radius * static_cast<float>(std::sqrt(random_.unit()));

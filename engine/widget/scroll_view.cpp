@@ -16,7 +16,8 @@ ScrollView::ScrollView(Touch& touch, TweenManager& tweens, ScrollViewOptions opt
   height = options_.height;
   anchorX = anchorY = 0;
   if (!options_.hideBackground) {
-    auto background = newRect(this, width / 2, height / 2, width, height);
+    auto background =
+        newRect({.x = width / 2, .y = height / 2, .width = width, .height = height, .parent = this});
     background->fill = options_.backgroundColor;
   }
   Group::insert(content_);

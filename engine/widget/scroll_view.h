@@ -80,7 +80,7 @@ class ScrollView : public Group {
   // The last two finger positions in the view's units, and when, for the glide.
   Point lastMove_{}, previousMove_{};
   double lastMoveTime_ = 0, previousMoveTime_ = 0;
-  TweenHandle scrolling_ = 0;
+  TweenHandle scrolling_{};
 };
 
 std::shared_ptr<ScrollView> newScrollView(Group* parent, Touch& touch, TweenManager& tweens,

@@ -93,8 +93,25 @@ class Statement {
   sqlite3_stmt* statement_ = nullptr;
 };
 
+// The open transaction: how many scopes are nested in it, and whether it can
+// still commit (false once BEGIN failed or an inner scope rolled back).
+int transactionDepth = 0;
+bool transactionSound = true;
+
 void run(std::string_view sql, std::initializer_list<Param> params = {}) {
+  if (transactionDepth > 0 && !transactionSound) {
+    utils::log("save database: \"" + std::string(sql) + "\" refused: its transaction already failed");
+    return;
+  }
   Statement(sql, params).run();
+}
+
+// Runs a statement of transaction control; false when SQLite refuses it.
+bool control(const char* sql) {
+  if (handle == nullptr) return false;
+  if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  logFailure(sql);
+  return false;
 }
 
 std::tm localNow() {
@@ -258,6 +275,32 @@ Library readLibrary(const Statement& row) {
 }
 
 }  // namespace
+
+Transaction::Transaction() : outermost_(transactionDepth == 0) {
+  if (outermost_) transactionSound = control("BEGIN IMMEDIATE");
+  ++transactionDepth;
+}
+
+Transaction::~Transaction() {
+  if (!finished_) {
+    transactionSound = false;
+    --transactionDepth;
+    if (outermost_ && handle != nullptr && sqlite3_get_autocommit(handle) == 0) control("ROLLBACK");
+  }
+  if (outermost_) transactionSound = true;
+}
+
+bool Transaction::commit() {
+  if (finished_) return false;
+  finished_ = true;
+  --transactionDepth;
+  if (!outermost_) return transactionSound;
+  if (transactionSound && control("COMMIT")) return true;
+  // A failed COMMIT (or a doomed change) must not stay open for the next scope.
+  if (handle != nullptr && sqlite3_get_autocommit(handle) == 0) control("ROLLBACK");
+  transactionSound = false;
+  return false;
+}
 
 void load(const engine::device::Device& device) {
   close();

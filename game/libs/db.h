@@ -90,6 +90,28 @@ struct Bonus {
   std::string md;  // local date of the claim, "2026-3-7"
 };
 
+// One all-or-nothing change of the save: begins with BEGIN IMMEDIATE, so the
+// write lock is held from the start; commit() makes every change since then
+// land together, and leaving the scope without commit() rolls them all back.
+// A scope opened inside another joins it: only the outermost one commits, and
+// an inner one left without commit() makes the whole change roll back.
+// Writes made after BEGIN failed are refused, so nothing lands half-way.
+class Transaction {
+ public:
+  Transaction();
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // True when the changes landed (for an inner scope: when it joined an
+  // outer one that is still sound).
+  bool commit();
+
+ private:
+  bool outermost_ = false;
+  bool finished_ = false;
+};
+
 // Opens (or creates) kelpra.db in the device's documents folder, creates the
 // missing tables and runs initial(). A file that SQLite cannot open, or that
 // fails its quick check, is renamed aside to kelpra.db.damaged-YYYYMMDD-HHMMSS

@@ -1,18 +1,26 @@
 #include "game/libs/globals.h"
 
+#include "engine/runtime/runtime.h"
+
 namespace game {
 
-ScreenArea screenArea(double originX, double originY) {
+ScreenArea screenArea(float originX, float originY) {
   ScreenArea area;
   area.LEFT = originX;
-  area.RIGHT = kContentWidth - originX;
+  area.RIGHT = engine::kContentWidth - originX;
   area.WIDTH = area.RIGHT - area.LEFT;
   area.CENTER_X = area.WIDTH / 2 + area.LEFT;
   area.TOP = originY;
-  area.BOTTOM = kContentHeight - originY;
+  area.BOTTOM = engine::kContentHeight - originY;
   area.HEIGHT = area.BOTTOM - area.TOP;
   area.CENTER_Y = area.HEIGHT / 2 + area.TOP;
   return area;
+}
+
+TimerSlot& TimerSlot::operator=(engine::TimerHandle handle) {
+  if (handle_ && handle_ != handle && App) App->timers().cancel(handle_);
+  handle_ = handle;
+  return *this;
 }
 
 Platform platformOf(const std::string& platformName) {

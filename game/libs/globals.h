@@ -25,14 +25,12 @@ inline std::string Page = "main";
 // The visible area in content coordinates. Under letterboxing the device's
 // extra width or height lies outside the 720 x 1280 content area.
 struct ScreenArea {
-  double LEFT = 0, RIGHT = 720, WIDTH = 720, CENTER_X = 360;
-  double TOP = 0, BOTTOM = 1280, HEIGHT = 1280, CENTER_Y = 640;
+  float LEFT = 0, RIGHT = 720, WIDTH = 720, CENTER_X = 360;
+  float TOP = 0, BOTTOM = 1280, HEIGHT = 1280, CENTER_Y = 640;
 };
 inline ScreenArea Screen;
-inline constexpr double kContentWidth = 720;
-inline constexpr double kContentHeight = 1280;
 // The area for a device screen whose top-left corner is at (originX, originY).
-ScreenArea screenArea(double originX, double originY);
+ScreenArea screenArea(float originX, float originY);
 
 struct Platform {
   bool isAndroid = false;
@@ -56,9 +54,26 @@ struct MusicSlot {
 };
 inline std::map<std::string, MusicSlot> MusicChannel;
 
-// Timers and tweens by key that may outlive a callback; a scene cancels both
-// registries when it exits.
-inline std::map<std::string, engine::TimerHandle> TimerArr;
+// A TimerArr entry. Registering a timer under a key already in use cancels
+// the timer the key held, so no timer is ever orphaned by its key.
+class TimerSlot {
+ public:
+  TimerSlot() = default;
+  TimerSlot(engine::TimerHandle handle) : handle_(handle) {}
+  TimerSlot(const TimerSlot&) = default;
+  TimerSlot& operator=(engine::TimerHandle handle);
+  TimerSlot& operator=(const TimerSlot& other) { return *this = other.handle_; }
+  operator engine::TimerHandle() const { return handle_; }
+
+ private:
+  engine::TimerHandle handle_{};
+};
+
+// Timers and tweens by key, for cancelling by name; a scene cancels both
+// registries when it exits. A later tween under a TranArr key (a second
+// button's "btn_anm") replaces the entry without stopping the earlier one,
+// which ends with its node.
+inline std::map<std::string, TimerSlot> TimerArr;
 inline std::map<std::string, engine::TweenHandle> TranArr;
 
 // The system font (empty names it) and the number font.

@@ -21,38 +21,6 @@ constexpr float kDiamondFromRight = 80;
 constexpr float kCounterBelowTop = 140;
 constexpr float kChangeRise = 60;
 
-float left() {
-  return static_cast<float>(Screen.LEFT);
-}
-float right() {
-  return static_cast<float>(Screen.RIGHT);
-}
-float top() {
-  return static_cast<float>(Screen.TOP);
-}
-float centerX() {
-  return static_cast<float>(Screen.CENTER_X);
-}
-float centerY() {
-  return static_cast<float>(Screen.CENTER_Y);
-}
-
-std::shared_ptr<engine::Image> placeImage(engine::Group& group, const std::string& file, float width,
-                                          float height, float x, float y) {
-  auto image = engine::newImage(&group, file, width, height);
-  image->x = x;
-  image->y = y;
-  return image;
-}
-
-std::shared_ptr<engine::Text> plainText(engine::Group& group, const std::string& text, float size, float x,
-                                        float y) {
-  auto label = engine::newText(&group, {.text = text, .font = FontNum, .size = size});
-  label->x = x;
-  label->y = y;
-  return label;
-}
-
 // "Tokyo Bay - Japan": always the English names.
 std::string placeLine() {
   std::string area_name, country_name;
@@ -66,7 +34,7 @@ std::string placeLine() {
 
 void shadowLine(engine::Group& group, utils::ShadowLabel& label, const std::string& text, float y,
                 const std::string& font, float size) {
-  utils::trimFont(group, label, text, centerX(), y, font, size, 2, "center");
+  utils::trimFont(group, label, text, Screen.CENTER_X, y, font, size, 2, "center");
   utils::scaleFont(label, 0.8f, 1);
 }
 
@@ -78,9 +46,9 @@ void buildNoNetwork(engine::Group& parent) {
   auto dim = newDim(*notice, 0.7f);
   dim->isVisible = true;
   const float width = 700, height = 300;
-  notice->insert(utils::createWindow(width, height, centerX(), centerY()));
-  const float frameTop = centerY() - height / 2;
-  const float frameBottom = centerY() + height / 2;
+  notice->insert(utils::createWindow(width, height, Screen.CENTER_X, Screen.CENTER_Y));
+  const float frameTop = Screen.CENTER_Y - height / 2;
+  const float frameBottom = Screen.CENTER_Y + height / 2;
 
   utils::ShadowLabel title, line1, line2;
   shadowLine(*notice, title, utils::getLang("share", 50), frameTop + 45, Font, 50);
@@ -89,10 +57,14 @@ void buildNoNetwork(engine::Group& parent) {
   shadowLine(*notice, line2, utils::getLang("share", 70), frameTop + 160, FontNum, 35);
 
   auto close = [](engine::Node&) { closeNoNetwork(); };
-  auto yes = placeImage(*notice, "images/btn/btn_yes.png", 270, 89, centerX(), frameBottom - 50);
+  auto yes = engine::newImage(
+      {.x = Screen.CENTER_X, .y = frameBottom - 50, .width = 270, .height = 89, .parent = notice.get()},
+      "images/btn/btn_yes.png");
   yes->id = "btn_nonetwork_yes";
   yes->onTouch = buttonListener(close);
-  auto cross = placeImage(*notice, "images/btn/btn_close_small.png", 80, 80, centerX() + 320, frameTop + 30);
+  auto cross = engine::newImage(
+      {.x = Screen.CENTER_X + 320, .y = frameTop + 30, .width = 80, .height = 80, .parent = notice.get()},
+      "images/btn/btn_close_small.png");
   cross->id = "btn_nonetwork_close";
   cross->onTouch = buttonListener(close);
 }
@@ -100,7 +72,7 @@ void buildNoNetwork(engine::Group& parent) {
 void showChange(std::int64_t change, float fromRight) {
   auto text = change_num.lock();
   if (!text) return;
-  const float x = right() - fromRight, y = top() + kCounterBelowTop;
+  const float x = Screen.RIGHT - fromRight, y = Screen.TOP + kCounterBelowTop;
   text->setText(std::to_string(change));
   text->xScale = text->yScale = 1;
   text->alpha = 1;
@@ -140,14 +112,21 @@ std::shared_ptr<engine::Group> header(std::optional<std::string> title, bool hid
   auto bar = engine::newGroup(group.get());
   bar->isVisible = !hidden;
 
-  auto strip = placeImage(*bar, "images/header/hd_bg.png", 1080, 67, centerX(), top());
+  auto strip = engine::newImage(
+      {.x = Screen.CENTER_X, .y = Screen.TOP, .width = 1080, .height = 67, .parent = bar.get()},
+      "images/header/hd_bg.png");
   strip->anchorY = 0;
-  auto logo = placeImage(*bar, "images/header/hd_logo.png", 129, 47, right(), top() + 2);
+  auto logo = engine::newImage(
+      {.x = Screen.RIGHT, .y = Screen.TOP + 2, .width = 129, .height = 47, .parent = bar.get()},
+      "images/header/hd_logo.png");
   logo->anchorX = 1;
   logo->anchorY = 0;
-  auto mark = placeImage(*bar, "images/header/hd_mark.png", 34, 26, left(), top() + 23);
+  auto mark = engine::newImage(
+      {.x = Screen.LEFT, .y = Screen.TOP + 23, .width = 34, .height = 26, .parent = bar.get()},
+      "images/header/hd_mark.png");
   mark->anchorX = 0;
-  auto text = plainText(*bar, title ? *title : placeLine(), 25, left() + 38, top() + 26);
+  auto text = engine::newText({.x = Screen.LEFT + 38, .y = Screen.TOP + 26, .parent = bar.get()},
+                              {.text = title ? *title : placeLine(), .font = FontNum, .size = 25});
   text->anchorX = 0;
   text->xScale = 0.9f;
   text->setFillColor(0, 0, 0);
@@ -158,28 +137,39 @@ std::shared_ptr<engine::Group> header(std::optional<std::string> title, bool hid
 
 std::shared_ptr<engine::Group> calendarHeader() {
   auto group = engine::newGroup(nullptr);
-  auto plate = placeImage(*group, "images/header/dt_bg.png", 1080, 191, centerX(), top());
+  auto plate = engine::newImage(
+      {.x = Screen.CENTER_X, .y = Screen.TOP, .width = 1080, .height = 191, .parent = group.get()},
+      "images/header/dt_bg.png");
   plate->anchorY = 0;
 
-  const float monthX = left() + 65, weekX = left() + 165;
-  placeImage(*group, "images/header/dt_square.png", 92, 96, monthX, top() + 112);
-  placeImage(*group, "images/header/dt_square.png", 92, 96, weekX, top() + 112);
-  plainText(*group, "Month", 20, monthX, top() + 80);
-  plainText(*group, std::to_string(user::profile.month), 60, monthX, top() + 125);
-  plainText(*group, "Week", 20, weekX, top() + 80);
-  plainText(*group, std::to_string(user::profile.week), 60, weekX, top() + 125);
+  const float monthX = Screen.LEFT + 65, weekX = Screen.LEFT + 165;
+  engine::newImage({.x = monthX, .y = Screen.TOP + 112, .width = 92, .height = 96, .parent = group.get()},
+                   "images/header/dt_square.png");
+  engine::newImage({.x = weekX, .y = Screen.TOP + 112, .width = 92, .height = 96, .parent = group.get()},
+                   "images/header/dt_square.png");
+  engine::newText({.x = monthX, .y = Screen.TOP + 80, .parent = group.get()},
+                  {.text = "Month", .font = FontNum, .size = 20});
+  engine::newText({.x = monthX, .y = Screen.TOP + 125, .parent = group.get()},
+                  {.text = std::to_string(user::profile.month), .font = FontNum, .size = 60});
+  engine::newText({.x = weekX, .y = Screen.TOP + 80, .parent = group.get()},
+                  {.text = "Week", .font = FontNum, .size = 20});
+  engine::newText({.x = weekX, .y = Screen.TOP + 125, .parent = group.get()},
+                  {.text = std::to_string(user::profile.week), .font = FontNum, .size = 60});
 
-  const float goldX = right() - kGoldFromRight, diamondX = right() - kDiamondFromRight;
-  placeImage(*group, "images/global/ic_gold.png", 70, 70, goldX, top() + 95);
+  const float goldX = Screen.RIGHT - kGoldFromRight, diamondX = Screen.RIGHT - kDiamondFromRight;
+  engine::newImage({.x = goldX, .y = Screen.TOP + 95, .width = 70, .height = 70, .parent = group.get()},
+                   "images/global/ic_gold.png");
   gold_num = {};
   utils::trimFont(*group, gold_num, utils::number_format(static_cast<double>(user::profile.gold)), goldX,
-                  top() + kCounterBelowTop, FontNum, 30, 2, "center");
-  placeImage(*group, "images/global/ic_dia.png", 70, 70, diamondX, top() + 95);
+                  Screen.TOP + kCounterBelowTop, FontNum, 30, 2, "center");
+  engine::newImage({.x = diamondX, .y = Screen.TOP + 95, .width = 70, .height = 70, .parent = group.get()},
+                   "images/global/ic_dia.png");
   diamond_num = {};
   utils::trimFont(*group, diamond_num, utils::number_format(static_cast<double>(user::profile.diamond)),
-                  diamondX, top() + kCounterBelowTop, FontNum, 30, 2, "center");
+                  diamondX, Screen.TOP + kCounterBelowTop, FontNum, 30, 2, "center");
 
-  auto change = plainText(*group, "", 40, goldX, top() + kCounterBelowTop);
+  auto change = engine::newText({.x = goldX, .y = Screen.TOP + kCounterBelowTop, .parent = group.get()},
+                                {.text = "", .font = FontNum, .size = 40});
   change->isVisible = false;
   change_num = change;
   return group;
@@ -202,8 +192,11 @@ void closeNoNetwork() {
 }
 
 std::shared_ptr<engine::Rect> newDim(engine::Group& parent, float opacity) {
-  auto dim = engine::newRect(&parent, centerX(), centerY(), static_cast<float>(Screen.WIDTH),
-                             static_cast<float>(Screen.HEIGHT));
+  auto dim = engine::newRect({.x = Screen.CENTER_X,
+                              .y = Screen.CENTER_Y,
+                              .width = Screen.WIDTH,
+                              .height = Screen.HEIGHT,
+                              .parent = &parent});
   dim->fill = {0, 0, 0, opacity};
   dim->id = "dummy";
   dim->isVisible = false;
@@ -273,15 +266,19 @@ engine::TouchListener buttonListener(std::function<void(engine::Node& button)> a
         }
         break;
       case engine::TouchPhase::Ended:
-      case engine::TouchPhase::Cancelled:
         if (held) {
           sound::playSound(feel.sound);
           look(false);
           touch.setFocus(nullptr, event.id);
           action(*button);
-        } else if (event.phase == engine::TouchPhase::Cancelled) {
-          look(false);  // a scroll view took the touch over
         }
+        break;
+      case engine::TouchPhase::Cancelled:
+        // The system, a scroll view or a scene change took the touch away: the
+        // player never lifted the finger on the button, so nothing is paid,
+        // bought or opened.
+        look(false);
+        if (held) touch.setFocus(nullptr, event.id);
         break;
     }
     return true;

@@ -67,9 +67,9 @@ struct ButtonFeel {
 };
 
 // The touch listener of a button: pressed it turns orange and grows, sliding
-// off undoes that and drops the touch, and lifting the finger (or the system
-// cancelling the touch) plays the sound and runs `action` with the button, so
-// one action can serve several buttons by their ids.
+// off undoes that and drops the touch, and lifting the finger plays the sound
+// and runs `action` with the button, so one action can serve several buttons
+// by their ids. A touch the system cancels only undoes the pressed look.
 engine::TouchListener buttonListener(std::function<void(engine::Node& button)> action, ButtonFeel feel = {});
 
 }  // namespace game::share

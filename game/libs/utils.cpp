@@ -194,15 +194,11 @@ void trimFont(engine::Group& group, ShadowLabel& label, const std::string& text,
   // Four diagonal copies and one further down-right: a thick shadow.
   const engine::Point offsets[] = {{d, d}, {d, -d}, {-d, d}, {-d, -d}, {2 * d, 2 * d}};
   for (std::size_t i = 0; i < label.shadows.size(); ++i) {
-    options.x = x + offsets[i].x;
-    options.y = y + offsets[i].y;
-    auto shadow = engine::newText(&group, options);
+    auto shadow = engine::newText({.x = x + offsets[i].x, .y = y + offsets[i].y, .parent = &group}, options);
     shadow->fill = engine::Color::rgb(0, 0, 0, 128);
     label.shadows[i] = shadow;
   }
-  options.x = x;
-  options.y = y;
-  label.main = engine::newText(&group, options);
+  label.main = engine::newText({.x = x, .y = y, .parent = &group}, options);
 }
 
 void changeFont(ShadowLabel& label, const std::string& text) {
@@ -281,13 +277,13 @@ float yFont(const ShadowLabel& label) {
 }
 
 engine::TimerHandle timerCancel(engine::TimerHandle handle) {
-  if (handle != 0) App->timers().cancel(handle);
-  return 0;
+  if (handle) App->timers().cancel(handle);
+  return {};
 }
 
 engine::TweenHandle transitionCancel(engine::TweenHandle handle) {
-  if (handle != 0) App->tweens().cancel(handle);
-  return 0;
+  if (handle) App->tweens().cancel(handle);
+  return {};
 }
 
 void timerCancelArray() {

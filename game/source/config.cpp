@@ -22,22 +22,22 @@ std::optional<Side> switchSwipe(float d, float screenWidth, Side knob) {
 
 namespace {
 
-constexpr float kVolumeFirstX = -120;  // from CENTER_X
+constexpr float kVolumeFirstX = -120;
 constexpr float kVolumeStepWidth = 19;
 
 }  // namespace
 
-float volumeKnobX(int step, float centerX) {
-  return centerX + kVolumeFirstX + kVolumeStepWidth * static_cast<float>(step);
+float volumeKnobX(int step) {
+  return kVolumeFirstX + kVolumeStepWidth * static_cast<float>(step);
 }
 
-float clampVolumeKnob(float x, float centerX) {
-  return std::clamp(x, volumeKnobX(0, centerX), volumeKnobX(kVolumeSteps, centerX));
+float clampVolumeKnob(float x) {
+  return std::clamp(x, volumeKnobX(0), volumeKnobX(kVolumeSteps));
 }
 
-int volumeStep(float knobX, float centerX) {
+int volumeStep(float knobX) {
   for (int step = 0; step < kVolumeSteps; ++step)
-    if (knobX <= volumeKnobX(step, centerX)) return step;
+    if (knobX <= volumeKnobX(step)) return step;
   return kVolumeSteps;
 }
 
@@ -47,9 +47,21 @@ constexpr engine::Color kBlack = engine::Color::rgb(0, 0, 0);
 constexpr engine::Color kLockedGrey = engine::Color::rgb(160, 160, 160);
 
 constexpr float kPanelPitch = 170;
-constexpr float kKnobOffset = 35;  // a switch knob's distance from CENTER_X
-constexpr float kLabelOffset = 110;
 constexpr double kGlideMs = 100;
+
+// A panel's parts, from its centre.
+const engine::Placement kPanel{.width = 702, .height = 183};
+const engine::Placement kCaption{.y = -55};
+const engine::Placement kTrack{.y = 16, .width = 146, .height = 74};
+const engine::Placement kKnob{.y = 16, .width = 90, .height = 90};
+constexpr float kKnobX = 35;  // right of the centre at the right position, left of it at the left
+const engine::Placement kRightLabel{.x = 110, .y = 16, .anchorX = 0};
+const engine::Placement kLeftLabel{.x = -110, .y = 16, .anchorX = 1};
+const engine::Placement kLockedNotice{.y = 54};
+const engine::Placement kSpeaker{.x = -290, .y = 16, .width = 60, .height = 60};
+const engine::Placement kStepNumber{.x = -215, .y = 16};
+const engine::Placement kMuted{.x = -215, .y = 16, .width = 60, .height = 60};
+const engine::Placement kSlide{.x = 70, .y = 16, .width = 454, .height = 28};
 
 // Panels from the top: control, music, vibration, language, units.
 constexpr int kControlPanel = 0, kMusicPanel = 1;
@@ -71,30 +83,15 @@ constexpr SettingSwitch kUnitsSwitch{
 constexpr std::array<std::pair<const SettingSwitch*, int>, 4> kSwitchPanels{
     {{&kControlSwitch, 0}, {&kVibrationSwitch, 2}, {&kLanguageSwitch, 3}, {&kUnitsSwitch, 4}}};
 
-float centerX() {
-  return static_cast<float>(Screen.CENTER_X);
-}
-
 float knobX(Side side) {
-  return centerX() + (side == Side::Right ? kKnobOffset : -kKnobOffset);
+  return side == Side::Right ? kKnobX : -kKnobX;
 }
 
-std::shared_ptr<engine::Image> placeImage(engine::Group& group, const std::string& file, float width,
-                                          float height, float x, float y) {
-  auto image = engine::newImage(&group, file, width, height);
-  image->x = x;
-  image->y = y;
-  return image;
-}
-
-// A black label of a switch or the volume's step number; `anchorX` 0 starts it at x.
-std::shared_ptr<engine::Text> blackText(engine::Group& group, const std::string& text, float x, float y,
-                                        float size, float anchorX = 0.5f, float squeeze = 1) {
+// A black label of a switch, or the volume's step number.
+std::shared_ptr<engine::Text> blackText(const engine::Placement& at, const std::string& text, float size,
+                                        float squeeze = 1) {
   const std::string& font = config::setting.lang == "jpn" ? Font : FontNum;
-  auto shown = engine::newText(&group, {.text = text, .font = font, .size = size});
-  shown->x = x;
-  shown->y = y;
-  shown->anchorX = anchorX;
+  auto shown = engine::newText(at, {.text = text, .font = font, .size = size});
   shown->xScale = squeeze;
   shown->fill = kBlack;
   return shown;
@@ -106,28 +103,21 @@ std::string configText(int id) {
 
 }  // namespace
 
-void Config::create(const nlohmann::json&) {
-  Page = "config";
-  previous_ = App->scenes().current();
-  const float cx = centerX(), top = static_cast<float>(Screen.TOP);
+Config::Config() : GameScene("config") {}
 
-  auto background = engine::newImageIn(&view(), utils::dataFilepath(),
-                                       "materials/area/" + user::profile.area_id + "/background.jpg", 1080, 1280);
-  background->x = cx;
-  background->y = static_cast<float>(Screen.CENTER_Y);
+void Config::onCreate(const nlohmann::json&) {
+  engine::newImageIn({.x = Screen.CENTER_X, .y = Screen.CENTER_Y, .width = 1080, .height = 1280, .parent = &view()},
+                     utils::dataFilepath(), "materials/area/" + user::profile.area_id + "/background.jpg");
   utils::ShadowLabel title;
-  utils::trimFont(view(), title, "Configuration", cx, top + 130, FontNum, 60, 2);
+  utils::trimFont(view(), title, "Configuration", Screen.CENTER_X, Screen.TOP + 130, FontNum, 60, 2);
 
   const bool locked = !App->device().hasGyroscope();
   for (std::size_t i = 0; i < kSwitchPanels.size(); ++i) {
     const auto& [spec, panelIndex] = kSwitchPanels[i];
     switches_[i].spec = spec;
-    auto panel = buildPanel(panelIndex, spec->caption);
-    buildSwitch(*panel, top + 300 + kPanelPitch * panelIndex + 16, switches_[i],
-                locked && panelIndex == kControlPanel);
+    buildSwitch(*buildPanel(panelIndex, spec->caption), switches_[i], locked && panelIndex == kControlPanel);
   }
-  auto music = buildPanel(kMusicPanel, 10);
-  buildVolume(*music, top + 300 + kPanelPitch * kMusicPanel + 16);
+  buildVolume(*buildPanel(kMusicPanel, 10));
   buildBackButton();
   view().insert(share::header(std::string("Configuration")));
 
@@ -135,44 +125,37 @@ void Config::create(const nlohmann::json&) {
   if (config::setting.music_vol == 0) sound::playMusic("home", {.time = 1, .force = true});
 }
 
-void Config::didShow(const nlohmann::json&) {
-  if (!previous_.empty() && previous_ != "source.config") App->removeScene(previous_);
-}
-
-void Config::willHide() {
-  utils::transitionCancelArray();
-  utils::timerCancelArray();
-}
-
-// A panel group at rest has x 0, so its children stand at screen places.
 std::shared_ptr<engine::Group> Config::buildPanel(int index, int caption) {
-  const float y = static_cast<float>(Screen.TOP) + 300 + kPanelPitch * static_cast<float>(index);
   auto panel = engine::newGroup(&view());
-  placeImage(*panel, "images/config/cf_bg.png", 702, 183, centerX(), y);
+  panel->x = Screen.CENTER_X;
+  panel->y = Screen.TOP + 300 + kPanelPitch * static_cast<float>(index);
+  engine::newImage(kPanel.in(panel.get()), "images/config/cf_bg.png");
   utils::ShadowLabel shown;
-  utils::trimFont(*panel, shown, configText(caption), centerX(), y - 55, Font, 30, 2);
+  utils::trimFont(*panel, shown, configText(caption), kCaption.x, kCaption.y, Font, 30, 2);
   utils::scaleFont(shown, 0.8f, 1);
-  slideIn(panel, 100.0 * (index + 1), static_cast<float>(Screen.RIGHT) + 50, 0);
+  slideIn(panel, 100.0 * (index + 1), Screen.RIGHT + 50, 0);
   return panel;
 }
 
-void Config::buildSwitch(engine::Group& panel, float y, SwitchControl& control, bool locked) {
+void Config::buildSwitch(engine::Group& panel, SwitchControl& control, bool locked) {
   const SettingSwitch& spec = *control.spec;
   control.side = spec.atRight(config::setting) ? Side::Right : Side::Left;
-  placeImage(panel, "images/config/cf_bg_switch.png", 146, 74, centerX(), y);
+  engine::newImage(kTrack.in(&panel), "images/config/cf_bg_switch.png");
   if (&spec == &kVibrationSwitch) {
-    control.lit = placeImage(panel, "images/config/cf_bg_switch_on.png", 146, 74, centerX(), y);
+    control.lit = engine::newImage(kTrack.in(&panel), "images/config/cf_bg_switch_on.png");
     control.lit->alpha = control.side == Side::Right ? 1 : 0;
   }
-  control.knob = placeImage(panel, "images/config/cf_bt_switch.png", 90, 90, knobX(control.side), y);
-  auto right = blackText(panel, configText(spec.rightLabel), centerX() + kLabelOffset, y, 35, 0, 0.8f);
-  blackText(panel, configText(spec.leftLabel), centerX() - kLabelOffset, y, 35, 1, 0.8f);
+  engine::Placement knob = kKnob.in(&panel);
+  knob.x = knobX(control.side);
+  control.knob = engine::newImage(knob, "images/config/cf_bt_switch.png");
+  auto right = blackText(kRightLabel.in(&panel), configText(spec.rightLabel), 35, 0.8f);
+  blackText(kLeftLabel.in(&panel), configText(spec.leftLabel), 35, 0.8f);
   if (locked) {
     // Without a gyroscope only touch control can be chosen.
     control.knob->fill = kLockedGrey;
     control.knob->alpha = 0.3f;
     right->alpha = 0.5f;
-    blackText(panel, configText(140), centerX(), y + 54, 20)->alpha = 0.5f;
+    blackText(kLockedNotice.in(&panel), configText(140), 20)->alpha = 0.5f;
     return;
   }
   control.knob->id = "switch_" + std::to_string(spec.caption);
@@ -181,24 +164,28 @@ void Config::buildSwitch(engine::Group& panel, float y, SwitchControl& control, 
   };
 }
 
-void Config::buildVolume(engine::Group& panel, float y) {
-  const float cx = centerX();
-  placeImage(panel, "images/config/cf_ic_volume.png", 60, 60, cx - 290, y);
-  volume_.number = blackText(panel, "", cx - 215, y, 40);
+void Config::buildVolume(engine::Group& panel) {
+  engine::newImage(kSpeaker.in(&panel), "images/config/cf_ic_volume.png");
+  volume_.number = blackText(kStepNumber.in(&panel), "", 40);
   volume_.number->setFont(Font);
-  volume_.muted = placeImage(panel, "images/config/cf_ic_volume_zero.png", 60, 60, cx - 215, y);
-  placeImage(panel, "images/config/cf_slide.png", 454, 28, cx + 70, y);
-  volume_.knob =
-      placeImage(panel, "images/config/cf_bt_slide.png", 90, 90, volumeKnobX(config::setting.music_vol, cx), y);
-  volume_.knob->id = "volume_knob";
+  volume_.muted = engine::newImage(kMuted.in(&panel), "images/config/cf_ic_volume_zero.png");
+  engine::newImage(kSlide.in(&panel), "images/config/cf_slide.png");
+  engine::Placement knob = kKnob.in(&panel);
+  knob.x = volumeKnobX(config::setting.music_vol);
+  knob.id = "volume_knob";
+  volume_.knob = engine::newImage(knob, "images/config/cf_bt_slide.png");
   volume_.knob->onTouch = [this](const engine::TouchEvent& event) { return onVolumeTouch(event); };
   showStep(config::setting.music_vol);
 }
 
 void Config::buildBackButton() {
-  const float x = static_cast<float>(Screen.RIGHT) - 80, y = static_cast<float>(Screen.BOTTOM) - 80;
-  auto back = placeImage(view(), "images/btn/bt_back.png", 250, 250, x, y);
-  back->id = "btn_back";
+  auto back = engine::newImage({.x = Screen.RIGHT - 80,
+                                .y = Screen.BOTTOM - 80,
+                                .width = 250,
+                                .height = 250,
+                                .id = "btn_back",
+                                .parent = &view()},
+                               "images/btn/bt_back.png");
   back->onTouch = share::buttonListener([this](engine::Node&) { leave(); });
   slideIn(back, 550, 200, 200);
 }
@@ -216,7 +203,6 @@ void Config::slideIn(const std::shared_ptr<engine::Node>& node, double delay, fl
 // A touch on a knob belongs to it until it ends; the knob does not follow the
 // finger but turns by the swipe when the finger lifts.
 bool Config::onSwitchTouch(SwitchControl& control, const engine::TouchEvent& event) {
-  if (leaving_) return true;
   engine::Touch& touch = App->touch();
   const bool held = touch.focus(event.id) == control.knob.get();
   switch (event.phase) {
@@ -231,8 +217,7 @@ bool Config::onSwitchTouch(SwitchControl& control, const engine::TouchEvent& eve
       if (!held) break;
       touch.setFocus(nullptr, event.id);
       if (control.gliding) break;  // one turn per glide
-      if (std::optional<Side> to =
-              switchSwipe(event.xStart - control.lastX, static_cast<float>(Screen.WIDTH), control.side))
+      if (std::optional<Side> to = switchSwipe(event.xStart - control.lastX, Screen.WIDTH, control.side))
         turnSwitch(control, *to);
       break;
     case engine::TouchPhase::Cancelled:  // the system took the touch: no turn
@@ -261,7 +246,6 @@ void Config::turnSwitch(SwitchControl& control, Side to) {
 }
 
 bool Config::onVolumeTouch(const engine::TouchEvent& event) {
-  if (leaving_) return true;
   engine::Touch& touch = App->touch();
   const bool held = touch.focus(event.id) == volume_.knob.get();
   switch (event.phase) {
@@ -271,9 +255,8 @@ bool Config::onVolumeTouch(const engine::TouchEvent& event) {
       break;
     case engine::TouchPhase::Moved: {
       if (!held) break;
-      const float x = volume_.knob->parent()->contentToLocal({event.x, event.y}).x;
-      volume_.knob->x = clampVolumeKnob(x, centerX());
-      const int step = volumeStep(volume_.knob->x, centerX());
+      volume_.knob->x = clampVolumeKnob(volume_.knob->parent()->contentToLocal({event.x, event.y}).x);
+      const int step = volumeStep(volume_.knob->x);
       showStep(step);
       sound::setMusicVolume("home", static_cast<float>(step) * 5 / 100);
       volume_.chosen = step;
@@ -286,10 +269,8 @@ bool Config::onVolumeTouch(const engine::TouchEvent& event) {
       if (!volume_.chosen) break;
       db::setSettingMusicVolume(*volume_.chosen);
       config::loadConfig();
-      TranArr["config_volume"] =
-          App->tweens().to(volume_.knob, {.time = kGlideMs,
-                                          .easing = engine::Easing::InOutQuad,
-                                          .x = volumeKnobX(*volume_.chosen, centerX())});
+      TranArr["config_volume"] = App->tweens().to(
+          volume_.knob, {.time = kGlideMs, .easing = engine::Easing::InOutQuad, .x = volumeKnobX(*volume_.chosen)});
       break;
   }
   return true;
@@ -302,8 +283,6 @@ void Config::showStep(int step) {
 }
 
 void Config::leave() {
-  if (leaving_) return;
-  leaving_ = true;
   if (config::setting.music_vol == 0) sound::stopMusic("home", {.time = 50});
   App->gotoScene("source.home", {.effect = engine::SceneEffect::CrossFade, .time = 300});
 }

@@ -9,8 +9,8 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "engine/input/touch.h"
-#include "engine/scene/scene.h"
 #include "game/libs/config.h"
+#include "game/source/game_scene.h"
 
 // "source.config": the settings screen. Five panels slide in: control,
 // music volume, vibration, language and units. Every change is stored as it
@@ -31,12 +31,13 @@ enum class Side { Left, Right };
 // of the screen's width, and only towards the other side.
 std::optional<Side> switchSwipe(float d, float screenWidth, Side knob);
 
-// The volume slider's knob runs over 20 steps of 19 from CENTER_X - 120.
+// The volume slider's knob runs over 20 steps of 19 from 120 left of the
+// panel's centre; places are given from that centre.
 inline constexpr int kVolumeSteps = 20;
-float volumeKnobX(int step, float centerX);
-float clampVolumeKnob(float x, float centerX);
+float volumeKnobX(int step);
+float clampVolumeKnob(float x);
 // The smallest step whose place the knob has not passed.
-int volumeStep(float knobX, float centerX);
+int volumeStep(float knobX);
 
 // One settings switch: its texts of page "config", which stored value puts
 // the knob at the right, and how a side is stored.
@@ -48,11 +49,9 @@ struct SettingSwitch {
   void (*store)(Side);
 };
 
-class Config : public engine::Scene {
+class Config : public GameScene {
  public:
-  void create(const nlohmann::json& params) override;
-  void didShow(const nlohmann::json& params) override;
-  void willHide() override;
+  Config();
 
  private:
   struct SwitchControl {
@@ -70,9 +69,11 @@ class Config : public engine::Scene {
     std::optional<int> chosen;  // the step the finger moved to during this touch
   };
 
+  void onCreate(const nlohmann::json& params) override;
+  // A panel group is centred on its panel.
   std::shared_ptr<engine::Group> buildPanel(int index, int caption);
-  void buildSwitch(engine::Group& panel, float y, SwitchControl& control, bool locked);
-  void buildVolume(engine::Group& panel, float y);
+  void buildSwitch(engine::Group& panel, SwitchControl& control, bool locked);
+  void buildVolume(engine::Group& panel);
   void buildBackButton();
   void slideIn(const std::shared_ptr<engine::Node>& node, double delay, float dx, float dy);
   bool onSwitchTouch(SwitchControl& control, const engine::TouchEvent& event);
@@ -81,10 +82,8 @@ class Config : public engine::Scene {
   void showStep(int step);
   void leave();
 
-  std::string previous_;
   std::array<SwitchControl, 4> switches_;
   VolumeControl volume_;
-  bool leaving_ = false;
 };
 
 }  // namespace game::source

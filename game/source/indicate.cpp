@@ -15,27 +15,13 @@ namespace {
 constexpr engine::Color kMessageColour = engine::Color::rgb(128, 32, 0);
 constexpr double kGlideMs = 500;
 
-float centerX() {
-  return static_cast<float>(Screen.CENTER_X);
-}
-float centerY() {
-  return static_cast<float>(Screen.CENTER_Y);
-}
-
-template <class T>
-T valueOr(const nlohmann::json& params, const char* name, T fallback) {
-  auto found = params.find(name);
-  if (found == params.end()) return fallback;
-  if constexpr (std::is_same_v<T, bool>) {
-    if (found->is_boolean()) return found->get<bool>();
-  } else if constexpr (std::is_same_v<T, double>) {
-    if (found->is_number()) return found->get<double>();
-  } else {
-    if (found->is_string()) return found->get<std::string>();
-  }
-  utils::log(std::string("loading screen: ") + name + " " + found->dump() + " is not usable; left out");
-  return fallback;
-}
+// Around the screen's centre, which is (360, 640) under any letterbox.
+const engine::Placement kBackground{.x = 360, .y = 640, .width = 1080, .height = 1280};
+const engine::Placement kMessage{.x = 360, .y = 570};
+const engine::Placement kProgress{.x = 360, .y = 630};
+const engine::Placement kTrack{.x = 360, .y = 660, .width = 224, .height = 17};
+const engine::Placement kMarker{.x = 250, .y = 660, .width = 5, .height = 15};
+constexpr float kMarkerLeft = 250, kMarkerRight = 470, kFirstGlideEnd = 480;
 
 }  // namespace
 
@@ -59,28 +45,21 @@ LoadingParams LoadingParams::from(const nlohmann::json& params) {
   return loading;
 }
 
-void Indicate::create(const nlohmann::json& params) {
-  Page = "indicate";
+void Indicate::onCreate(const nlohmann::json& params) {
   config::loadConfig();
-  previous_ = App->scenes().current();
   if (params.is_object() && !params.empty()) page_params = params;
   params_ = LoadingParams::from(page_params);
 
-  auto background = engine::newImage(&view(), "images/indicate/background.jpg", 1080, 1280);
-  background->x = centerX();
-  background->y = centerY();
+  engine::newImage(kBackground.in(&view()), "images/indicate/background.jpg");
 
   const std::string& font = config::setting.lang == "jpn" ? Font : FontNum;
-  messageLabel_ = engine::newText(
-      &view(), {.text = params_.text.empty() ? "" : params_.text.front(), .font = font, .size = 40});
-  messageLabel_->x = centerX();
-  messageLabel_->y = centerY() - 70;
+  messageLabel_ =
+      engine::newText(kMessage.in(&view()),
+                      {.text = params_.text.empty() ? "" : params_.text.front(), .font = font, .size = 40});
   messageLabel_->xScale = 0.8f;
   messageLabel_->fill = kMessageColour;
 
-  progressLabel_ = engine::newText(&view(), {.text = "0 %", .font = FontNum, .size = 30});
-  progressLabel_->x = centerX();
-  progressLabel_->y = centerY() - 10;
+  progressLabel_ = engine::newText(kProgress.in(&view()), {.text = "0 %", .font = FontNum, .size = 30});
   progressLabel_->xScale = 0.8f;
   progressLabel_->fill = kMessageColour;
   progressLabel_->isVisible = false;
@@ -91,7 +70,7 @@ void Indicate::create(const nlohmann::json& params) {
 
 // The sweep and the texts or the download start as the screen comes on.
 void Indicate::willShow(const nlohmann::json&) {
-  glide(centerX() + 120);
+  glide(kFirstGlideEnd);
   if (params_.load_data) {
     loadMaterials();
   } else {
@@ -99,41 +78,29 @@ void Indicate::willShow(const nlohmann::json&) {
   }
 }
 
-void Indicate::didShow(const nlohmann::json&) {
-  if (!previous_.empty() && previous_ != "source.indicate") App->removeScene(previous_);
-}
-
-void Indicate::willHide() {
-  utils::transitionCancelArray();
-  utils::timerCancelArray();
+void Indicate::onWillHide() {
   download_.reset();
-  alive_.reset();
 }
 
 void Indicate::buildBusyBar() {
   busyBar_ = engine::newGroup(&view());
-  auto track = engine::newImage(busyBar_.get(), "images/indicate/indicator_bg.png", 224, 17);
-  track->x = centerX();
-  track->y = centerY() + 20;
-  marker_ = engine::newImage(busyBar_.get(), "images/indicate/indicator.png", 5, 15);
-  marker_->x = centerX() - 110;
-  marker_->y = centerY() + 20;
+  engine::newImage(kTrack.in(busyBar_.get()), "images/indicate/indicator_bg.png");
+  marker_ = engine::newImage(kMarker.in(busyBar_.get()), "images/indicate/indicator.png");
 }
 
 // The first glide runs a little past the track's right end; after that the
 // marker swings between its two ends.
 void Indicate::glide(float target) {
-  std::weak_ptr<bool> alive = alive_;
   TranArr["indicator"] = App->tweens().to(
-      marker_,
-      {.time = kGlideMs, .easing = engine::Easing::InOutQuad, .x = target, .onComplete = [this, alive] {
-         if (alive.lock()) glide(marker_->x > centerX() ? centerX() - 110 : centerX() + 110);
-       }});
+      marker_, {.time = kGlideMs,
+                .easing = engine::Easing::InOutQuad,
+                .x = target,
+                .onComplete = guard([this] { glide(marker_->x > kTrack.x ? kMarkerLeft : kMarkerRight); })});
 }
 
 void Indicate::showTexts() {
   if (params_.text.size() > 1) {
-    TimerArr["indicate_text"] = App->timers().start(
+    TimerArr["indicate_text"] = startTimer(
         params_.showtime,
         [this](const engine::TimerEvent& event) {
           messageLabel_->setText(params_.text[static_cast<std::size_t>(event.count)]);
@@ -145,8 +112,7 @@ void Indicate::showTexts() {
 
 void Indicate::leaveAfterTexts() {
   const double stay = params_.showtime * static_cast<double>(params_.text.size());
-  TimerArr["indicate_leave"] =
-      App->timers().start(stay, [this](const engine::TimerEvent&) { leaveLoadingScreen(); });
+  TimerArr["indicate_leave"] = startTimer(stay, [this](const engine::TimerEvent&) { leaveLoadingScreen(); });
 }
 
 void Indicate::loadMaterials() {
@@ -156,11 +122,8 @@ void Indicate::loadMaterials() {
     return;
   }
   if (params_.remove_fish) indicate::removeFishMaterials(utils::dataFilepath());
-  std::weak_ptr<bool> alive = alive_;
   App->http().get(indicate::materialListRequest(user::profile.area_id),
-                  [this, alive](const engine::net::Response& response) {
-                    if (alive.lock()) onMaterialList(response);
-                  });
+                  guard([this](const engine::net::Response& response) { onMaterialList(response); }));
 }
 
 void Indicate::onMaterialList(const engine::net::Response& response) {
@@ -207,7 +170,7 @@ void Indicate::leaveLoadingScreen() {
 }
 
 void Indicate::returnToOpening() {
-  TimerArr["indicate_return"] = App->timers().start(kReturnToOpeningMs, [](const engine::TimerEvent&) {
+  TimerArr["indicate_return"] = startTimer(kReturnToOpeningMs, [](const engine::TimerEvent&) {
     App->gotoScene("source.opening", {.effect = engine::SceneEffect::CrossFade, .time = 300});
   });
 }

@@ -8,7 +8,7 @@
 
 #include "engine/display/image.h"
 #include "engine/display/text.h"
-#include "engine/scene/scene.h"
+#include "game/source/game_scene.h"
 #include "game/source/indicate/material_download.h"
 
 namespace game::source {
@@ -36,16 +36,16 @@ inline nlohmann::json page_params = nlohmann::json::object();
 // "source.indicate": a few texts over a sweeping busy bar, then the scene it
 // was asked to open. With load_data it first fetches the current area's
 // pictures and shows how many of them are on the device.
-class Indicate : public engine::Scene {
+class Indicate : public GameScene {
  public:
   static constexpr double kReturnToOpeningMs = 3000;
 
-  void create(const nlohmann::json& params) override;
+  Indicate() : GameScene("indicate") {}
   void willShow(const nlohmann::json& params) override;
-  void didShow(const nlohmann::json& params) override;
-  void willHide() override;
 
  private:
+  void onCreate(const nlohmann::json& params) override;
+  void onWillHide() override;
   void buildBusyBar();
   void glide(float target);
   void showTexts();
@@ -56,14 +56,11 @@ class Indicate : public engine::Scene {
   void returnToOpening();
 
   LoadingParams params_;
-  std::string previous_;
   std::shared_ptr<engine::Text> messageLabel_;
   std::shared_ptr<engine::Text> progressLabel_;
   std::shared_ptr<engine::Group> busyBar_;
   std::shared_ptr<engine::Image> marker_;
   std::shared_ptr<indicate::MaterialDownload> download_;
-  // Lets a late list reply know the screen has gone.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace game::source

@@ -104,22 +104,39 @@ constexpr engine::Color kPureBlue = engine::Color::rgb(0, 0, 255);
 
 constexpr float kRowPitch = 230;
 constexpr float kListBottomSpace = 260;  // lets the last row clear the back button
-constexpr float kDetailDrop = 30;        // the detail window sits this much below the centre
 
-std::shared_ptr<engine::Image> placeImage(engine::Group& group, const std::string& file, float width,
-                                          float height, float x, float y) {
-  auto image = engine::newImage(&group, file, width, height);
-  image->x = x;
-  image->y = y;
-  return image;
-}
+// A row's parts, from the row's centre.
+const engine::Placement kRowPanel{.width = 720, .height = 235};
+const engine::Placement kRowBadge{.x = -290, .y = 15, .width = 100, .height = 100};
+const engine::Placement kRowThumb{};
+const engine::Placement kRowThumbTint{.x = 5, .y = 10};
+const engine::Placement kRowName{.x = -335, .y = -82, .anchorX = 0};
+const engine::Placement kRowFigures{.x = 335, .y = -82, .anchorX = 1};
+const engine::Placement kRowGameDate{.x = 335, .y = -50, .anchorX = 1};
+const engine::Placement kRowBubble{.x = 280, .y = 45, .width = 120, .height = 80};
+const engine::Placement kRowCount{.x = 280, .y = 45};
 
-// A shadowed label; `anchorX` 0 starts it at x, 1 ends it there.
-utils::ShadowLabel label(engine::Group& group, const std::string& text, float x, float y,
-                         const std::string& font, float size, float anchorX = 0.5f, float squeeze = 1) {
+// The detail's parts, from the screen's centre; the detail layer sits 30 lower.
+constexpr float kDetailDrop = 30;
+const engine::Placement kDetailWindow{.width = 720, .height = 913};
+const engine::Placement kDetailPicture{.y = -230};
+const engine::Placement kDetailShadow{.x = 5, .y = -225};
+const engine::Placement kDetailBadge{.x = -290, .y = -386, .width = 120, .height = 120};
+const engine::Placement kDetailName{.y = -70};
+const engine::Placement kDetailEnglishName{.y = -20};
+const engine::Placement kDetailOnlyName{.y = -45};
+const engine::Placement kDetailClose{.x = 320, .y = -420, .width = 80, .height = 80, .id = "btn_detail_close"};
+// Figure lines: the label starts at the left, the value ends at 250 and a
+// unit or flag follows it. The second line is 80 below the first, the rest 50.
+constexpr float kFigureLabelX = -310, kFigureValueX = 250, kFigureUnitX = 258, kFirstFigureY = 30;
+const engine::Placement kFlag{.x = kFigureUnitX + 20, .width = 40, .height = 40};
+
+// A shadowed label at a placement; its anchor starts (0) or ends (1) it there.
+utils::ShadowLabel label(const engine::Placement& at, const std::string& text, const std::string& font,
+                         float size, float squeeze = 1) {
   utils::ShadowLabel shown;
-  utils::trimFont(group, shown, text, x, y, font, size, 2);
-  utils::anchorFont(shown, anchorX, 0.5f);
+  utils::trimFont(*at.parent, shown, text, at.x, at.y, font, size, 2);
+  utils::anchorFont(shown, at.anchorX, at.anchorY);
   utils::scaleFont(shown, squeeze, 1);
   return shown;
 }
@@ -128,20 +145,14 @@ void colour(utils::ShadowLabel& shown, engine::Color c) {
   utils::colorFont(shown, c.r, c.g, c.b);
 }
 
-std::filesystem::path materialFolder() {
-  return utils::dataFilepath();
-}
-
 // A downloaded picture's size; {0, 0} when it is missing or unreadable.
 engine::Point materialSize(const std::string& file) {
-  return engine::imageFileSize(materialFolder() / file);
+  return engine::imageFileSize(utils::dataFilepath() / file);
 }
 
-std::shared_ptr<engine::Image> materialPicture(engine::Group& group, const std::string& file, float x, float y,
+std::shared_ptr<engine::Image> materialPicture(const engine::Placement& at, const std::string& file,
                                                float scale) {
-  auto picture = engine::newImageIn(&group, materialFolder(), file);
-  picture->x = x;
-  picture->y = y;
+  auto picture = engine::newImageIn(at, utils::dataFilepath(), file);
   picture->xScale = picture->yScale = scale;
   return picture;
 }
@@ -152,16 +163,17 @@ std::string thumbFile(const std::string& fish_id, const char* name) {
 
 }  // namespace
 
-void Library::create(const nlohmann::json&) {
-  Page = "library";
-  previous_ = App->scenes().current();
-  const float cx = static_cast<float>(Screen.CENTER_X), cy = static_cast<float>(Screen.CENTER_Y);
-  const float top = static_cast<float>(Screen.TOP);
+Library::Library() : GameScene("library") {}
 
-  placeImage(view(), "images/library/background.jpg", 1080, 1280, cx, cy);
-  label(view(), "My Library", cx, top + 130, FontNum, 60);
-  placeImage(view(), "images/library/horizontal_line.png", static_cast<float>(Screen.WIDTH) - 20, 10, cx,
-             top + 300);
+void Library::onCreate(const nlohmann::json&) {
+  const engine::Placement background{.x = Screen.CENTER_X, .y = Screen.CENTER_Y, .width = 1080, .height = 1280};
+  const engine::Placement title{.x = Screen.CENTER_X, .y = Screen.TOP + 130};
+  const engine::Placement divider{
+      .x = Screen.CENTER_X, .y = Screen.TOP + 300, .width = Screen.WIDTH - 20, .height = 10};
+
+  engine::newImage(background.in(&view()), "images/library/background.jpg");
+  label(title.in(&view()), "My Library", FontNum, 60);
+  engine::newImage(divider.in(&view()), "images/library/horizontal_line.png");
   buildTabs();
   listLayer_ = engine::newGroup(&view());
   buildLibraryList("xs");
@@ -170,43 +182,36 @@ void Library::create(const nlohmann::json&) {
   veil_ = share::newDim(view(), 96 / 255.0f);
   veil_->fill = {1, 1, 1, 96 / 255.0f};
   detailLayer_ = engine::newGroup(&view());
-  detailLayer_->y = kDetailDrop;
+  detailLayer_->x = Screen.CENTER_X;
+  detailLayer_->y = Screen.CENTER_Y + kDetailDrop;
   view().insert(share::header(std::string("My library")));
 
   sound::stopMusic("home", {.time = 500});
   sound::playMusic("library", {.time = 1600});
 }
 
-void Library::didShow(const nlohmann::json&) {
-  if (!previous_.empty() && previous_ != "source.library") App->removeScene(previous_);
-}
-
-void Library::willHide() {
-  utils::transitionCancelArray();
-  utils::timerCancelArray();
-}
-
 void Library::buildTabs() {
-  const float pitch = (static_cast<float>(Screen.WIDTH) - 20) / 5;
-  const float y = static_cast<float>(Screen.TOP) + 240;
-  float x = static_cast<float>(Screen.CENTER_X) - 2 * pitch;
+  const float pitch = (Screen.WIDTH - 20) / 5;
+  engine::Placement at{.x = Screen.CENTER_X - 2 * pitch, .y = Screen.TOP + 240, .width = 160, .height = 120};
   for (const library::SpeciesClass& c : library::speciesClasses()) {
-    auto tab = placeImage(view(), std::string(c.tab), 160, 120, x, y);
     const std::string code(c.code);
-    tab->id = "tab_" + code;
-    tab->onTouch = share::buttonListener([this, code](engine::Node&) { if (!leaving_) buildLibraryList(code); },
+    at.id = "tab_" + code;
+    auto tab = engine::newImage(at.in(&view()), std::string(c.tab));
+    tab->onTouch = share::buttonListener([this, code](engine::Node&) { buildLibraryList(code); },
                                          {.blue = true, .restingTint = [this, code] {
                                             return code == currentClass_ ? kLightBlue : kWhite;
                                           }});
     tabs_.emplace_back(code, tab);
-    x += pitch;
+    at.x += pitch;
   }
 }
 
+// Waits off its place, then comes in with a small overshoot.
 void Library::buildBackButton() {
-  const float x = static_cast<float>(Screen.RIGHT) - 80, y = static_cast<float>(Screen.BOTTOM) - 80;
-  auto back = placeImage(view(), "images/library/bt_back_aqua.png", 250, 250, x + 200, y + 200);
-  back->id = "btn_back";
+  const float x = Screen.RIGHT - 80, y = Screen.BOTTOM - 80;
+  auto back = engine::newImage(
+      {.x = x + 200, .y = y + 200, .width = 250, .height = 250, .id = "btn_back", .parent = &view()},
+      "images/library/bt_back_aqua.png");
   back->alpha = 0;
   back->onTouch = share::buttonListener([this](engine::Node&) { leave(); });
   TranArr["btn_back"] = App->tweens().to(
@@ -220,18 +225,18 @@ void Library::buildLibraryList(const std::string& code) {
   std::vector<db::Library> records = db::getLibraryList(code);
   listLayer_->removeAll();
   if (records.empty()) {
-    label(*listLayer_, utils::getLang("library", 150), static_cast<float>(Screen.CENTER_X),
-          static_cast<float>(Screen.CENTER_Y) - 50, Font, 35, 0.5f, 0.8f);
+    label({.x = Screen.CENTER_X, .y = Screen.CENTER_Y - 50, .parent = listLayer_.get()},
+          utils::getLang("library", 150), Font, 35, 0.8f);
     return;
   }
-  const float top = static_cast<float>(Screen.TOP) + 330;
-  const float rowsHeight = kRowPitch * static_cast<float>(records.size()) + kListBottomSpace;
-  auto list = App->newScrollView(listLayer_.get(), {.left = static_cast<float>(Screen.LEFT),
-                                                    .top = top,
-                                                    .width = static_cast<float>(Screen.WIDTH),
-                                                    .height = static_cast<float>(Screen.BOTTOM) - top,
-                                                    .scrollHeight = rowsHeight,
-                                                    .horizontalScrollDisabled = true});
+  const float top = Screen.TOP + 330;
+  auto list = App->newScrollView(
+      listLayer_.get(), {.left = Screen.LEFT,
+                         .top = top,
+                         .width = Screen.WIDTH,
+                         .height = Screen.BOTTOM - top,
+                         .scrollHeight = kRowPitch * static_cast<float>(records.size()) + kListBottomSpace,
+                         .horizontalScrollDisabled = true});
   list->id = "library_list";
   float y = kRowPitch / 2;
   for (const db::Library& record : records) {
@@ -246,34 +251,32 @@ void Library::buildLibraryList(const std::string& code) {
 //   ├── name, length / weight, game date of the record
 //   └── count bubble, count
 void Library::buildRow(engine::ScrollView& list, const db::Library& record, float y) {
-  auto row = engine::newGroup(nullptr);
-  list.insert(row);
-  row->x = static_cast<float>(Screen.WIDTH) / 2;
+  auto row = list.insert(engine::newGroup(nullptr));
+  row->x = Screen.WIDTH / 2;
   row->y = y;
   row->id = "row_" + record.fish_id;
+  engine::Group* in = row.get();
 
-  placeImage(*row, "images/library/list_bg.png", 720, 235, 0, 0);
+  engine::newImage(kRowPanel.in(in), "images/library/list_bg.png");
   if (const library::SpeciesClass* c = library::speciesClass(record.cls_size))
-    placeImage(*row, std::string(c->badge), 100, 100, -290, 15)->alpha = 0.7f;
+    engine::newImage(kRowBadge.in(in), std::string(c->badge))->alpha = 0.7f;
 
   const std::string thumb = thumbFile(record.fish_id, "thumb.png");
   if (std::optional<float> scale = library::fitScale(materialSize(thumb), 420, 215)) {
-    auto tinted = materialPicture(*row, thumb, 5, 10, *scale * 0.95f);
+    auto tinted = materialPicture(kRowThumbTint.in(in), thumb, *scale * 0.95f);
     tinted->fill = kPureBlue;
     tinted->alpha = 0.3f;
-    materialPicture(*row, thumb, 0, 0, *scale);
+    materialPicture(kRowThumb.in(in), thumb, *scale);
   }
 
-  label(*row, library::speciesName(record.fish_id), -335, -82, Font, 35, 0, 0.8f);
-  label(*row, utils::calcLength(record.max_length) + " / " + utils::calcWeight(record.max_weight), 335, -82,
-        FontNum, 25, 1);
-  label(*row, library::fillGameDate(utils::getLang("library", 140), record.gmonth, record.gweek), 335, -50,
-        Font, 23, 1);
+  label(kRowName.in(in), library::speciesName(record.fish_id), Font, 35, 0.8f);
+  label(kRowFigures.in(in), utils::calcLength(record.max_length) + " / " + utils::calcWeight(record.max_weight),
+        FontNum, 25);
+  label(kRowGameDate.in(in), library::fillGameDate(utils::getLang("library", 140), record.gmonth, record.gweek),
+        Font, 23);
 
-  placeImage(*row, "images/library/list_sd.png", 120, 80, 280, 45);
-  auto count = engine::newText(row.get(), {.text = std::to_string(record.num), .font = FontNum, .size = 40});
-  count->x = 280;
-  count->y = 45;
+  engine::newImage(kRowBubble.in(in), "images/library/list_sd.png");
+  auto count = engine::newText(kRowCount.in(in), {.text = std::to_string(record.num), .font = FontNum, .size = 40});
   count->fill = kCountBlue;
   count->xScale = library::countSqueeze(record.num);
 
@@ -287,7 +290,6 @@ void Library::buildRow(engine::ScrollView& list, const db::Library& record, floa
 // Rows grow under the finger; the list takes a touch that moves 5 px over.
 bool Library::onRowTouch(const std::shared_ptr<engine::Group>& row, const std::string& fish_id,
                          const engine::TouchEvent& event) {
-  if (leaving_) return true;
   engine::Touch& touch = App->touch();
   const bool held = touch.focus(event.id) == row.get();
   auto shrink = [&](engine::Easing easing) {
@@ -325,63 +327,54 @@ bool Library::onRowTouch(const std::shared_ptr<engine::Group>& row, const std::s
 //   detail layer (30 below the centre)
 //   ├── window, shadow, picture, class badge
 //   ├── name(s)
-//   ├── eight figures: label at the left, value ending at CENTER_X + 250
+//   ├── eight figures
 //   └── close button
 void Library::openLibraryDetail(const std::string& fish_id) {
   detailLayer_->removeAll();
   detailLayer_->isVisible = true;
   std::optional<db::Library> record = db::getLibrary(fish_id);
   if (!record) return;
-  const float cx = static_cast<float>(Screen.CENTER_X), cy = static_cast<float>(Screen.CENTER_Y);
-  engine::Group& detail = *detailLayer_;
+  engine::Group* in = detailLayer_.get();
 
-  auto window = placeImage(detail, "images/library/window.png", 720, 913, cx, cy);
-  const float windowTop = cy - window->height / 2;
-
-  const std::string thumb = thumbFile(fish_id, "thumb.png"), shadowFile = thumbFile(fish_id, "shadow.png");
-  const float pictureY = cy - 230;
-  if (std::optional<float> scale =
-          library::fitScale(materialSize(thumb), static_cast<float>(Screen.WIDTH), 600)) {
+  engine::newImage(kDetailWindow.in(in), "images/library/window.png");
+  const std::string thumb = thumbFile(fish_id, "thumb.png"), shadow = thumbFile(fish_id, "shadow.png");
+  if (std::optional<float> scale = library::fitScale(materialSize(thumb), Screen.WIDTH, 600)) {
     std::vector<std::shared_ptr<engine::Image>> pictures;
-    if (materialSize(shadowFile).y > 0)
-      pictures.push_back(materialPicture(detail, shadowFile, cx + 5, pictureY + 5, 2 * *scale));
-    pictures.push_back(materialPicture(detail, thumb, cx, pictureY, *scale));
+    if (materialSize(shadow).y > 0) pictures.push_back(materialPicture(kDetailShadow.in(in), shadow, 2 * *scale));
+    pictures.push_back(materialPicture(kDetailPicture.in(in), thumb, *scale));
     for (const auto& picture : pictures) {
       picture->alpha = 0;
       App->tweens().to(picture, {.time = 500, .alpha = 1.0f});
     }
   }
-
   if (const library::SpeciesClass* c = library::speciesClass(record->cls_size))
-    placeImage(detail, std::string(c->badge), 120, 120, cx - 290, windowTop + 70);
+    engine::newImage(kDetailBadge.in(in), std::string(c->badge));
 
   const data::Row* fish = data::getFish(fish_id);
   const std::string name_en = fish ? fish->text("name_en") : "";
   if (config::setting.lang == "jpn") {
-    auto name = label(detail, fish ? fish->text("name_jp") : "", cx, cy - 70, Font, 60, 0.5f, 0.8f);
+    auto name = label(kDetailName.in(in), fish ? fish->text("name_jp") : "", Font, 60, 0.8f);
     utils::fitFont(name, 600);
-    auto english = label(detail, name_en, cx, cy - 20, FontNum, 35);
+    auto english = label(kDetailEnglishName.in(in), name_en, FontNum, 35);
     colour(english, kYellow);
   } else {
-    auto english = label(detail, name_en, cx, cy - 45, FontNum, 50, 0.5f, 0.8f);
+    auto english = label(kDetailOnlyName.in(in), name_en, FontNum, 50, 0.8f);
     utils::fitFont(english, 600);
     colour(english, kYellow);
   }
 
-  // One line per figure, the second 80 below the first and the rest 50 apart.
-  const float labelX = cx - 310, valueX = cx + 250, unitX = cx + 258;
-  float y = cy + 30;
+  float y = kFirstFigureY;
   int line = 0;
   auto figure = [&](int labelText, const std::string& value, const std::string& unit = "", float size = 45) {
-    label(detail, utils::getLang("library", labelText), labelX, y, Font, 30, 0, 0.8f);
-    auto shown = label(detail, value, valueX, y, FontNum, size, 1);
+    label({.x = kFigureLabelX, .y = y, .anchorX = 0, .parent = in}, utils::getLang("library", labelText), Font,
+          30, 0.8f);
+    auto shown = label({.x = kFigureValueX, .y = y, .anchorX = 1, .parent = in}, value, FontNum, size);
     colour(shown, kLightBlue);
-    if (!unit.empty()) label(detail, unit, unitX, y, Font, 30, 0, 0.8f);
+    if (!unit.empty()) label({.x = kFigureUnitX, .y = y, .anchorX = 0, .parent = in}, unit, Font, 30, 0.8f);
     const float lineY = y;
     y += ++line == 1 ? 80 : 50;
     return std::pair{shown, lineY};
   };
-
   figure(10, utils::number_format(record->num), utils::getLang("library", 20), 60);
   figure(30, utils::calcLength(record->max_length));
   figure(40, utils::calcWeight(record->max_weight));
@@ -393,12 +386,14 @@ void Library::openLibraryDetail(const std::string& fish_id) {
   library::FirstPlace place = library::firstPlace(record->area_id);
   auto [placeLine, placeY] = figure(110, place.names);
   utils::fitFont(placeLine, 250);
-  if (!place.country_id.empty())
-    placeImage(detail, "images/flag/" + place.country_id + ".png", 40, 40, unitX + 20, placeY);
+  if (!place.country_id.empty()) {
+    engine::Placement flag = kFlag.in(in);
+    flag.y = placeY;
+    engine::newImage(flag, "images/flag/" + place.country_id + ".png");
+  }
   figure(120, library::fillDate(utils::getLang("library", 130), record->y, record->m, record->d));
 
-  auto close = placeImage(detail, "images/library/btn_close_small.png", 80, 80, cx + 320, windowTop + 36);
-  close->id = "btn_detail_close";
+  auto close = engine::newImage(kDetailClose.in(in), "images/library/btn_close_small.png");
   close->onTouch = share::buttonListener([this](engine::Node&) { closeLibraryDetail(); });
 }
 
@@ -408,8 +403,6 @@ void Library::closeLibraryDetail() {
 }
 
 void Library::leave() {
-  if (leaving_) return;
-  leaving_ = true;
   sound::stopMusic("library", {.time = 500});
   App->gotoScene("source.home", {.effect = engine::SceneEffect::CrossFade, .time = 300});
 }

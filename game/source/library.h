@@ -10,9 +10,9 @@
 
 #include "engine/display/geometry.h"
 #include "engine/display/node.h"
-#include "engine/scene/scene.h"
 #include "engine/widget/scroll_view.h"
 #include "game/libs/db.h"
+#include "game/source/game_scene.h"
 
 // "source.library": the record book of every species caught, by class.
 //
@@ -68,11 +68,9 @@ std::string fillGameDate(std::string text, int month, int week);
 
 }  // namespace library
 
-class Library : public engine::Scene {
+class Library : public GameScene {
  public:
-  void create(const nlohmann::json& params) override;
-  void didShow(const nlohmann::json& params) override;
-  void willHide() override;
+  Library();
 
   // The tab chosen last ("xs" on entry).
   const std::string& currentClass() const { return currentClass_; }
@@ -80,23 +78,20 @@ class Library : public engine::Scene {
   void openLibraryDetail(const std::string& fish_id);
 
  private:
+  void onCreate(const nlohmann::json& params) override;
   void buildTabs();
   void buildBackButton();
   void buildRow(engine::ScrollView& list, const db::Library& record, float y);
   bool onRowTouch(const std::shared_ptr<engine::Group>& row, const std::string& fish_id,
                   const engine::TouchEvent& event);
-  bool onTabTouch(const std::shared_ptr<engine::Node>& tab, const std::string& code,
-                  const engine::TouchEvent& event);
   void closeLibraryDetail();
   void leave();
 
-  std::string previous_;
   std::string currentClass_ = "xs";
   std::vector<std::pair<std::string, std::shared_ptr<engine::Node>>> tabs_;
   std::shared_ptr<engine::Group> listLayer_;
   std::shared_ptr<engine::Node> veil_;
   std::shared_ptr<engine::Group> detailLayer_;
-  bool leaving_ = false;
 };
 
 }  // namespace game::source

@@ -43,12 +43,12 @@ TEST(Image, NaturalSizeUnlessASizeIsGiven) {
   IMG_SavePNG(s, (folder / "box.png").c_str());
   SDL_FreeSurface(s);
 
-  auto natural = newImageIn(nullptr, folder, "box.png");
+  auto natural = newImageIn({}, folder, "box.png");
   EXPECT_FLOAT_EQ(natural->width, 30);
   EXPECT_FLOAT_EQ(natural->height, 12);
-  auto sized = newImageIn(nullptr, folder, "box.png", 300, 120);
+  auto sized = newImageIn({.width = 300, .height = 120}, folder, "box.png");
   EXPECT_FLOAT_EQ(sized->width, 300);
-  auto missing = newImageIn(nullptr, folder, "nothing.png");
+  auto missing = newImageIn({}, folder, "nothing.png");
   EXPECT_FLOAT_EQ(missing->width, 0);
   EXPECT_EQ(missing->path(), folder / "nothing.png");
 }
@@ -56,6 +56,7 @@ TEST(Image, NaturalSizeUnlessASizeIsGiven) {
 TEST(Image, RelativeFilesComeFromTheResourceFolder) {
   auto saved = resourceFolder();
   setResourceFolder("/opt/kelpra/resources");
-  EXPECT_EQ(newImage(nullptr, "images/a.png", 1, 1)->path(), "/opt/kelpra/resources/images/a.png");
+  EXPECT_EQ(newImage({.width = 1, .height = 1}, "images/a.png")->path(),
+            "/opt/kelpra/resources/images/a.png");
   setResourceFolder(saved);
 }

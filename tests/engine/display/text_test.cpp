@@ -27,7 +27,7 @@ TEST(Text, FontsFallBackByWhatIsMissing) {
 }
 
 TEST(Text, WidthIsMeasuredAndFollowsTheText) {
-  auto text = newText(nullptr, {.text = "1", .font = "Eras Demi ITC", .size = 40});
+  auto text = newText({}, {.text = "1", .font = "Eras Demi ITC", .size = 40});
   float one = text->width;
   EXPECT_GT(one, 0);
   EXPECT_GT(text->height, 30);
@@ -40,7 +40,7 @@ TEST(Text, WidthIsMeasuredAndFollowsTheText) {
 }
 
 TEST(Text, WrapsAtItsWidth) {
-  auto text = newText(nullptr, {.text = "one two three four five six", .size = 30, .wrapWidth = 150});
+  auto text = newText({}, {.text = "one two three four five six", .size = 30, .wrapWidth = 150});
   EXPECT_LE(text->width, 150);
   EXPECT_GT(text->height, 60);  // several lines
 }
@@ -48,7 +48,7 @@ TEST(Text, WrapsAtItsWidth) {
 TEST(Text, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
   auto renderer = Renderer::software(72, 128);
   auto root = newGroup(nullptr);
-  auto text = newText(root.get(), {.text = "999", .size = 30});
+  auto text = newText({.parent = root.get()}, {.text = "999", .size = 30});
   renderer->drawFrame(*root, {1, 1, 1, 1});
   auto before = Text::rasterCount();
   text->fill = {1, 0, 0, 1};
@@ -65,9 +65,9 @@ TEST(Text, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
 }
 
 TEST(Text, OnALargerDisplayGlyphsAreRenderedFinerAtTheSameSize) {
-  auto plain = newText(nullptr, {.text = "Kelpra", .size = 40});
+  auto plain = newText({}, {.text = "Kelpra", .size = 40});
   setTextPixelScale(2);
-  auto fine = newText(nullptr, {.text = "Kelpra", .size = 40});
+  auto fine = newText({}, {.text = "Kelpra", .size = 40});
   setTextPixelScale(1);
   EXPECT_NEAR(fine->width, plain->width, 2);
   EXPECT_NEAR(fine->height, plain->height, 2);

@@ -37,7 +37,7 @@ TEST(Sensors, ARealSampleTakesTheFramesPlace) {
 TEST(Sensors, ShakeListenersMayRemoveThemselves) {
   Sensors sensors;
   int shakes = 0;
-  engine::SensorListener id = 0;
+  engine::SensorListener id{};
   id = sensors.onShake([&] {
     ++shakes;
     sensors.remove(id);

@@ -17,9 +17,11 @@ namespace {
 //     └ front: 100 x 100 at (100, 100), i.e. (200, 100) on screen
 struct Touches : ::testing::Test {
   std::shared_ptr<Group> root = newGroup(nullptr);
-  std::shared_ptr<Rect> back = newRect(root.get(), 200, 200, 400, 400);
+  std::shared_ptr<Rect> back =
+      newRect({.x = 200, .y = 200, .width = 400, .height = 400, .parent = root.get()});
   std::shared_ptr<Group> group = newGroup(root.get());
-  std::shared_ptr<Rect> front = newRect(group.get(), 100, 100, 100, 100);
+  std::shared_ptr<Rect> front =
+      newRect({.x = 100, .y = 100, .width = 100, .height = 100, .parent = group.get()});
   Touch touch{*root};
   std::vector<std::string> log;
 
@@ -113,9 +115,28 @@ TEST_F(Touches, CancelTellsTheHolder) {
 
 TEST(TouchBounds, InBoundsUsesContentBounds) {
   auto root = newGroup(nullptr);
-  auto button = newRect(root.get(), 100, 100, 50, 50);
+  auto button = newRect({.x = 100, .y = 100, .width = 50, .height = 50, .parent = root.get()});
   button->xScale = 2;
   EXPECT_TRUE(inBounds(*button, 149, 100));
   EXPECT_FALSE(inBounds(*button, 151, 100));
   EXPECT_FALSE(inBounds(*button, 100, 126));
+}
+
+TEST_F(Touches, ASubtreeWithTouchesOffIsPassedOver) {
+  listen(back, "back", true);
+  listen(front, "front", true);
+  group->takesTouches = false;
+  touch.press(1, 200, 100);
+  touch.release(1, 200, 100);
+  EXPECT_EQ(log, (std::vector<std::string>{"back began", "back ended"}));
+}
+
+TEST_F(Touches, AHolderWhoseTouchesGoOffIsCancelledOnceAndHearsNoMore) {
+  listen(back, "back", true);
+  listen(front, "front", true, true);
+  touch.press(1, 200, 100);
+  group->takesTouches = false;
+  touch.move(1, 210, 100);
+  touch.release(1, 210, 100);
+  EXPECT_EQ(log, (std::vector<std::string>{"front began", "front cancelled"}));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using engine::TimerEvent;
@@ -43,7 +44,7 @@ TEST(Timer, KeepsItsRhythmAndCountsFirings) {
 TEST(Timer, CancelInsideItsOwnCallback) {
   TimerManager timers;
   int fired = 0;
-  engine::TimerHandle handle = 0;
+  engine::TimerHandle handle{};
   handle = timers.start(
       10,
       [&](const TimerEvent& e) {
@@ -60,7 +61,7 @@ TEST(Timer, CancelInsideItsOwnCallback) {
 TEST(Timer, CallbacksMayStartAndCancelOthers) {
   TimerManager timers;
   std::vector<int> order;
-  engine::TimerHandle later = 0;
+  engine::TimerHandle later{};
   timers.start(10, [&](const TimerEvent&) {
     order.push_back(1);
     timers.cancel(later);
@@ -71,4 +72,31 @@ TEST(Timer, CallbacksMayStartAndCancelOthers) {
   EXPECT_EQ(order, (std::vector<int>{1}));  // the new one waits for the next update
   timers.update(20);
   EXPECT_EQ(order, (std::vector<int>{1, 3}));
+}
+
+TEST(Timer, AnOwnedTimerEndsSilentlyWhenItsOwnerLeavesTheTree) {
+  struct Case {
+    const char* how;
+    std::function<void(std::shared_ptr<engine::Group>&, std::shared_ptr<engine::Group>&)> leave;
+  } cases[] = {
+      {"removed", [](auto&, auto& owner) { owner->removeSelf(); }},
+      {"its group removed", [](auto& parent, auto&) { parent->removeSelf(); }},
+      {"deleted", [](auto&, auto& owner) { owner->removeSelf(), owner.reset(); }},
+  };
+  for (const auto& c : cases) {
+    TimerManager timers;
+    auto root = engine::newGroup(nullptr);
+    auto parent = engine::newGroup(root.get());
+    auto owner = engine::newGroup(parent.get());
+    int fired = 0;
+    engine::TimerHandle handle = timers.start(
+        *owner, 10, [&](const TimerEvent&) { ++fired; }, 0);
+    timers.update(10);
+    c.leave(parent, owner);
+    EXPECT_FALSE(timers.isRunning(handle)) << c.how;
+    timers.update(20);
+    timers.update(30);
+    EXPECT_EQ(fired, 1) << c.how;
+    EXPECT_EQ(timers.size(), 0u) << c.how;
+  }
 }

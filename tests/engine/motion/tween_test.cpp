@@ -11,7 +11,7 @@ using namespace engine;
 
 TEST(Tween, MovesFromThePresentValuesToTheTargets) {
   TweenManager tweens;
-  auto rect = newRect(nullptr, 0, 100, 50, 10);
+  auto rect = newRect({.y = 100, .width = 50, .height = 10});
   tweens.to(rect, {.time = 100, .x = 200, .alpha = 0, .width = 150});
   tweens.update(50);
   EXPECT_FLOAT_EQ(rect->x, 100);
@@ -26,7 +26,7 @@ TEST(Tween, MovesFromThePresentValuesToTheTargets) {
 
 TEST(Tween, DelayReadsTheStartWhenItBegins) {
   TweenManager tweens;
-  auto rect = newRect(nullptr, 0, 0, 1, 1);
+  auto rect = newRect({.width = 1, .height = 1});
   tweens.to(rect, {.time = 100, .delay = 100, .x = 100});
   tweens.update(50);
   rect->x = 50;  // moved by someone else during the delay
@@ -38,7 +38,7 @@ TEST(Tween, DelayReadsTheStartWhenItBegins) {
 
 TEST(Tween, FromSetsTheGivenValuesAndReturns) {
   TweenManager tweens;
-  auto window = newRect(nullptr, 0, 0, 1, 1);
+  auto window = newRect({.width = 1, .height = 1});
   tweens.from(window, {.time = 150, .easing = Easing::OutBack, .xScale = 0.8f, .yScale = 0.1f});
   EXPECT_FLOAT_EQ(window->xScale, 0.8f);
   EXPECT_FLOAT_EQ(window->yScale, 0.1f);
@@ -49,10 +49,10 @@ TEST(Tween, FromSetsTheGivenValuesAndReturns) {
 
 TEST(Tween, CompletionsComeInStartOrderAndMayStartOrCancelTweens) {
   TweenManager tweens;
-  auto a = newRect(nullptr, 0, 0, 1, 1);
-  auto b = newRect(nullptr, 0, 0, 1, 1);
+  auto a = newRect({.width = 1, .height = 1});
+  auto b = newRect({.width = 1, .height = 1});
   std::vector<std::string> order;
-  TweenHandle second = 0;
+  TweenHandle second{};
   tweens.to(b, {.time = 100, .x = 1, .onComplete = [&] { order.push_back("b"); }});
   tweens.to(a, {.time = 50, .x = 1, .onComplete = [&] {
                   order.push_back("a");
@@ -71,8 +71,8 @@ TEST(Tween, CompletionsComeInStartOrderAndMayStartOrCancelTweens) {
 TEST(Tween, EndsSilentlyWhenItsNodeGoesAway) {
   TweenManager tweens;
   auto root = newGroup(nullptr);
-  auto removed = newRect(root.get(), 0, 0, 1, 1);
-  auto deleted = newRect(root.get(), 0, 0, 1, 1);
+  auto removed = newRect({.width = 1, .height = 1, .parent = root.get()});
+  auto deleted = newRect({.width = 1, .height = 1, .parent = root.get()});
   bool called = false;
   TweenHandle h1 = tweens.to(removed, {.time = 100, .x = 10, .onComplete = [&] { called = true; }});
   TweenHandle h2 = tweens.to(deleted, {.time = 100, .x = 10, .onComplete = [&] { called = true; }});
@@ -88,7 +88,7 @@ TEST(Tween, EndsSilentlyWhenItsNodeGoesAway) {
 
 TEST(Tween, CancelledByHandleOrAll) {
   TweenManager tweens;
-  auto rect = newRect(nullptr, 0, 0, 1, 1);
+  auto rect = newRect({.width = 1, .height = 1});
   bool called = false;
   TweenHandle h = tweens.to(rect, {.time = 100, .x = 10, .onComplete = [&] { called = true; }});
   EXPECT_TRUE(tweens.isRunning(h));
@@ -101,5 +101,5 @@ TEST(Tween, CancelledByHandleOrAll) {
   tweens.cancelAll();
   tweens.update(200);
   EXPECT_FALSE(called);
-  EXPECT_EQ(tweens.to(nullptr, {.x = 1}), 0u);
+  EXPECT_FALSE(tweens.to(nullptr, {.x = 1}));
 }

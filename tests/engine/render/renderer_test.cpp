@@ -61,15 +61,15 @@ struct Drawing : ::testing::Test {
 }  // namespace
 
 TEST_F(Drawing, ShapesTintsAndAlpha) {
-  newRect(root.get(), 100, 100, 100, 100)->setFillColor(255, 0, 0);
-  auto dim = newRect(root.get(), 400, 100, 100, 100);
+  newRect({.x = 100, .y = 100, .width = 100, .height = 100, .parent = root.get()})->setFillColor(255, 0, 0);
+  auto dim = newRect({.x = 400, .y = 100, .width = 100, .height = 100, .parent = root.get()});
   dim->fill = {0, 0, 0, 1};
   dim->alpha = 0.5f;
-  auto ring = newCircle(root.get(), 600, 600, 50);
+  auto ring = newCircle({.x = 600, .y = 600, .parent = root.get()}, 50);
   ring->fill.a = 0;
   ring->strokeColor = {0, 0.5f, 0, 1};
   ring->strokeWidth = 10;
-  auto line = newLine(root.get(), {{100, 900}, {300, 900}, {300, 1100}});
+  auto line = newLine({.parent = root.get()}, {{100, 900}, {300, 900}, {300, 1100}});
   line->strokeColor = {0, 0, 1, 1};
   line->strokeWidth = 8;
   draw();
@@ -88,7 +88,8 @@ TEST_F(Drawing, AMirroredRotatedGroupDrawsItsPicturesRight) {
   auto group = newGroup(root.get());
   group->x = 360;
   group->y = 640;
-  auto picture = newImageIn(group.get(), file.parent_path(), file.filename().string(), 200, 100);
+  auto picture = newImageIn({.width = 200, .height = 100, .parent = group.get()}, file.parent_path(),
+                            file.filename().string());
   draw();
   expectColor(at(310, 640), 255, 0, 0, "left half");
   expectColor(at(410, 640), 0, 0, 255, "right half");
@@ -108,18 +109,18 @@ TEST_F(Drawing, AMirroredRotatedGroupDrawsItsPicturesRight) {
 }
 
 TEST_F(Drawing, MissingPicturesDrawNothing) {
-  auto missing = newImage(root.get(), "no/such/picture.png", 100, 100);
+  auto missing = newImage({.width = 100, .height = 100, .parent = root.get()}, "no/such/picture.png");
   missing->x = 100;
   missing->y = 100;
-  EXPECT_FLOAT_EQ(newImage(root.get(), "no/such/picture.png")->width, 0);
+  EXPECT_FLOAT_EQ(newImage({.parent = root.get()}, "no/such/picture.png")->width, 0);
   draw();
   expectColor(at(100, 100), 255, 255, 255, "nothing drawn");
 }
 
 TEST_F(Drawing, BlendModes) {
-  auto base = newRect(root.get(), 360, 640, 200, 200);
+  auto base = newRect({.x = 360, .y = 640, .width = 200, .height = 200, .parent = root.get()});
   base->fill = {0.5f, 0, 0, 1};
-  auto added = newRect(root.get(), 360, 640, 100, 100);
+  auto added = newRect({.x = 360, .y = 640, .width = 100, .height = 100, .parent = root.get()});
   added->fill = {0, 0.5f, 0, 1};
   added->blendMode = BlendMode::Add;
   draw();
@@ -128,7 +129,7 @@ TEST_F(Drawing, BlendModes) {
 }
 
 TEST_F(Drawing, TextIsDrawnInItsFillColour) {
-  auto text = newText(root.get(), {.text = "HHHH", .size = 80, .x = 360, .y = 640});
+  auto text = newText({.x = 360, .y = 640, .parent = root.get()}, {.text = "HHHH", .size = 80});
   text->fill = {1, 0, 0, 1};
   draw();
   Bounds b = text->contentBounds();
@@ -145,7 +146,7 @@ TEST_F(Drawing, AScrollViewHidesWhatLiesOutsideIt) {
   TweenManager tweens;
   auto view =
       newScrollView(root.get(), touch, tweens, {.left = 100, .top = 100, .width = 200, .height = 200});
-  view->insert(newRect(nullptr, 100, 100, 600, 600))->setFillColor(0, 0, 0);
+  view->insert(newRect({.x = 100, .y = 100, .width = 600, .height = 600}))->setFillColor(0, 0, 0);
   draw();
   expectColor(at(200, 200), 0, 0, 0, "inside");
   expectColor(at(350, 200), 255, 255, 255, "right of the view");
@@ -155,11 +156,12 @@ TEST_F(Drawing, AScrollViewHidesWhatLiesOutsideIt) {
 TEST_F(Drawing, PicturesThatShareATextureGoToSdlInOneCall) {
   auto file = halvesPicture();
   for (int i = 0; i < 100; ++i) {
-    auto p = newImageIn(root.get(), file.parent_path(), file.filename().string(), 20, 10);
+    auto p = newImageIn({.width = 20, .height = 10, .parent = root.get()}, file.parent_path(),
+                        file.filename().string());
     p->x = static_cast<float>(i * 7);
     p->rotation = i * 0.5f;
   }
-  newRect(root.get(), 0, 0, 10, 10);
+  newRect({.width = 10, .height = 10, .parent = root.get()});
   draw();
   EXPECT_EQ(renderer->trianglesThisFrame(), 204);  // a rectangle is four triangles around its centre
   EXPECT_EQ(renderer->batchesThisFrame(), 2);
@@ -168,7 +170,8 @@ TEST_F(Drawing, PicturesThatShareATextureGoToSdlInOneCall) {
 TEST(Letterbox, ExtraWidthLiesOutsideTheContent) {
   auto renderer = Renderer::software(800, 1280);
   auto root = newGroup(nullptr);
-  newRect(root.get(), 0, 640, 2, 2)->setFillColor(255, 0, 0);  // at the content's left edge
+  newRect({.y = 640, .width = 2, .height = 2, .parent = root.get()})
+      ->setFillColor(255, 0, 0);  // at the content's left edge
   renderer->drawFrame(*root, kWhite);
   EXPECT_FLOAT_EQ(renderer->area().originX, -40);
   expectColor(renderer->pixel(40, 640), 255, 0, 0, "content x 0 is 40 px in");
@@ -177,7 +180,7 @@ TEST(Letterbox, ExtraWidthLiesOutsideTheContent) {
 TEST(Screenshot, WritesThePixelsAsPng) {
   auto renderer = Renderer::software(72, 128);
   auto root = newGroup(nullptr);
-  newRect(root.get(), 360, 640, 720, 1280)->setFillColor(0, 0, 255);
+  newRect({.x = 360, .y = 640, .width = 720, .height = 1280, .parent = root.get()})->setFillColor(0, 0, 255);
   renderer->drawFrame(*root, kWhite);
   auto file = scratchFolder() / "shot.png";
   ASSERT_TRUE(renderer->saveScreenshot(file));
@@ -190,7 +193,8 @@ TEST(Screenshot, WritesThePixelsAsPng) {
 
 TEST_F(Drawing, PicturesNotDrawnForTenSecondsAreLetGoAndComeBackWhenNeeded) {
   auto file = halvesPicture();
-  auto picture = newImageIn(root.get(), file.parent_path(), file.filename().string(), 200, 100);
+  auto picture = newImageIn({.width = 200, .height = 100, .parent = root.get()}, file.parent_path(),
+                            file.filename().string());
   picture->x = 360;
   picture->y = 640;
   draw();

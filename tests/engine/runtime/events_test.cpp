@@ -55,7 +55,7 @@ struct Window : ::testing::Test {
 }  // namespace
 
 TEST_F(Window, TheMouseIsAFingerInContentCoordinates) {
-  auto button = newRect(&runtime->sceneLayer(), 360, 640, 100, 100);
+  auto button = newRect({.x = 360, .y = 640, .width = 100, .height = 100, .parent = &runtime->sceneLayer()});
   button->onTouch = [&](const TouchEvent& e) {
     const char* phases[] = {"began", "moved", "ended", "cancelled"};
     log.push_back(std::string(phases[static_cast<int>(e.phase)]) + " " + std::to_string(int(e.x)) + "," +

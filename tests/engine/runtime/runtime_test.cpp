@@ -50,7 +50,7 @@ TEST_F(WithFakes, EachFrameDeliversRepliesFinishedSoundsTimersAndTweens) {
   mixer->play(3, sound, {});
   mixer->finish(3);
   runtime->timers().start(10, [&](const TimerEvent&) { order.push_back("timer"); });
-  auto node = newRect(&runtime->sceneLayer(), 0, 0, 1, 1);
+  auto node = newRect({.width = 1, .height = 1, .parent = &runtime->sceneLayer()});
   runtime->tweens().to(node, {.time = 10, .x = 1, .onComplete = [&] { order.push_back("tween"); }});
   runtime->advance(Runtime::kFrameMs);
   EXPECT_EQ(order, (std::vector<std::string>{"reply", "finished 3", "timer", "tween"}));
@@ -82,12 +82,13 @@ TEST_F(WithFakes, ContentAreaOptionsAndQuit) {
 TEST_F(WithFakes, OverlayLiesAboveEveryScene) {
   struct Plain : Scene {};
   runtime->scenes().define("a", [] { return std::make_unique<Plain>(); });
-  auto dialog = newRect(&runtime->overlay(), 360, 640, 720, 1280);
+  auto dialog = newRect({.x = 360, .y = 640, .width = 720, .height = 1280, .parent = &runtime->overlay()});
   int taps = 0;
   dialog->onTouch = [&](const TouchEvent&) { return ++taps > 0; };
   runtime->gotoScene("a");
   runtime->advance(16);
-  auto cover = newRect(&runtime->scenes().scene("a")->view(), 360, 640, 720, 1280);
+  auto cover = newRect(
+      {.x = 360, .y = 640, .width = 720, .height = 1280, .parent = &runtime->scenes().scene("a")->view()});
   cover->onTouch = [](const TouchEvent&) { return true; };
   runtime->touch().press(1, 100, 100);
   EXPECT_EQ(taps, 1);
@@ -138,8 +139,8 @@ class Card : public Scene {
  public:
   Card(Runtime& runtime, std::vector<std::string>& journal) : runtime_(runtime), journal_(journal) {}
   void create(const nlohmann::json& params) override {
-    newRect(&view(), 100, 100, 200, 200)->setFillColor(255, 0, 0);
-    auto button = newRect(&view(), 360, 640, 200, 100);
+    newRect({.x = 100, .y = 100, .width = 200, .height = 200, .parent = &view()})->setFillColor(255, 0, 0);
+    auto button = newRect({.x = 360, .y = 640, .width = 200, .height = 100, .parent = &view()});
     button->setFillColor(params.value("grey", 128), params.value("grey", 128), params.value("grey", 128));
     button->onTouch = [this, b = button.get()](const TouchEvent& e) {
       if (e.phase == TouchPhase::Began) runtime_.touch().setFocus(b, e.id);
@@ -154,7 +155,7 @@ class Card : public Scene {
     mirrored->x = 360;
     mirrored->y = 1000;
     mirrored->xScale = -1;
-    newRect(mirrored.get(), 100, 0, 200, 50)->setFillColor(0, 200, 0);
+    newRect({.x = 100, .width = 200, .height = 50, .parent = mirrored.get()})->setFillColor(0, 200, 0);
   }
 
  private:
@@ -249,4 +250,29 @@ TEST_F(Headless, VirtualTimeRunsTheScriptsWaitsOnTheClock) {
   ASSERT_EQ(run("network off\nwait 3600000\n", boot), 0);
   EXPECT_NEAR(seen, 3600000, 20);
   EXPECT_EQ(network, 0);
+}
+
+TEST_F(WithFakes, TouchesDuringACrossFadeReachOnlyTheIncomingScene) {
+  std::vector<std::string> taps;
+  struct Screen : Scene {
+    Screen(std::string name, std::vector<std::string>& taps) {
+      auto cover = newRect({.x = 360, .y = 640, .width = 720, .height = 1280, .parent = &view()});
+      cover->onTouch = [name, &taps](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Began) taps.push_back(name);
+        return true;
+      };
+    }
+  };
+  for (std::string name : {"a", "b"})
+    runtime->scenes().define(name, [name, &taps] { return std::make_unique<Screen>(name, taps); });
+  runtime->gotoScene("a");
+  runtime->advance(16);
+  runtime->gotoScene("b", {.effect = SceneEffect::CrossFade, .time = 1000});
+  runtime->touch().press(1, 360, 640);  // the same frame: a has asked to leave
+  runtime->touch().release(1, 360, 640);
+  runtime->advance(16);
+  runtime->advance(300);
+  runtime->touch().press(2, 360, 640);  // half-way: both are drawn
+  runtime->touch().release(2, 360, 640);
+  EXPECT_EQ(taps, (std::vector<std::string>{"b"}));
 }

@@ -88,15 +88,18 @@ TEST_F(Scenes, CrossFadeDrawsBothScenesUntilItEnds) {
   EXPECT_FALSE(scenes.isChanging());
 }
 
-TEST_F(Scenes, AHiddenSceneStaysLoadedUntilRemoved) {
+TEST_F(Scenes, AHiddenSceneStaysLoadedUntilRemovedAndIsBuiltAnewWhenEntered) {
   scenes.gotoScene("a");
   scenes.advance(0);
   scenes.gotoScene("b");
   scenes.advance(1);
+  EXPECT_NE(scenes.scene("a"), nullptr);
   journal.clear();
-  scenes.gotoScene("a");
+  scenes.gotoScene("a", {.params = {{"n", 2}}});
   scenes.advance(2);
-  EXPECT_EQ(journal.front(), "b.willHide");  // no second create
+  EXPECT_EQ(journal, (std::vector<std::string>{"b.willHide", "a.destroy", "a.create(2)", "a.willShow(2)",
+                                               "b.didHide", "a.didShow(2)"}));
+  journal.clear();
   scenes.removeScene("b");
   EXPECT_NE(scenes.scene("b"), nullptr);  // until the frame boundary
   scenes.removeScene("a");                // on screen: stays
@@ -121,6 +124,22 @@ TEST_F(Scenes, RemovalAndChangesAskedDuringAFadeWaitForItsEnd) {
   EXPECT_EQ(journal, (std::vector<std::string>{"a.didHide", "a.destroy", "b.didShow", "b.willHide",
                                                "a.create", "a.willShow", "b.didHide", "a.didShow"}));
   EXPECT_EQ(scenes.current(), "a");
+}
+
+TEST_F(Scenes, GoingBackDuringAFadeEndsOnAFreshlyBuiltScene) {
+  scenes.gotoScene("a", {.params = {{"n", 1}}});
+  scenes.advance(0);
+  scenes.gotoScene("b", {.effect = SceneEffect::CrossFade, .time = 100});
+  scenes.advance(10);
+  made->onDidShow = [this] { scenes.removeScene("a"); };  // as a game scene does
+  scenes.gotoScene("a", {.params = {{"n", 2}}});
+  journal.clear();
+  scenes.advance(110);
+  scenes.advance(126);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.didHide", "b.didShow", "b.willHide", "a.destroy",
+                                               "a.create(2)", "a.willShow(2)", "b.didHide", "a.didShow(2)"}));
+  EXPECT_EQ(scenes.current(), "a");
+  EXPECT_NE(scenes.scene("a"), nullptr);
 }
 
 TEST_F(Scenes, TheNewSceneMayRemoveThePreviousOneWhenShown) {

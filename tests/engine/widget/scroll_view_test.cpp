@@ -25,7 +25,7 @@ struct Scrolling : ::testing::Test {
                                                     .height = 400,
                                                     .scrollHeight = 1000,
                                                     .horizontalScrollDisabled = true});
-  std::shared_ptr<Rect> row = list->insert(newRect(nullptr, 100, 50, 200, 100));
+  std::shared_ptr<Rect> row = list->insert(newRect({.x = 100, .y = 50, .width = 200, .height = 100}));
   std::vector<std::string> rowLog;
 
   void SetUp() override {

@@ -9,7 +9,7 @@
 namespace game::source {
 namespace {
 
-constexpr float kCenterX = 360;
+constexpr float kCenterX = 360;  // on the screen
 
 TEST(SettingSwitchSwipe, TurnsOnlyPastSevenPercentAndTowardsTheOtherSide) {
   struct Case {
@@ -26,15 +26,15 @@ TEST(SettingSwitchSwipe, TurnsOnlyPastSevenPercentAndTowardsTheOtherSide) {
 }
 
 TEST(VolumeSlider, StepIsTheFirstPlaceTheKnobHasNotPassed) {
+  // Places from the panel's centre.
   const std::pair<float, int> cases[] = {
-      {kCenterX - 120, 0}, {kCenterX - 119, 1},   {kCenterX - 101, 1},
-      {kCenterX - 100, 2}, {kCenterX + 241, 19}, {kCenterX + 242, 20}, {kCenterX + 260, 20},
+      {-120, 0}, {-119, 1}, {-101, 1}, {-100, 2}, {241, 19}, {242, 20}, {260, 20},
   };
-  for (const auto& [x, step] : cases) EXPECT_EQ(volumeStep(x, kCenterX), step) << x;
-  EXPECT_FLOAT_EQ(volumeKnobX(0, kCenterX), kCenterX - 120);
-  EXPECT_FLOAT_EQ(volumeKnobX(20, kCenterX), kCenterX + 260);
-  EXPECT_FLOAT_EQ(clampVolumeKnob(0, kCenterX), kCenterX - 120);
-  EXPECT_FLOAT_EQ(clampVolumeKnob(700, kCenterX), kCenterX + 260);
+  for (const auto& [x, step] : cases) EXPECT_EQ(volumeStep(x), step) << x;
+  EXPECT_FLOAT_EQ(volumeKnobX(0), -120);
+  EXPECT_FLOAT_EQ(volumeKnobX(20), 260);
+  EXPECT_FLOAT_EQ(clampVolumeKnob(-500), -120);
+  EXPECT_FLOAT_EQ(clampVolumeKnob(500), 260);
 }
 
 //   view
@@ -73,6 +73,7 @@ class ConfigScreenTest : public ScreenTest {
     engine::Point at = centreOf(id);
     swipe(at.x, at.y, at.x + dx, at.y);
   }
+  // From the centre of its panel.
   float knobX(const std::string& id) { return byId(view(), id)->x; }
   db::Setting stored() { return db::getSetting().value_or(db::Setting{}); }
 };
@@ -96,11 +97,11 @@ TEST_F(ConfigScreenTest, EachSwitchWritesItsColumnWhenItsGlideEnds) {
   enter();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.knob);
-    EXPECT_FLOAT_EQ(knobX(c.knob), kCenterX + 35);
+    EXPECT_FLOAT_EQ(knobX(c.knob), 35);
     swipeKnob(c.knob, -60);
     EXPECT_TRUE(c.turnedRight(stored()));  // not yet: the knob glides
     wait(150);
-    EXPECT_FLOAT_EQ(knobX(c.knob), kCenterX - 35);
+    EXPECT_FLOAT_EQ(knobX(c.knob), -35);
     EXPECT_TRUE(c.turnedLeft(stored()));
     EXPECT_TRUE(c.turnedLeft(config::setting));
     swipeKnob(c.knob, 60);
@@ -139,13 +140,13 @@ TEST_F(ConfigScreenTest, SwipesDuringAGlideAreIgnoredSoTheValueMatchesTheKnob) {
   swipeKnob("switch_20", -60);
   swipeKnob("switch_20", -60);  // still gliding: a second turn would store "on" again
   wait(150);
-  EXPECT_FLOAT_EQ(knobX("switch_20"), kCenterX - 35);
+  EXPECT_FLOAT_EQ(knobX("switch_20"), -35);
   EXPECT_EQ(stored().vibration, 0);
 
   swipeKnob("switch_20", 60);
   swipeKnob("switch_20", -60);
   wait(150);
-  EXPECT_FLOAT_EQ(knobX("switch_20"), kCenterX + 35);
+  EXPECT_FLOAT_EQ(knobX("switch_20"), 35);
   EXPECT_EQ(stored().vibration, 1);
 }
 
@@ -177,7 +178,7 @@ TEST_F(ConfigScreenTest, TheVolumeSliderStoresTheStepItIsLetGoAt) {
     wait(150);
     EXPECT_EQ(stored().music_vol, c.step);
     EXPECT_DOUBLE_EQ(config::setting.music_vol_c, c.step * 5 / 100.0);
-    EXPECT_FLOAT_EQ(knobX("volume_knob"), volumeKnobX(c.step, kCenterX));
+    EXPECT_FLOAT_EQ(knobX("volume_knob"), volumeKnobX(c.step));
     EXPECT_EQ(shows(view(), std::to_string(c.step)), c.step > 0);
   }
   engine::Point at = centreOf("volume_knob");

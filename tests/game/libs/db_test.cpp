@@ -352,6 +352,78 @@ TEST_F(SaveFileTest, FailedStatementLeavesTheRestOfTheSave) {
   EXPECT_EQ(getUdb()->gold, 40);
 }
 
+TEST_F(SaveFileTest, TransactionLandsWholeOnCommitAndNotAtAllWithout) {
+  load(device);
+  {
+    Transaction tx;
+    setGold(100);
+    addMyItem("IT1002", 1, 0);
+  }
+  EXPECT_EQ(getUdb()->gold, 0);
+  EXPECT_EQ(query("SELECT count(*) FROM myitem"), Rows{{"5"}});
+
+  Transaction tx;
+  setGold(100);
+  addMyItem("IT1002", 1, 0);
+  EXPECT_TRUE(tx.commit());
+  EXPECT_EQ(query("SELECT gold FROM udb"), Rows{{"100"}});
+  EXPECT_EQ(query("SELECT count(*) FROM myitem"), Rows{{"6"}});
+}
+
+TEST_F(SaveFileTest, NestedTransactionJoinsTheOuterOne) {
+  load(device);
+  const struct {
+    const char* name;
+    bool inner_commits;
+    bool outer_commits;
+    std::int64_t gold;
+  } cases[] = {
+      {"both commit", true, true, 30},
+      {"inner left open", false, true, 0},
+      {"outer left open", true, false, 0},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    setGold(0);
+    {
+      Transaction outer;
+      setGold(10);
+      {
+        Transaction inner;
+        setGold(30);
+        if (each.inner_commits) {
+          EXPECT_TRUE(inner.commit());
+          // Only the outer scope commits: another connection sees nothing yet.
+          EXPECT_EQ(query("SELECT gold FROM udb"), Rows{{"0"}});
+        }
+      }
+      if (each.outer_commits) EXPECT_EQ(outer.commit(), each.inner_commits);
+    }
+    EXPECT_EQ(getUdb()->gold, each.gold);
+  }
+  // Later changes land on their own again.
+  setGold(7);
+  EXPECT_EQ(query("SELECT gold FROM udb"), Rows{{"7"}});
+}
+
+TEST_F(SaveFileTest, TransactionThatCannotBeginWritesNothing) {
+  load(device);
+  sqlite3* other = nullptr;
+  sqlite3_open(savePath().c_str(), &other);
+  sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  ::testing::internal::CaptureStderr();
+  {
+    Transaction tx;
+    setGold(50);
+    EXPECT_FALSE(tx.commit());
+  }
+  std::string log = ::testing::internal::GetCapturedStderr();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_NE(log.find("BEGIN IMMEDIATE"), std::string::npos) << log;
+  EXPECT_EQ(getUdb()->gold, 0);
+}
+
 void writeBytes(const std::filesystem::path& path, const std::string& bytes, std::streamoff at = 0) {
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
   if (!file) file.open(path, std::ios::out | std::ios::binary);

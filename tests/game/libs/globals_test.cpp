@@ -30,7 +30,8 @@ TEST(PlatformTest, OneFlagForEachKnownPlatformNameAndNoneOtherwise) {
 
 TEST(InBoundsTest, OnlyStrictlyInsideTheTarget) {
   auto root = engine::newGroup(nullptr);
-  auto button = engine::newRect(root.get(), 100, 100, 40, 20);  // 80..120 x 90..110
+  auto button = engine::newRect(
+      {.x = 100, .y = 100, .width = 40, .height = 20, .parent = root.get()});  // 80..120 x 90..110
   const std::pair<engine::Point, bool> cases[] = {
       {{100, 100}, true},  {{81, 91}, true},    {{80, 100}, false},
       {{120, 100}, false}, {{100, 110}, false}, {{200, 100}, false},

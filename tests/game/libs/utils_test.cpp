@@ -221,7 +221,7 @@ TEST_F(DisplayHelperTest, FitFontNarrowsOnlyAWideLabel) {
 }
 
 TEST_F(DisplayHelperTest, ButtonPressedLookAndRelease) {
-  auto button = engine::newRect(group.get(), 0, 0, 100, 40);
+  auto button = engine::newRect({.width = 100, .height = 40, .parent = group.get()});
   buttonActive(button, true);
   EXPECT_EQ(button->fill, engine::Color::rgb(255, 164, 0));
   engine::TweenHandle pressing = TranArr["btn_anm"];
@@ -259,11 +259,11 @@ TEST_F(DisplayHelperTest, CancelArraysStopEveryRegisteredTimerAndTween) {
   TimerArr["bite"] = runtime->timers().start(
       100, [&](const engine::TimerEvent&) { ++fired; }, 0);
   TimerArr["line"] = runtime->timers().start(50, [&](const engine::TimerEvent&) { ++fired; });
-  auto box = engine::newRect(group.get(), 0, 0, 10, 10);
+  auto box = engine::newRect({.width = 10, .height = 10, .parent = group.get()});
   bool completed = false;
   TranArr["fade"] =
       runtime->tweens().to(box, {.time = 100, .alpha = 0.0f, .onComplete = [&] { completed = true; }});
-  TranArr["done"] = 0;
+  TranArr["done"] = {};
 
   transitionCancelArray();
   timerCancelArray();
@@ -273,8 +273,8 @@ TEST_F(DisplayHelperTest, CancelArraysStopEveryRegisteredTimerAndTween) {
   EXPECT_EQ(box->alpha, 1);
   EXPECT_TRUE(TimerArr.empty());
   EXPECT_TRUE(TranArr.empty());
-  EXPECT_EQ(timerCancel(0), 0u);
-  EXPECT_EQ(transitionCancel(12345), 0u);
+  EXPECT_FALSE(timerCancel({}));
+  EXPECT_FALSE(transitionCancel(engine::TweenHandle(12345)));
 }
 
 TEST_F(DisplayHelperTest, ExitDialogFadesInOnceAndOutToHidden) {

@@ -122,7 +122,7 @@ TEST_F(ShareTest, TheNoticeCoversTheScenesOwnWindow) {
   // A scene with a window open; its button lies under the notice.
   auto window = engine::newGroup(scene.get());
   int presses = 0;
-  auto button = engine::newRect(window.get(), 360, 640, 200, 80);
+  auto button = engine::newRect({.x = 360, .y = 640, .width = 200, .height = 80, .parent = window.get()});
   button->onTouch = share::buttonListener([&](engine::Node&) { ++presses; });
   scene->insert(share::header());
 
@@ -217,8 +217,8 @@ TEST_F(ShareTest, AGoldChangeRightAfterADiamondChangeTakesTheTextOver) {
   EXPECT_FALSE(change->isVisible);
 }
 
-TEST_F(ShareTest, AButtonActsWhenTheFingerLiftsOnIt) {
-  enum class End { Lift, SlideOffAndLift, SystemCancel };
+TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
+  enum class End { Lift, SlideOffAndLift, SystemCancel, TouchesOff };
   struct Case {
     const char* what;
     End end;
@@ -227,12 +227,13 @@ TEST_F(ShareTest, AButtonActsWhenTheFingerLiftsOnIt) {
   const Case cases[] = {
       {"a tap", End::Lift, 1},
       {"a press that slides off", End::SlideOffAndLift, 0},
-      {"a press the system cancels", End::SystemCancel, 1},
+      {"a press the system cancels", End::SystemCancel, 0},
+      {"a press under which touches go off", End::TouchesOff, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> acted;
-    auto button = engine::newRect(scene.get(), 360, 900, 270, 89);
+    auto button = engine::newRect({.x = 360, .y = 900, .width = 270, .height = 89, .parent = scene.get()});
     button->id = "btn_ok";
     button->onTouch = share::buttonListener([&](engine::Node& pressed) { acted.push_back(pressed.id); });
 
@@ -251,6 +252,11 @@ TEST_F(ShareTest, AButtonActsWhenTheFingerLiftsOnIt) {
         break;
       case End::SystemCancel:
         runtime->touch().cancel(1);
+        break;
+      case End::TouchesOff:
+        scene->takesTouches = false;
+        runtime->touch().release(1, 360, 900);
+        scene->takesTouches = true;
         break;
     }
     wait(500);
@@ -307,7 +313,7 @@ TEST_F(ShareTest, ScreenshotsOfTheHeaderThePanelAndTheWindows) {
   utils::scaleFont(body, 0.8f, 1);
   for (auto [file, x] :
        {std::pair{"images/btn/btn_yes.png", 220.0f}, std::pair{"images/btn/btn_no.png", 500.0f}}) {
-    auto button = engine::newImage(window.get(), file, 270, 89);
+    auto button = engine::newImage({.width = 270, .height = 89, .parent = window.get()}, file);
     button->x = x;
     button->y = 640 + 200 - 50;
   }

@@ -57,7 +57,7 @@ const engine::Placement kKnob{.y = 16, .width = 90, .height = 90};
 constexpr float kKnobX = 35;  // right of the centre at the right position, left of it at the left
 const engine::Placement kRightLabel{.x = 110, .y = 16, .anchorX = 0};
 const engine::Placement kLeftLabel{.x = -110, .y = 16, .anchorX = 1};
-const engine::Placement kLockedNotice{.y = 54};
+const engine::Placement kLockedNotice{.y = 66};
 const engine::Placement kSpeaker{.x = -290, .y = 16, .width = 60, .height = 60};
 const engine::Placement kStepNumber{.x = -215, .y = 16};
 const engine::Placement kMuted{.x = -215, .y = 16, .width = 60, .height = 60};

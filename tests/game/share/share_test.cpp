@@ -270,6 +270,23 @@ TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
   }
 }
 
+TEST_F(ShareTest, ABlueButtonReturnsToItsRestingTint) {
+  const engine::Color lightBlue = engine::Color::rgb(164, 196, 255);
+  auto tab = engine::newRect({.x = 360, .y = 900, .width = 160, .height = 120, .parent = scene.get()});
+  bool chosen = false;
+  tab->onTouch = share::buttonListener([&](engine::Node&) { chosen = true; },
+                                       {.blue = true, .restingTint = [&] { return chosen ? lightBlue : kWhite; }});
+  runtime->touch().press(1, 360, 900);
+  EXPECT_EQ(tab->fill, engine::Color::rgb(64, 164, 255));
+  runtime->touch().move(1, 360, 1100);  // off it: not chosen, so white
+  EXPECT_EQ(tab->fill, kWhite);
+  runtime->touch().release(1, 360, 1100);
+
+  chosen = true;
+  tap(360, 900);
+  EXPECT_EQ(tab->fill, lightBlue);
+}
+
 TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {
   auto dim = share::newDim(*scene);
   EXPECT_EQ(dim->id, "dummy");

@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PORT ?= 8765
 ARGS ?=
 
-.PHONY: setup build dev run test bench clean
+.PHONY: setup build dev run test fuzz bench bench-server kill-harness clean
 
 setup:
 	@bash scripts/setup
@@ -21,12 +21,30 @@ dev: setup
 run: build
 	@bash scripts/run-game build $(PORT) $(ARGS)
 
+# A short run of each fuzzer first, so the test summary stays the last line.
 test: dev
+	@bash scripts/fuzz 5
 	ctest --preset dev -j $(JOBS)
+
+# The fuzzers' long run: FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 600
+fuzz: setup
+	@bash scripts/fuzz $(FUZZ_SECONDS)
 
 bench: build
 	cmake --build --preset release --target benchmarks -j $(JOBS)
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
+
+# The material server against nginx (installed for this only) on the same files.
+bench-server: build
+	@bash bench/material_server_vs_nginx.sh build
+
+# Kills a driver of the save flows KILLS times and starts two copies at once
+# TWINS times, checking the save after each (see README).
+KILLS ?= 200
+TWINS ?= 30
+kill-harness: dev
+	build/dev/kelpra-kill-harness --game build/dev/kelpra --kills $(KILLS) --twins $(TWINS)
 
 clean:
 	rm -rf build

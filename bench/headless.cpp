@@ -48,8 +48,7 @@ class Busy : public Scene {
                        .life = 1500,
                        .rate = 30,
                        .duration = 400};
-    sparks_ = newEmitter(&view(), rt_.random(), {spark, spark});
-    rt_.addEmitter(sparks_);
+    sparks_ = rt_.newEmitter(&view(), {spark, spark});
     rt_.timers().start(
         3000, [this](const TimerEvent&) { sparks_->start(rt_.now()); }, 0);
   }

@@ -51,6 +51,7 @@ void loadSounds() {
   for (const char* key : {"opening", "home", "store", "area", "library", "sea", "battle", "success"}) {
     MusicChannel[key] = {};
   }
+  sound::followMusicEnds();
 }
 
 bool onKey(const engine::KeyEvent& event) {

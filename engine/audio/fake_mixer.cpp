@@ -6,14 +6,17 @@ namespace engine::audio {
 
 void FakeMixer::setBusy(int channel, bool busy) {
   if (busy) {
-    busy_.insert(channel);
+    busy_[channel] = 0;
   } else {
     busy_.erase(channel);
   }
 }
 
 void FakeMixer::finish(int channel) {
-  if (busy_.erase(channel) > 0) finished_.push_back(channel);
+  auto playing = busy_.find(channel);
+  if (playing == busy_.end()) return;
+  finished_.emplace_back(channel, playing->second);
+  busy_.erase(playing);
 }
 
 void FakeMixer::makeUnreadable(const std::filesystem::path& file) {
@@ -33,6 +36,10 @@ SoundId FakeMixer::load(const std::filesystem::path& file) {
 
 void FakeMixer::release(SoundId sound) {
   calls.push_back("release " + nameOf(sound));
+  std::vector<int> halted;
+  for (const auto& [channel, playing] : busy_)
+    if (playing == sound && sound != 0) halted.push_back(channel);
+  for (int channel : halted) finish(channel);
 }
 
 bool FakeMixer::play(int channel, SoundId sound, const PlayOptions& options) {
@@ -42,7 +49,7 @@ bool FakeMixer::play(int channel, SoundId sound, const PlayOptions& options) {
   calls.push_back(line.str());
   if (channel < kFirstChannel || channel > kLastChannel || sound <= 0) return false;
   finish(channel);  // a new sound cuts off the old one, as SDL_mixer does
-  busy_.insert(channel);
+  busy_[channel] = sound;
   return true;
 }
 
@@ -71,9 +78,9 @@ void FakeMixer::playShortSound(SoundId sound) {
 }
 
 void FakeMixer::dispatchFinished() {
-  std::vector<int> ended;
+  std::vector<std::pair<int, SoundId>> ended;
   ended.swap(finished_);
-  for (int channel : ended) notifyFinished(channel);
+  for (const auto& [channel, sound] : ended) notifyFinished(channel, sound);
 }
 
 std::string FakeMixer::nameOf(SoundId sound) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@ namespace engine::audio {
 
 // A mixer for tests. Every call is written to `calls` as a short line, for
 // instance "play 4 sounds/ogg/click.ogg loops=0 fade=0" or "volume 1 0.25".
-// A played channel stays busy until the test finishes or frees it.
+// A played channel stays busy until the test finishes or frees it. Loads are
+// ready at once.
 class FakeMixer final : public Mixer {
  public:
   std::vector<std::string> calls;
@@ -38,9 +40,9 @@ class FakeMixer final : public Mixer {
 
   std::vector<std::filesystem::path> loaded_;  // SoundId n is loaded_[n - 1]
   std::set<std::filesystem::path> unreadable_;
-  std::set<int> busy_;
+  std::map<int, SoundId> busy_;  // channel, the sound it plays (0 for one made busy by a test)
   std::vector<float> volumes_ = std::vector<float>(kLastChannel + 1, 1.0f);
-  std::vector<int> finished_;
+  std::vector<std::pair<int, SoundId>> finished_;
 };
 
 }  // namespace engine::audio

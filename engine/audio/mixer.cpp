@@ -11,8 +11,8 @@ int Mixer::firstFreeChannel(int from) const {
   return 0;
 }
 
-void Mixer::notifyFinished(int channel) const {
-  if (finishedListener_) finishedListener_(channel);
+void Mixer::notifyFinished(int channel, SoundId sound) const {
+  if (finishedListener_) finishedListener_(channel, sound);
 }
 
 }  // namespace engine::audio

@@ -23,20 +23,25 @@ struct PlayOptions {
 // Everything here runs on the main thread.
 class Mixer {
  public:
-  using FinishedListener = std::function<void(int channel)>;
+  // `sound` is the one that ended there (0 when it is not known).
+  using FinishedListener = std::function<void(int channel, SoundId sound)>;
 
   virtual ~Mixer() = default;
 
-  // Returns 0 (and logs the path once) when the file cannot be read or there
-  // is no audio device.
+  // Returns 0 when there is no audio device. A mixer may decode in the
+  // background: a sound played before it is ready starts once it is, and its
+  // channel counts as playing meanwhile. A file that cannot be read is logged
+  // once, with its path; its plays end at once, reported as finished.
   virtual SoundId load(const std::filesystem::path& file) = 0;
+  // Halts the channels that play the sound, reported as finished, and frees it.
   virtual void release(SoundId sound) = 0;
 
   // Plays on the channel, cutting off whatever it played. False when nothing
-  // started (no such channel, no sound, no device).
+  // started (no such channel, no sound, one that could not be read, no device).
   virtual bool play(int channel, SoundId sound, const PlayOptions& options) = 0;
   virtual bool isPlaying(int channel) const = 0;
-  virtual void setVolume(int channel, float volume) = 0;  // 0 to 1
+  // 0 to 1. Set during a fade-in, it holds once the fade has ended.
+  virtual void setVolume(int channel, float volume) = 0;
   virtual void fadeOut(int channel, int ms) = 0;
   virtual void stop(int channel) = 0;
 
@@ -45,8 +50,9 @@ class Mixer {
   virtual void playShortSound(SoundId sound) = 0;
 
   // Channels whose sound ended since the last call, reported to the listener
-  // in the order they ended; a sound cut off by stop() or by a new play()
-  // counts as ended. The Runtime calls this once a frame.
+  // in the order they ended; a sound cut off by stop(), release() or a new
+  // play() counts as ended. The Runtime calls this once a frame; sounds that
+  // have become ready start here too.
   virtual void dispatchFinished() = 0;
   void setFinishedListener(FinishedListener listener) { finishedListener_ = std::move(listener); }
 
@@ -55,7 +61,7 @@ class Mixer {
   int firstFreeChannel(int from) const;
 
  protected:
-  void notifyFinished(int channel) const;
+  void notifyFinished(int channel, SoundId sound) const;
 
  private:
   FinishedListener finishedListener_;

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/caf.h"
 
 namespace engine::audio {
 
@@ -21,30 +26,91 @@ bool isNumbered(int channel) {
 int sdlChannel(int channel) {
   return channel - 1;
 }
+int mixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
-// SDL_mixer leaks the file handle it was given when it cannot tell the
-// format, so the file is opened and closed here.
-Mix_Chunk* decode(const std::filesystem::path& file) {
-  SDL_RWops* data = SDL_RWFromFile(file.c_str(), "rb");
-  if (data == nullptr) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(data, 0);
-  SDL_RWclose(data);
+// The file's bytes as SDL_mixer reads them. Reading stops short once the
+// mixer is closing, so that a long decode does not hold up the end of the
+// program.
+struct Source {
+  const std::string* bytes;
+  Sint64 at;
+  const std::atomic<bool>* stopping;
+};
+
+SDL_RWops* readFrom(Source& source) {
+  SDL_RWops* ops = SDL_AllocRW();
+  if (ops == nullptr) return nullptr;
+  ops->type = SDL_RWOPS_UNKNOWN;
+  ops->hidden.unknown.data1 = &source;
+  ops->size = [](SDL_RWops* self) -> Sint64 {
+    return static_cast<Sint64>(static_cast<Source*>(self->hidden.unknown.data1)->bytes->size());
+  };
+  ops->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    auto* from = static_cast<Source*>(self->hidden.unknown.data1);
+    const auto size = static_cast<Sint64>(from->bytes->size());
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? from->at : size;
+    from->at = std::clamp<Sint64>(base + offset, 0, size);
+    return from->at;
+  };
+  ops->read = [](SDL_RWops* self, void* to, size_t size, size_t count) -> size_t {
+    auto* from = static_cast<Source*>(self->hidden.unknown.data1);
+    if (size == 0 || from->stopping->load()) return 0;
+    const auto left = static_cast<size_t>(static_cast<Sint64>(from->bytes->size()) - from->at);
+    size_t whole = std::min(count, left / size);
+    std::memcpy(to, from->bytes->data() + from->at, whole * size);
+    from->at += static_cast<Sint64>(whole * size);
+    return whole;
+  };
+  ops->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+  ops->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return ops;
+}
+
+Mix_Chunk* decode(const std::filesystem::path& file, const std::atomic<bool>& stopping, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "no such file";
+    return nullptr;
+  }
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (looksLikeCaf(bytes)) {
+    std::optional<std::string> wav = wavFromCaf(bytes, error);
+    if (!wav) return nullptr;
+    bytes = std::move(*wav);
+  }
+  Source source{&bytes, 0, &stopping};
+  SDL_RWops* ops = readFrom(source);
+  if (ops == nullptr) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // Closed here: SDL_mixer does not close what it was given when it cannot
+  // tell the format.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(ops, 0);
+  SDL_RWclose(ops);
+  if (chunk == nullptr) error = Mix_GetError();
   return chunk;
 }
 
 }  // namespace
 
 std::mutex SdlMixer::finishedMutex_;
-std::vector<int> SdlMixer::finished_;
+std::vector<std::pair<int, SoundId>> SdlMixer::finished_;
+std::array<SoundId, kLastChannel + 1> SdlMixer::playing_{};
 
-SdlMixer::SdlMixer() {
+SdlMixer::SdlMixer(int bufferFrames) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "No audio, the game stays silent: %s", SDL_GetError());
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No audio, the game stays silent: %s", SDL_GetError());
     return;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "No audio device, the game stays silent: %s", Mix_GetError());
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No audio device, the game stays silent: %s", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -53,92 +119,217 @@ SdlMixer::SdlMixer() {
   Mix_AllocateChannels(kLastChannel + kShortSoundChannels);
   Mix_GroupChannels(kLastChannel, kLastChannel + kShortSoundChannels - 1, kShortSoundGroup);
   Mix_ChannelFinished(&SdlMixer::onChannelFinished);
+  decoder_ = std::thread([this] { decodeInTurn(); });
 }
 
 SdlMixer::~SdlMixer() {
   if (!open_) return;
+  stopping_ = true;
+  decodeWanted_.notify_all();
+  decoder_.join();
+  takeDecoded();  // frees what the worker finished
   Mix_ChannelFinished(nullptr);
   Mix_HaltChannel(-1);
-  for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
+  for (auto& [id, loaded] : sounds_)
+    if (loaded.chunk != nullptr) Mix_FreeChunk(loaded.chunk);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   std::lock_guard lock(finishedMutex_);
   finished_.clear();
+  playing_.fill(0);
+}
+
+void SdlMixer::decodeInTurn() {
+  for (;;) {
+    std::pair<SoundId, std::filesystem::path> next;
+    {
+      std::unique_lock lock(decodeMutex_);
+      decodeWanted_.wait(lock, [this] { return stopping_ || !toDecode_.empty(); });
+      if (stopping_) {
+        SDL_TLSCleanup();  // SDL keeps its error text per thread, and this is no thread of SDL's
+        return;
+      }
+      next = std::move(toDecode_.front());
+      toDecode_.pop_front();
+    }
+    Decoded done{.sound = next.first};
+    done.chunk = decode(next.second, stopping_, done.error);
+    std::lock_guard lock(decodeMutex_);
+    decoded_.push_back(std::move(done));
+  }
 }
 
 SoundId SdlMixer::load(const std::filesystem::path& file) {
   if (!open_) return 0;
-  Mix_Chunk* chunk = decode(file);
-  if (chunk == nullptr) {
-    if (reportedMissing_.insert(file).second) {
-      SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "Sound %s cannot be read, it stays silent: %s", file.c_str(),
-                  Mix_GetError());
-    }
-    return 0;
+  SoundId id = nextId_++;
+  sounds_[id] = {.file = file};
+  {
+    std::lock_guard lock(decodeMutex_);
+    toDecode_.emplace_back(id, file);
   }
-  chunks_[nextId_] = chunk;
-  return nextId_++;
+  decodeWanted_.notify_one();
+  return id;
+}
+
+void SdlMixer::takeDecoded() {
+  std::vector<Decoded> done;
+  {
+    std::lock_guard lock(decodeMutex_);
+    done.swap(decoded_);
+  }
+  for (Decoded& result : done) {
+    auto found = sounds_.find(result.sound);
+    if (found == sounds_.end()) {  // released while it was being decoded
+      if (result.chunk != nullptr) Mix_FreeChunk(result.chunk);
+      continue;
+    }
+    Loaded& loaded = found->second;
+    loaded.ready = true;
+    loaded.chunk = result.chunk;
+    if (result.chunk == nullptr && reportedMissing_.insert(loaded.file).second) {
+      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sound %s cannot be read, it stays silent: %s",
+                  loaded.file.c_str(), result.error.c_str());
+    }
+    for (auto waiting = waiting_.begin(); waiting != waiting_.end();) {
+      auto [channel, play] = *waiting;
+      if (play.sound != result.sound) {
+        ++waiting;
+        continue;
+      }
+      waiting = waiting_.erase(waiting);
+      if (result.chunk != nullptr) {
+        start(channel, result.chunk, play.sound, play.options);
+      } else {
+        queueFinished(channel, play.sound);
+      }
+    }
+  }
 }
 
 void SdlMixer::release(SoundId sound) {
-  auto found = chunks_.find(sound);
-  if (found == chunks_.end()) return;
-  Mix_FreeChunk(found->second);  // halts the channels that play it
-  chunks_.erase(found);
+  auto found = sounds_.find(sound);
+  if (found == sounds_.end()) return;
+  for (auto waiting = waiting_.begin(); waiting != waiting_.end();) {
+    if (waiting->second.sound == sound) {
+      queueFinished(waiting->first, sound);
+      waiting = waiting_.erase(waiting);
+    } else {
+      ++waiting;
+    }
+  }
+  if (Mix_Chunk* chunk = found->second.chunk) {
+    // Freeing a chunk halts its channels without a word; halting them first
+    // reports their end like any other.
+    for (int channel = kFirstChannel; channel <= kLastChannel; ++channel)
+      if (Mix_Playing(sdlChannel(channel)) != 0 && Mix_GetChunk(sdlChannel(channel)) == chunk)
+        Mix_HaltChannel(sdlChannel(channel));
+    Mix_FreeChunk(chunk);
+  }
+  sounds_.erase(found);
 }
 
 bool SdlMixer::play(int channel, SoundId sound, const PlayOptions& options) {
-  auto found = chunks_.find(sound);
-  if (!isNumbered(channel) || found == chunks_.end()) return false;
+  auto found = sounds_.find(sound);
+  if (!isNumbered(channel) || found == sounds_.end()) return false;
+  const Loaded& loaded = found->second;
+  if (loaded.ready && loaded.chunk == nullptr) return false;
+  endWaiting(channel);
+  volumeAfterFade_.erase(channel);
+  if (loaded.ready) {
+    start(channel, loaded.chunk, sound, options);
+    return isPlaying(channel);
+  }
+  Mix_HaltChannel(sdlChannel(channel));
+  waiting_[channel] = {sound, options};
+  return true;
+}
+
+void SdlMixer::start(int channel, Mix_Chunk* chunk, SoundId sound, const PlayOptions& options) {
   int started = options.fadeInMs > 0
-                    ? Mix_FadeInChannel(sdlChannel(channel), found->second, options.loops, options.fadeInMs)
-                    : Mix_PlayChannel(sdlChannel(channel), found->second, options.loops);
-  return started >= 0;
+                    ? Mix_FadeInChannel(sdlChannel(channel), chunk, options.loops, options.fadeInMs)
+                    : Mix_PlayChannel(sdlChannel(channel), chunk, options.loops);
+  std::lock_guard lock(finishedMutex_);
+  if (started >= 0) {
+    playing_[channel] = sound;
+  } else {
+    finished_.emplace_back(channel, sound);
+  }
+}
+
+void SdlMixer::endWaiting(int channel) {
+  auto waiting = waiting_.find(channel);
+  if (waiting == waiting_.end()) return;
+  queueFinished(channel, waiting->second.sound);
+  waiting_.erase(waiting);
+}
+
+void SdlMixer::queueFinished(int channel, SoundId sound) {
+  std::lock_guard lock(finishedMutex_);
+  finished_.emplace_back(channel, sound);
 }
 
 bool SdlMixer::isPlaying(int channel) const {
-  return open_ && isNumbered(channel) && Mix_Playing(sdlChannel(channel)) != 0;
+  return open_ && isNumbered(channel) && (waiting_.contains(channel) || Mix_Playing(sdlChannel(channel)) != 0);
 }
 
 void SdlMixer::setVolume(int channel, float volume) {
   if (!open_ || !isNumbered(channel)) return;
-  Mix_Volume(sdlChannel(channel),
-             static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  Mix_Volume(sdlChannel(channel), mixVolume(volume));
+  // SDL_mixer puts back the volume of the fade's start when a fade-in ends.
+  if (Mix_FadingChannel(sdlChannel(channel)) == MIX_FADING_IN) {
+    volumeAfterFade_[channel] = volume;
+  } else {
+    volumeAfterFade_.erase(channel);
+  }
 }
 
 void SdlMixer::fadeOut(int channel, int ms) {
-  if (open_ && isNumbered(channel)) Mix_FadeOutChannel(sdlChannel(channel), ms);
+  if (!open_ || !isNumbered(channel)) return;
+  endWaiting(channel);
+  Mix_FadeOutChannel(sdlChannel(channel), ms);
 }
 
 void SdlMixer::stop(int channel) {
-  if (open_ && isNumbered(channel)) Mix_HaltChannel(sdlChannel(channel));
+  if (!open_ || !isNumbered(channel)) return;
+  endWaiting(channel);
+  Mix_HaltChannel(sdlChannel(channel));
 }
 
 void SdlMixer::playShortSound(SoundId sound) {
-  auto found = chunks_.find(sound);
-  if (found == chunks_.end()) return;
+  auto found = sounds_.find(sound);
+  if (found == sounds_.end() || found->second.chunk == nullptr) return;
   int channel = Mix_GroupAvailable(kShortSoundGroup);
   if (channel < 0) channel = Mix_GroupOldest(kShortSoundGroup);
-  Mix_PlayChannel(channel, found->second, 0);
+  Mix_PlayChannel(channel, found->second.chunk, 0);
 }
 
 void SdlMixer::dispatchFinished() {
-  std::vector<int> ended;
+  if (!open_) return;
+  takeDecoded();
+  for (auto held = volumeAfterFade_.begin(); held != volumeAfterFade_.end();) {
+    if (Mix_FadingChannel(sdlChannel(held->first)) == MIX_FADING_IN) {
+      ++held;
+      continue;
+    }
+    Mix_Volume(sdlChannel(held->first), mixVolume(held->second));
+    held = volumeAfterFade_.erase(held);
+  }
+  std::vector<std::pair<int, SoundId>> ended;
   {
     std::lock_guard lock(finishedMutex_);
     ended.swap(finished_);
   }
-  for (int channel : ended) notifyFinished(channel);
+  for (const auto& [channel, sound] : ended) notifyFinished(channel, sound);
 }
 
-// Called by SDL_mixer on its audio thread, with the audio locked: it may only
-// queue the channel for the main thread.
+// Called by SDL_mixer on its audio thread, with the audio locked, or within
+// a halt or play on the main thread: it may only queue the channel.
 void SdlMixer::onChannelFinished(int sdlChannel) {
   int channel = sdlChannel + 1;
   if (!isNumbered(channel)) return;
   std::lock_guard lock(finishedMutex_);
-  finished_.push_back(channel);
+  finished_.emplace_back(channel, playing_[channel]);
 }
 
 }  // namespace engine::audio

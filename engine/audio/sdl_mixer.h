@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/mixer.h"
@@ -14,9 +19,18 @@ namespace engine::audio {
 // The mixer over SDL_mixer. Without an audio device it stays silent: loads
 // give 0 and nothing plays. Only one may exist at a time, because SDL_mixer's
 // channel-finished callback is a single global.
+//
+// Files are decoded whole on a worker thread, so that a music track (tens of
+// milliseconds of MP3 decoding) never holds up a frame; the decoded sound is
+// taken over on the main thread in dispatchFinished().
 class SdlMixer final : public Mixer {
  public:
-  SdlMixer();
+  // A small device buffer closes quickly: SDL waits about three buffers'
+  // time when the device closes.
+  static constexpr int kWindowBufferFrames = 1024;
+  static constexpr int kHeadlessBufferFrames = 128;
+
+  explicit SdlMixer(int bufferFrames = kWindowBufferFrames);
   ~SdlMixer() override;
   SdlMixer(const SdlMixer&) = delete;
   SdlMixer& operator=(const SdlMixer&) = delete;
@@ -34,16 +48,47 @@ class SdlMixer final : public Mixer {
   void dispatchFinished() override;
 
  private:
+  struct Loaded {
+    std::filesystem::path file;
+    Mix_Chunk* chunk = nullptr;
+    bool ready = false;  // decoded: `chunk` is the sound, or null when the file could not be read
+  };
+  struct Decoded {
+    SoundId sound = 0;
+    Mix_Chunk* chunk = nullptr;
+    std::string error{};
+  };
+  struct WaitingPlay {
+    SoundId sound = 0;
+    PlayOptions options{};
+  };
+
   static void onChannelFinished(int sdlChannel);
+  void decodeInTurn();
+  void takeDecoded();
+  void start(int channel, Mix_Chunk* chunk, SoundId sound, const PlayOptions& options);
+  void endWaiting(int channel);
+  void queueFinished(int channel, SoundId sound);
 
   bool open_ = false;
-  std::map<SoundId, Mix_Chunk*> chunks_;
+  std::map<SoundId, Loaded> sounds_;
   SoundId nextId_ = 1;
   std::set<std::filesystem::path> reportedMissing_;
+  std::map<int, WaitingPlay> waiting_;  // channels held for a sound still being decoded
+  std::map<int, float> volumeAfterFade_;
 
-  // Filled on SDL's audio thread, emptied on the main thread.
+  // The worker's queue and its results.
+  std::mutex decodeMutex_;
+  std::condition_variable decodeWanted_;
+  std::deque<std::pair<SoundId, std::filesystem::path>> toDecode_;
+  std::vector<Decoded> decoded_;
+  std::atomic<bool> stopping_ = false;
+  std::thread decoder_;
+
+  // Shared with SDL's audio thread, which reports ends through the callback.
   static std::mutex finishedMutex_;
-  static std::vector<int> finished_;
+  static std::vector<std::pair<int, SoundId>> finished_;
+  static std::array<SoundId, kLastChannel + 1> playing_;  // the sound last started on each channel
 };
 
 }  // namespace engine::audio

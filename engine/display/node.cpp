@@ -4,12 +4,28 @@
 
 namespace engine {
 namespace {
-std::uint64_t nextSerial = 1;
+
+std::vector<std::uint32_t>& freeSlots = *new std::vector<std::uint32_t>;
+
+NodeId takeSlot() {
+  auto& generations = detail::nodeGenerations;
+  if (freeSlots.empty()) {
+    generations.push_back(1);
+    return {static_cast<std::uint32_t>(generations.size() - 1), 1};
+  }
+  std::uint32_t index = freeSlots.back();
+  freeSlots.pop_back();
+  return {index, generations[index]};
 }
 
-Node::Node() : serial_(nextSerial++) {}
+}  // namespace
 
-Node::~Node() = default;
+Node::Node() : id_(takeSlot()) {}
+
+Node::~Node() {
+  ++detail::nodeGenerations[id_.index];
+  freeSlots.push_back(id_.index);
+}
 
 void Node::removeSelf() {
   removed_ = true;

@@ -42,6 +42,24 @@ enum class BlendMode { Normal, Add, Screen };
 // Returns true when the listener consumed the event.
 using TouchListener = std::function<bool(const TouchEvent&)>;
 
+// Names a node without owning it: the generation of its slot changes when
+// the node is deleted, so an id outliving its node is noticed with one
+// comparison (cheaper, per tween per frame, than locking a weak pointer).
+struct NodeId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;
+};
+
+namespace detail {
+// By slot index. Never freed, so that a node deleted during exit still finds it.
+inline std::vector<std::uint32_t>& nodeGenerations = *new std::vector<std::uint32_t>;
+}  // namespace detail
+
+// True while the node that had this id has not been deleted.
+inline bool isAlive(NodeId id) {
+  return id.index < detail::nodeGenerations.size() && detail::nodeGenerations[id.index] == id.generation;
+}
+
 class Node : public std::enable_shared_from_this<Node> {
   // First, in the cache line of x and y: tweens read them on every frame.
   friend class Group;
@@ -103,15 +121,14 @@ class Node : public std::enable_shared_from_this<Node> {
   // Whether children outside localBounds() are hidden (and cannot be touched).
   virtual bool clipsChildren() const { return false; }
 
-  // Unique for the life of the process, never 0.
-  std::uint64_t serial() const { return serial_; }
+  NodeId nodeId() const { return id_; }
 
  protected:
   // The rectangle of width x height around the anchor point.
   Bounds anchoredBox() const;
 
  private:
-  std::uint64_t serial_;
+  NodeId id_;
 };
 
 class Group : public Node {

@@ -128,6 +128,10 @@ void Line::append(Point p) {
   points_.push_back(p);
 }
 
+void Line::setPoints(std::span<const Point> points) {
+  points_.assign(points.begin(), points.end());
+}
+
 Bounds Line::localBounds() const {
   Bounds out = Bounds::empty();
   for (Point p : points_) out.include(p);

@@ -5,15 +5,20 @@
 //   auto dim = engine::newRect({.x = Screen.CENTER_X, .y = Screen.CENTER_Y, .width = Screen.WIDTH,
 //                               .height = Screen.HEIGHT, .parent = group});
 //   dim->fill = {0, 0, 0, 0.5f};
-//   auto frame = engine::newRoundedRect({.x = 360, .y = 640, .width = 600, .height = 400, .parent = group},
-//   24); frame->strokeColor = engine::Color::rgb(255, 192, 0); frame->strokeWidth = 4; auto ring =
-//   engine::newCircle({.x = 100, .y = 100, .parent = group}, 40); ring->fill.a = 0; ring->strokeWidth = 3; //
-//   a ring auto line = engine::newLine({.parent = group}, {{0, 0}, {100, 50}}); line->append({200, 0}); // a
-//   polyline line->strokeColor = {1, 1, 1, 0.8f}; line->strokeWidth = 2;
+//   auto frame = engine::newRoundedRect({.x = 360, .y = 640, .width = 600, .height = 400}, 24);
+//   frame->strokeColor = engine::Color::rgb(255, 192, 0);
+//   frame->strokeWidth = 4;
+//   auto ring = engine::newCircle({.x = 100, .y = 100, .parent = group}, 40);
+//   ring->fill.a = 0; ring->strokeWidth = 3;             // a ring
+//   auto line = engine::newLine({.parent = group}, {{0, 0}, {100, 50}});
+//   line->append({200, 0});                              // a polyline
+//   line->setPoints(redrawn);                            // a new shape, the same line
+//   line->strokeColor = {1, 1, 1, 0.8f}; line->strokeWidth = 2;
 //
 // A shape's width and height may be tweened; a circle keeps width = height = 2 r.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/display/node.h"
@@ -51,6 +56,8 @@ class Line : public Shape {
  public:
   explicit Line(std::vector<Point> points);
   void append(Point p);
+  // Replaces every point, keeping the node (and its place among its siblings).
+  void setPoints(std::span<const Point> points);
   const std::vector<Point>& points() const { return points_; }
   Bounds localBounds() const override;
   void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;

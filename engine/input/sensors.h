@@ -33,7 +33,6 @@ class Sensors {
   SensorListener onShake(std::function<void()> listener);
   SensorListener onGyroscope(std::function<void(const GyroSample&)> listener);
   void remove(SensorListener id);
-  bool hasGyroscopeListeners() const { return !gyroListeners_.empty(); }
 
   void shake();
   // A burst of kFlickRate samples for kFlickTime from `now`.

@@ -6,8 +6,8 @@ namespace engine {
 
 TimerHandle TimerManager::start(Node& owner, double delay, TimerCallback callback, int iterations) {
   Timer timer;
-  timer.owned = true;
-  timer.owner = owner.weak_from_this();
+  timer.owner = &owner;
+  timer.ownerId = owner.nodeId();
   return add(std::move(timer), delay, std::move(callback), iterations);
 }
 
@@ -27,9 +27,8 @@ TimerHandle TimerManager::add(Timer timer, double delay, TimerCallback callback,
 
 bool TimerManager::live(const Timer& timer) {
   if (timer.cancelled) return false;
-  if (!timer.owned) return true;
-  auto owner = timer.owner.lock();
-  return owner && !owner->removed();
+  if (!timer.owner) return true;
+  return isAlive(timer.ownerId) && !timer.owner->removed();
 }
 
 void TimerManager::cancel(TimerHandle handle) {

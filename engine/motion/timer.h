@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -55,8 +54,8 @@ class TimerManager {
     int iterations;  // <= 0 forever
     int count = 0;
     bool cancelled = false;
-    bool owned = false;
-    std::weak_ptr<Node> owner{};
+    Node* owner = nullptr;  // valid while `ownerId` is alive
+    NodeId ownerId{};
     TimerCallback callback{};
   };
   TimerHandle add(Timer timer, double delay, TimerCallback callback, int iterations);

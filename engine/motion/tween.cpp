@@ -1,6 +1,7 @@
 #include "engine/motion/tween.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -20,26 +21,26 @@ void forEachProperty(const TweenOptions& o, F&& f) {
   }
 }
 
-float& value(Node& node, std::uint8_t property) {
+float& field(Node& node, std::uint8_t property) {
   return node.*kProperties[property];
 }
 
 }  // namespace
 
-TweenManager::Tween& TweenManager::add(const std::shared_ptr<Node>& node, const TweenOptions& options) {
+TweenManager::Tween& TweenManager::add(Node& node, double time, double delay, Easing easing, int iterations,
+                                       bool yoyo, std::function<void()> onComplete) {
   Tween tween;
   tween.handle = TweenHandle(next_++);
-  tween.node = node;
-  tween.target = node.get();
-  tween.startTime = now_ + std::max(0.0, options.delay);
-  tween.time = std::max(0.0, options.time);
-  tween.easing = options.easing;
-  tween.onComplete = options.onComplete;
+  tween.target = &node;
+  tween.id = node.nodeId();
+  tween.startTime = now_ + std::max(0.0, delay);
+  tween.time = std::max(0.0, time);
+  tween.easing = easing;
+  // A run of no time cannot repeat: it would never let the clock move on.
+  tween.runsLeft = tween.time > 0 ? iterations : 1;
+  tween.yoyo = yoyo;
+  if (onComplete) tween.callbacks = std::make_unique<Callbacks>(Callbacks{std::move(onComplete)});
   tween.firstChannel = static_cast<std::uint32_t>(channels_.size());
-  forEachProperty(options, [&](std::uint8_t property, float end) {
-    channels_.push_back({&value(*node, property), 0, end});
-    ++tween.channelCount;
-  });
   auto& list = updating_ ? added_ : tweens_;
   list.push_back(std::move(tween));
   return list.back();
@@ -47,21 +48,40 @@ TweenManager::Tween& TweenManager::add(const std::shared_ptr<Node>& node, const 
 
 TweenHandle TweenManager::to(const std::shared_ptr<Node>& node, TweenOptions options) {
   if (!node) return {};
-  return add(node, options).handle;
+  Tween& tween = add(*node, options.time, options.delay, options.easing, options.iterations, options.yoyo,
+                     std::move(options.onComplete));
+  forEachProperty(options, [&](std::uint8_t property, float end) {
+    channels_.push_back({&field(*node, property), 0, end});
+    ++tween.channelCount;
+  });
+  return tween.handle;
 }
 
 TweenHandle TweenManager::from(const std::shared_ptr<Node>& node, TweenOptions options) {
   if (!node) return {};
-  Tween& tween = add(node, options);
-  for (size_t i = 0; i < tween.channelCount; ++i) {
-    Channel& c = channels_[tween.firstChannel + i];
-    float& v = *c.value;
-    float present = v;
-    v = c.end;
-    c.start = c.end;
-    c.end = present;
-  }
+  Tween& tween = add(*node, options.time, options.delay, options.easing, options.iterations, options.yoyo,
+                     std::move(options.onComplete));
+  forEachProperty(options, [&](std::uint8_t property, float start) {
+    float& v = field(*node, property);
+    channels_.push_back({&v, start, v});
+    v = start;
+    ++tween.channelCount;
+  });
   tween.started = true;  // the start values are set; a delay only holds them
+  return tween.handle;
+}
+
+TweenHandle TweenManager::value(Node& owner, ValueTweenOptions options) {
+  Tween& tween = add(owner, options.time, options.delay, options.easing, options.iterations, options.yoyo,
+                     std::move(options.onComplete));
+  channels_.push_back({nullptr, options.from, options.to});
+  tween.channelCount = 1;
+  tween.started = true;
+  if (options.onStep) {
+    if (!tween.callbacks) tween.callbacks = std::make_unique<Callbacks>();
+    tween.callbacks->onStep = std::move(options.onStep);
+    tween.stepping = true;
+  }
   return tween.handle;
 }
 
@@ -91,17 +111,29 @@ bool TweenManager::isRunning(TweenHandle handle) const {
   return tween && !tween->done;
 }
 
+bool TweenManager::finishRun(Tween& t, Channel* channels) {
+  if (t.runsLeft > 0 && --t.runsLeft == 0) return true;
+  // The next run is due from where this one was due to end, so the rhythm
+  // does not drift with the frames.
+  t.startTime += t.time;
+  if (t.yoyo) {
+    for (size_t i = 0; i < t.channelCount; ++i) std::swap(channels[i].start, channels[i].end);
+  }
+  return false;
+}
+
 void TweenManager::update(double now) {
   now_ = now;
   updating_ = true;
   std::vector<std::pair<TweenHandle, std::function<void()>>> completions;
   bool anyDone = false;
-  for (Tween& t : tweens_) {
+  for (size_t index = 0; index < tweens_.size(); ++index) {
+    Tween& t = tweens_[index];
     if (t.done) {
       anyDone = true;
       continue;
     }
-    if (t.node.expired() || t.target->removed()) {
+    if (!isAlive(t.id) || t.target->removed()) {
       t.done = anyDone = true;  // the node went away: end without a word
       continue;
     }
@@ -113,13 +145,20 @@ void TweenManager::update(double now) {
     }
     double progress = t.time > 0 ? (now - t.startTime) / t.time : 1;
     float eased = progress >= 1 ? 1 : ease(t.easing, static_cast<float>(progress));
-    for (size_t i = 0; i < t.channelCount; ++i) {
-      const Channel& c = channels[i];
-      *c.value = c.start + (c.end - c.start) * eased;
+    if (t.stepping) {
+      t.callbacks->onStep(channels[0].start + (channels[0].end - channels[0].start) * eased);
+      // The step may have started tweens, which moves the channels.
+      channels = channels_.data() + t.firstChannel;
+    } else {
+      for (size_t i = 0; i < t.channelCount; ++i) {
+        const Channel& c = channels[i];
+        *c.value = c.start + (c.end - c.start) * eased;
+      }
     }
-    if (progress >= 1) {
+    if (progress >= 1 && !t.done && finishRun(t, channels)) {
       t.done = anyDone = true;
-      if (t.onComplete) completions.emplace_back(t.handle, std::move(t.onComplete));
+      if (t.callbacks && t.callbacks->onComplete)
+        completions.emplace_back(t.handle, std::move(t.callbacks->onComplete));
     }
   }
   // Completions run in start order; one may cancel a later one that ended in

@@ -8,10 +8,14 @@
 //                                      .onComplete = [] { ... }});
 //   tweens.cancel(h);                                  // no onComplete
 //   tweens.from(window, {.time = 150, .xScale = 0.8f, .yScale = 0.1f});   // pop-in
+//   tweens.to(arrow, {.time = 400, .y = 600, .iterations = 0, .yoyo = true});  // bobs for ever
+//   tweens.value(view, {.time = 1000, .from = 0, .to = 100,
+//                       .onStep = [&](float v) { gauge->setText(...); }});    // not a node field
 //
-// A tween holds its node weakly: when the node is removed the tween ends
-// without calling onComplete. Tweens that end in the same update complete in
-// the order they were started. An empty TweenHandle is never a tween.
+// A tween refers to its node by id: when the node is removed or deleted the
+// tween ends without calling onComplete (a value tween's node is its owner).
+// Tweens that end in the same update complete in the order they were started.
+// An empty TweenHandle is never a tween.
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +34,19 @@ struct TweenOptions {
   double delay = 0;   // ms
   Easing easing = Easing::Linear;
   std::optional<float> x{}, y{}, xScale{}, yScale{}, rotation{}, alpha{}, width{}, height{};
+  int iterations = 1;  // runs; 0 or -1 for ever (never completes)
+  bool yoyo = false;   // every other run goes back to where the first began
+  std::function<void()> onComplete{};
+};
+
+struct ValueTweenOptions {
+  double time = 500;  // ms
+  double delay = 0;   // ms
+  Easing easing = Easing::Linear;
+  float from = 0, to = 1;
+  int iterations = 1;
+  bool yoyo = false;
+  std::function<void(float value)> onStep{};  // once per update while it runs, the last with `to`
   std::function<void()> onComplete{};
 };
 
@@ -40,6 +57,8 @@ class TweenManager {
   TweenHandle to(const std::shared_ptr<Node>& node, TweenOptions options);
   // Sets the given values now and moves back to the present ones.
   TweenHandle from(const std::shared_ptr<Node>& node, TweenOptions options);
+  // A number moving from `from` to `to`, handed to onStep; it ends with `owner`.
+  TweenHandle value(Node& owner, ValueTweenOptions options);
 
   void cancel(TweenHandle handle);
   void cancelAll();
@@ -56,25 +75,36 @@ class TweenManager {
   // Kept small and in one block: update() walks every running tween on
   // every frame. A tween's channels lie side by side in channels_.
   struct Channel {
-    float* value = nullptr;  // the property, inside the target
+    float* value = nullptr;  // the property inside the target; none for a value tween
     float start = 0;
     float end = 0;
   };
+  // Out of the way of the walk: most tweens have neither.
+  struct Callbacks {
+    std::function<void()> onComplete{};
+    std::function<void(float)> onStep{};
+  };
   struct Tween {
-    Node* target = nullptr;  // valid while `node` has not expired
-    std::weak_ptr<Node> node{};
-    double startTime = 0;  // after the delay
+    Node* target = nullptr;  // valid while `id` is alive
+    NodeId id{};
+    double startTime = 0;  // of the present run, after the delay
     double time = 0;
     std::uint32_t firstChannel = 0;
     std::uint8_t channelCount = 0;
     Easing easing = Easing::Linear;
     bool started = false;
     bool done = false;
+    bool yoyo = false;
+    bool stepping = false;  // a value tween: callbacks->onStep takes the value
+    int runsLeft = 1;       // <= 0 for ever
     TweenHandle handle{};
-    std::function<void()> onComplete{};
+    std::unique_ptr<Callbacks> callbacks{};
   };
-  Tween& add(const std::shared_ptr<Node>& node, const TweenOptions& options);
+  Tween& add(Node& node, double time, double delay, Easing easing, int iterations, bool yoyo,
+             std::function<void()> onComplete);
   Tween* find(TweenHandle handle);
+  // Whether the tween's last run has ended; else the next run begins.
+  bool finishRun(Tween& tween, Channel* channels);
   void dropFinished();
 
   std::vector<Tween> tweens_;

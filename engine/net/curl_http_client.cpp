@@ -3,8 +3,14 @@
 #include <SDL_log.h>
 #include <curl/curl.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <system_error>
+
+#include "engine/runtime/outside_text.h"
 
 namespace engine::net {
 
@@ -14,6 +20,9 @@ struct CurlHttpClient::Transfer {
   Completion done;
   std::string url;
   std::string body;
+  std::size_t maxBytes = 0;
+  std::size_t received = 0;
+  bool tooLarge = false;
   char errorText[CURL_ERROR_SIZE] = {};
   // Downloads only: the body is written beside the target and moved into
   // place once it has arrived whole.
@@ -34,9 +43,18 @@ struct CurlHttpClient::Transfer {
 
 namespace {
 
+// Even a request that may take as long as it needs gives up on a server that
+// never takes the connection.
+constexpr long kConnectTimeoutMs = 10000;
+
 std::size_t receive(char* data, std::size_t size, std::size_t count, void* userData) {
   auto* transfer = static_cast<CurlHttpClient::Transfer*>(userData);
   std::size_t bytes = size * count;
+  transfer->received += bytes;
+  if (transfer->maxBytes != 0 && transfer->received > transfer->maxBytes) {
+    transfer->tooLarge = true;
+    return 0;  // ends the transfer
+  }
   if (transfer->file != nullptr) return std::fwrite(data, 1, bytes, transfer->file);
   transfer->body.append(data, bytes);
   return bytes;
@@ -56,8 +74,32 @@ std::string placeDownload(CurlHttpClient::Transfer& transfer, const Response& re
 }
 
 Response failure(const std::string& url, const std::string& error) {
-  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "GET %s failed: %s", url.c_str(), error.c_str());
+  // Addresses come from a server's reply: escaped, they cannot forge a log line.
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "GET %s failed: %s", escapeControls(url).c_str(),
+              escapeControls(error).c_str());
   return Response{.failed = true, .error = error};
+}
+
+// Whether a folder between `folder` and the target is a link: one planted
+// there would carry the file outside the folder.
+bool passesALink(const std::filesystem::path& folder, const std::filesystem::path& target) {
+  std::error_code error;
+  for (std::filesystem::path at = target.parent_path(); at != folder && at.has_relative_path();
+       at = at.parent_path()) {
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) return true;
+  }
+  return false;
+}
+
+// The partial file, made anew: whatever was left in its place (a stale
+// partial, or a link planted there) is removed, never followed.
+std::FILE* openPartial(const std::filesystem::path& partial) {
+  ::unlink(partial.c_str());
+  int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) ::close(fd);
+  return file;
 }
 
 }  // namespace
@@ -88,13 +130,18 @@ void CurlHttpClient::download(const Request& request, const std::filesystem::pat
         failure(request.url, "refused to write outside " + folder.string() + ": " + relative.string()));
     return;
   }
+  if (passesALink(folder, *target)) {
+    waiting_.emplace_back(std::move(done),
+                          failure(request.url, "refused to write through a link: " + target->string()));
+    return;
+  }
   std::error_code error;
   std::filesystem::create_directories(target->parent_path(), error);
   auto transfer = std::make_unique<Transfer>();
   transfer->done = std::move(done);
   transfer->target = *target;
   transfer->partial = target->string() + ".part";
-  transfer->file = std::fopen(transfer->partial.c_str(), "wb");
+  transfer->file = openPartial(transfer->partial);
   if (transfer->file == nullptr) {
     transfer->partial.clear();
     waiting_.emplace_back(std::move(transfer->done),
@@ -107,6 +154,7 @@ void CurlHttpClient::download(const Request& request, const std::filesystem::pat
 void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& request) {
   transfer->easy = curl_easy_init();
   transfer->url = request.url;
+  transfer->maxBytes = request.maxBytes;
   if (transfer->easy == nullptr) {
     waiting_.emplace_back(std::move(transfer->done), failure(request.url, "cannot start a request"));
     return;
@@ -119,6 +167,9 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& re
   curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  // Refused before the body when the server says its length up front.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
   // Signals would interrupt the game's other threads (SDL's audio among them).
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   // Addresses come from the server's replies: nothing but the web, with
@@ -136,9 +187,7 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& re
   transfers_[easy] = std::move(transfer);
 }
 
-void CurlHttpClient::poll() {
-  std::vector<std::pair<Completion, Response>> ready;
-  ready.swap(waiting_);
+void CurlHttpClient::collectFinished() {
   int running = 0;
   curl_multi_perform(multi_, &running);
   int left = 0;
@@ -151,7 +200,9 @@ void CurlHttpClient::poll() {
     curl_multi_remove_handle(multi_, transfer->easy);
 
     Response response;
-    if (message->data.result != CURLE_OK) {
+    if (transfer->tooLarge || message->data.result == CURLE_FILESIZE_EXCEEDED) {
+      response = failure(transfer->url, "reply larger than " + std::to_string(transfer->maxBytes) + " bytes");
+    } else if (message->data.result != CURLE_OK) {
       std::string error =
           transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(message->data.result);
       response = failure(transfer->url, error);
@@ -163,12 +214,29 @@ void CurlHttpClient::poll() {
       std::string error = placeDownload(*transfer, response);
       if (!error.empty()) response = failure(transfer->url, error);
     }
-    ready.emplace_back(std::move(transfer->done), std::move(response));
+    waiting_.emplace_back(std::move(transfer->done), std::move(response));
   }
+}
+
+void CurlHttpClient::poll() {
+  collectFinished();
+  std::vector<std::pair<Completion, Response>> ready;
+  ready.swap(waiting_);
   // Completions run last, so one that starts a new request finds the client
   // in a settled state.
   for (auto& [done, response] : ready) {
     if (done) done(response);
+  }
+}
+
+void CurlHttpClient::wait(double ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+  for (;;) {
+    collectFinished();
+    if (!waiting_.empty() || transfers_.empty()) return;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
   }
 }
 

@@ -21,16 +21,19 @@ class CurlHttpClient final : public HttpClient {
   void download(const Request& request, const std::filesystem::path& folder,
                 const std::filesystem::path& relative, Completion done) override;
   void poll() override;
+  void wait(double ms) override;
   bool busy() const override;
 
   struct Transfer;  // one request under way; opaque outside the source
 
  private:
   void start(std::unique_ptr<Transfer> transfer, const Request& request);
+  // Runs the transfers and moves the finished ones' completions to waiting_.
+  void collectFinished();
 
   void* multi_ = nullptr;                                 // CURLM*
   std::map<void*, std::unique_ptr<Transfer>> transfers_;  // by CURL* easy handle
-  std::vector<std::pair<Completion, Response>> waiting_;  // refused before a transfer began
+  std::vector<std::pair<Completion, Response>> waiting_;  // finished, or refused before a transfer began
 };
 
 }  // namespace engine::net

@@ -32,6 +32,7 @@ class FakeHttpClient final : public HttpClient {
   void download(const Request& request, const std::filesystem::path& folder,
                 const std::filesystem::path& relative, Completion done) override;
   void poll() override;
+  void wait(double) override {}  // answers come from the test, not from time
   bool busy() const override;
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,7 +13,9 @@ namespace engine::net {
 struct Request {
   std::string url{};
   std::vector<std::pair<std::string, std::string>> headers{};  // name, value
-  int timeoutMs = 0;                                           // 0 waits as long as it takes
+  int timeoutMs = 0;  // the whole request; 0 has no limit once connected (connecting has 10 s)
+  // A reply body longer than this ends the transfer as failed; 0 takes any.
+  std::size_t maxBytes = 0;
 };
 
 struct Response {
@@ -31,6 +34,7 @@ using Completion = std::function<void(const Response&)>;
 // The file `relative` below `folder`, or nothing when `relative` would leave
 // the folder (an absolute path, a ".." step) or names no file. Downloads go
 // only where this allows, since the names often come from a server's reply.
+// (A folder on the way that is a link is refused when the download starts.)
 std::optional<std::filesystem::path> pathBelow(const std::filesystem::path& folder,
                                                const std::filesystem::path& relative);
 
@@ -51,6 +55,10 @@ class HttpClient {
                         const std::filesystem::path& relative, Completion done) = 0;
 
   virtual void poll() = 0;
+  // Lets the transfers run for up to `ms` while the frame has nothing else to
+  // do, and returns as soon as one has finished; its completion still waits
+  // for poll().
+  virtual void wait(double ms) = 0;
   virtual bool busy() const = 0;  // requests in flight or completions waiting for poll()
 };
 

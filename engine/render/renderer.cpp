@@ -17,7 +17,7 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window) {
     SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no renderer for the window: %s", SDL_GetError());
     return nullptr;
   }
-  return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, window));
+  return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr));
 }
 
 std::unique_ptr<Renderer> Renderer::software(int pixelWidth, int pixelHeight) {
@@ -34,11 +34,11 @@ std::unique_ptr<Renderer> Renderer::software(int pixelWidth, int pixelHeight) {
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  return std::unique_ptr<Renderer>(new Renderer(renderer, surface, nullptr));
+  return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
-    : renderer_(renderer), surface_(surface), window_(window) {
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   area_ = letterbox(w, h);

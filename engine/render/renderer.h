@@ -75,7 +75,7 @@ class Renderer {
   int batchesThisFrame() const { return batches_; }
 
  private:
-  Renderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
+  Renderer(SDL_Renderer* renderer, SDL_Surface* surface);
   void flush();
   void applyClip();
   void releaseUnusedImages();
@@ -83,7 +83,6 @@ class Renderer {
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;  // software target, or null
-  SDL_Window* window_;
   ContentArea area_;
   struct ImageEntry {
     SDL_Texture* texture = nullptr;

@@ -32,6 +32,8 @@ Runtime::Runtime(Options options, Devices devices, int pixelWidth, int pixelHeig
       touch_(*stage_) {
   std::uint64_t seed = options_.seed ? *options_.seed : options_.headless ? 1 : std::random_device{}();
   random_.seed(seed);
+  // Any fixed offset makes the stream independent of the game's.
+  particleRandom_.seed(seed ^ 0x9e3779b97f4a7c15ull);
   setResourceFolder(device().resourceFolder());
   setTextPixelScale(area_.scale);
 }
@@ -42,14 +44,6 @@ Runtime::~Runtime() {
   stage_->removeAll();
 }
 
-std::string Runtime::devOption(const std::string& name, const std::string& fallback) const {
-  std::string value = fallback;
-  for (const auto& [key, given] : options_.dev) {
-    if (key == name) value = given;
-  }
-  return value;
-}
-
 bool Runtime::handleKey(const KeyEvent& event) {
   return keyHandler_ && keyHandler_(event);
 }
@@ -58,8 +52,10 @@ void Runtime::resize(int pixelWidth, int pixelHeight) {
   area_ = letterbox(pixelWidth, pixelHeight);
 }
 
-void Runtime::addEmitter(const std::shared_ptr<Emitter>& emitter) {
+std::shared_ptr<Emitter> Runtime::newEmitter(Group* parent, std::vector<ParticleKind> kinds) {
+  auto emitter = engine::newEmitter(parent, particleRandom_, std::move(kinds));
   emitters_.push_back(emitter);
+  return emitter;
 }
 
 std::shared_ptr<ScrollView> Runtime::newScrollView(Group* parent, ScrollViewOptions options) {
@@ -111,7 +107,8 @@ struct SdlSession {
 Devices realDevices(const Options& options) {
   Devices devices;
   devices.device = std::make_unique<device::SdlDevice>(options);
-  devices.mixer = std::make_unique<audio::SdlMixer>();
+  devices.mixer = std::make_unique<audio::SdlMixer>(options.headless ? audio::SdlMixer::kHeadlessBufferFrames
+                                                                     : audio::SdlMixer::kWindowBufferFrames);
   devices.http = std::make_unique<net::CurlHttpClient>();
   return devices;
 }
@@ -131,6 +128,21 @@ bool readScript(const Options& options, Script& script) {
   return true;
 }
 
+// Spends the rest of the frame, up to `due`, on the network: the transfers
+// run and their completions are handed over between frames as they come, so
+// a finished download starts the next one at once instead of a frame later.
+// Without transfers in flight the rest is slept.
+void letNetworkRun(Runtime& runtime, std::chrono::steady_clock::time_point due) {
+  for (;;) {
+    auto left = std::chrono::duration<double, std::milli>(due - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    if (!runtime.http().busy()) break;
+    runtime.http().wait(left);
+    runtime.http().poll();
+  }
+  std::this_thread::sleep_until(due);
+}
+
 int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
   ScriptRunner runner(runtime, renderer, std::move(script));
   auto wallClock = std::chrono::steady_clock::now();
@@ -141,7 +153,7 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
     // downloads and their time-outs take as long as they would in a window.
     if (runtime.http().busy()) {
       auto due = wallClock + std::chrono::microseconds(static_cast<long>(Runtime::kFrameMs * 1000));
-      std::this_thread::sleep_until(due);
+      letNetworkRun(runtime, due);
     }
     wallClock = std::chrono::steady_clock::now();
     runtime.advance(Runtime::kFrameMs);
@@ -167,14 +179,14 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
     }
     if (runner && !runner->finished() && !runner->runDue()) break;
     Uint64 now = SDL_GetTicks64();
+    auto frameStart = std::chrono::steady_clock::now();
     // A stalled window (dragged, paused) resumes without a burst of timers.
     double elapsed = std::min<double>(static_cast<double>(now - last), 100);
     last = now;
     runtime.advance(elapsed);
     renderer.drawFrame(runtime.stage(), Runtime::kBackground);
     renderer.present();
-    Uint64 spent = SDL_GetTicks64() - now;
-    if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+    letNetworkRun(runtime, frameStart + std::chrono::milliseconds(16));
   }
   return runtime.exitCode();
 }

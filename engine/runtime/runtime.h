@@ -55,8 +55,6 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   const Options& options() const { return options_; }
-  // The value of --dev NAME=VALUE (the last one given), or `fallback`.
-  std::string devOption(const std::string& name, const std::string& fallback = "") const;
 
   double now() const { return now_; }  // ms since start
   Random& random() { return random_; }
@@ -88,8 +86,10 @@ class Runtime {
   net::HttpClient& http() { return *devices_.http; }
   device::Device& device() { return *devices_.device; }
 
-  // Emitters updated every frame while they live.
-  void addEmitter(const std::shared_ptr<Emitter>& emitter);
+  // An emitter updated every frame while it lives (its scene's view holds it).
+  // Particles draw from a stream of their own, seeded from the run's seed, so
+  // that the game's draws do not depend on the effects on screen.
+  std::shared_ptr<Emitter> newEmitter(Group* parent, std::vector<ParticleKind> kinds);
   std::shared_ptr<ScrollView> newScrollView(Group* parent, ScrollViewOptions options);
 
   // One frame of `ms` on the clock.
@@ -106,6 +106,7 @@ class Runtime {
   ContentArea area_;
   double now_ = 0;
   Random random_;
+  Random particleRandom_;
   std::shared_ptr<Group> stage_;
   std::shared_ptr<Group> sceneLayer_;
   std::shared_ptr<Group> overlay_;

@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/runtime/outside_text.h"
+
 namespace engine {
 namespace {
 
@@ -32,6 +34,7 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
     case Kind::Move:
     case Kind::Release:
       if (!readNumber(in, c.x) || !readNumber(in, c.y)) return name + " needs X Y";
+      if (!atEnd(in) && (!(in >> c.finger) || c.finger < 1)) return name + "'s finger is a number from 1";
       break;
     case Kind::Key:
       if (!(in >> c.text) || c.text != "back") return "key needs the name back";
@@ -51,7 +54,7 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       std::string rest;
       std::getline(in, rest);
       if (rest.find_first_not_of(" \t") != std::string::npos) {
-        c.record = nlohmann::json::parse(rest, nullptr, false);
+        c.record = parseBoundedJson(rest);
         if (c.record.is_discarded() || !c.record.is_object()) return "goto's record is not a JSON object";
       }
       return "";
@@ -110,6 +113,7 @@ Script parseScript(std::istream& in) {
     }
     ScriptCommand command{kind->second};
     command.line = line;
+    command.source = text.substr(0, text.find_last_not_of(" \t\r") + 1);
     std::string error = parseArguments(command, name, words);
     if (!error.empty()) {
       script.errorLine = line;
@@ -127,7 +131,7 @@ bool ScriptRunner::finished() const {
 
 bool ScriptRunner::runDue() {
   if (tapRelease_) {
-    runtime_.touch().release(kFinger, tapRelease_->x, tapRelease_->y);
+    runtime_.touch().release(tapRelease_->finger, tapRelease_->x, tapRelease_->y);
     tapRelease_.reset();
     return true;
   }
@@ -146,23 +150,24 @@ bool ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
 }
 
 bool ScriptRunner::run(const ScriptCommand& c) {
+  std::fprintf(stderr, "script %d: %s\n", c.line, c.source.c_str());
   Touch& touch = runtime_.touch();
   switch (c.kind) {
     case Kind::Wait:
       waitUntil_ = runtime_.now() + c.ms;
       break;
     case Kind::Tap:
-      touch.press(kFinger, c.x, c.y);
-      tapRelease_ = Point{c.x, c.y};
+      touch.press(c.finger, c.x, c.y);
+      tapRelease_ = TapRelease{c.finger, c.x, c.y};
       break;
     case Kind::Press:
-      touch.press(kFinger, c.x, c.y);
+      touch.press(c.finger, c.x, c.y);
       break;
     case Kind::Move:
-      touch.move(kFinger, c.x, c.y);
+      touch.move(c.finger, c.x, c.y);
       break;
     case Kind::Release:
-      touch.release(kFinger, c.x, c.y);
+      touch.release(c.finger, c.x, c.y);
       break;
     case Kind::Key:
       runtime_.handleKey({c.text, KeyPhase::Down});

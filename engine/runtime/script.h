@@ -5,12 +5,14 @@
 //
 //   wait 2000
 //   tap 360 900
+//   press 360 690 2               # a second finger (1 when left out)
 //   goto source.home {"from": "test"}
 //   screenshot /tmp/home.png
 //
 // `gyro RATE` holds a rate about the x axis until the next `gyro` (`gyro 0`
 // puts the phone still again). parseScript reads a script; ScriptRunner plays
-// it on a runtime, a few commands each frame.
+// it on a runtime, a few commands each frame, writing each one it carries out
+// to stderr ("script 7: tap 360 900").
 
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -28,10 +30,12 @@ struct ScriptCommand {
   Kind kind{};
   int line = 0;
   float x = 0, y = 0;                                // tap, press, move, release; x is also the rate of gyro
+  int finger = 1;                                    // tap, press, move, release: the touch id
   double ms = 0;                                     // wait
   bool on = false;                                   // network
   std::string text{};                                // key name, scene name, screenshot path
   nlohmann::json record = nlohmann::json::object();  // goto
+  std::string source{};                              // the line as written, for the log
 };
 
 struct Script {
@@ -48,8 +52,6 @@ Script parseScript(std::istream& in);
 // player. Screenshots are drawn with `renderer`.
 class ScriptRunner {
  public:
-  static constexpr int kFinger = 1;  // the touch id of the script's finger
-
   ScriptRunner(Runtime& runtime, Renderer& renderer, Script script)
       : runtime_(runtime), renderer_(renderer), script_(std::move(script)) {}
 
@@ -68,7 +70,11 @@ class ScriptRunner {
   Script script_;
   size_t next_ = 0;
   double waitUntil_ = 0;
-  std::optional<Point> tapRelease_;
+  struct TapRelease {
+    int finger;
+    float x, y;
+  };
+  std::optional<TapRelease> tapRelease_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL_log.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace engine {
 
@@ -100,6 +101,8 @@ void SceneManager::begin(const Request& request, double now) {
     return;
   }
   const nlohmann::json& params = request.options.params;
+  // One line per scene entered, so that a run can be followed from outside.
+  std::fprintf(stderr, "scene %s %s\n", name.c_str(), params.dump().c_str());
   // The scene we leave lets go of its timers and tweens before the next one
   // is built, so that nothing the next one starts in create is cancelled.
   std::string previous = current_;

@@ -4,10 +4,9 @@
 //
 //   engine::ParticleKind slow{.image = "images/particle/fireball_red.png", .imageWidth = 512,
 //       .imageHeight = 512, .speed = 80, .speedVariation = 360, .speedChange = 0.3f, ...};
-//   auto sparks = engine::newEmitter(&view(), runtime.random(), {slow, bright});
+//   auto sparks = runtime.newEmitter(&view(), {slow, bright});   // updated every frame
 //   sparks->x = 360; sparks->y = 830;
 //   sparks->start(runtime.now());
-//   runtime.addEmitter(sparks);                      // updated every frame
 //
 // Rates of change are per second; times are ms; angles degrees.
 

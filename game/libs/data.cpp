@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 
 #include "game/libs/utils.h"
 
@@ -57,21 +56,72 @@ std::optional<double> Row::number(std::string_view column) const {
   return value ? std::optional<double>(*value) : std::nullopt;
 }
 
+namespace {
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int hexDigit(char c) {
+  if (isDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::size_t skipDigits(std::string_view text, std::size_t at) {
+  while (at < text.size() && isDigit(text[at])) ++at;
+  return at;
+}
+
+// Whether the text (sign already taken off) is digits with an optional point
+// and an optional exponent: "12", "1.", "1.5", ".5", "2e3", "2.5E-1".
+bool isDecimal(std::string_view text) {
+  std::size_t whole = skipDigits(text, 0);
+  std::size_t end = whole;
+  std::size_t fraction = 0;
+  if (end < text.size() && text[end] == '.') {
+    end = skipDigits(text, whole + 1);
+    fraction = end - whole - 1;
+  }
+  if (whole == 0 && fraction == 0) return false;
+  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+    std::size_t exponent = end + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    end = skipDigits(text, exponent);
+    if (end == exponent) return false;
+  }
+  return end == text.size();
+}
+
+std::optional<double> hexadecimal(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  double magnitude = 0;
+  for (char c : digits) {
+    int digit = hexDigit(c);
+    if (digit < 0) return std::nullopt;
+    magnitude = magnitude * 16 + digit;
+  }
+  return magnitude;
+}
+
+}  // namespace
+
 std::optional<double> toNumber(std::string_view text) {
   auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  static const std::regex decimal(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
-  static const std::regex hexadecimal(R"([+-]?0[xX][0-9a-fA-F]+)");
-  std::string value(text);
-  if (std::regex_match(value, decimal)) return std::strtod(value.c_str(), nullptr);
-  if (std::regex_match(value, hexadecimal)) {
-    bool negative = value[0] == '-';
-    double magnitude =
-        static_cast<double>(std::strtoull(value.c_str() + value.find_first_of("xX") + 1, nullptr, 16));
-    return negative ? -magnitude : magnitude;
+  bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    std::optional<double> magnitude = hexadecimal(text.substr(2));
+    if (!magnitude) return std::nullopt;
+    return negative ? -*magnitude : *magnitude;
   }
-  return std::nullopt;
+  if (!isDecimal(text)) return std::nullopt;
+  // strtod, unlike from_chars, gives infinity for an exponent out of range.
+  double magnitude = std::strtod(std::string(text).c_str(), nullptr);
+  return negative ? -magnitude : magnitude;
 }
 
 Table readFile(const std::filesystem::path& path, const std::vector<std::string>& numbers) {
@@ -80,10 +130,19 @@ Table readFile(const std::filesystem::path& path, const std::vector<std::string>
     utils::log("master data " + path.string() + " cannot be read; its table is empty");
     return {};
   }
+  return readTable(file, numbers);
+}
+
+Table readTable(std::istream& text, const std::vector<std::string>& numbers) {
   Table rows;
   std::vector<std::string> columns;
   bool haveHeader = false;
-  for (std::string line; std::getline(file, line);) {
+  // Editors on Windows put a byte-order mark before the header; left in, it
+  // would rename the first column and every lookup by id would miss.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  bool firstLine = true;
+  for (std::string line; std::getline(text, line); firstLine = false) {
+    if (firstLine && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
     if (line.size() <= 1) continue;  // blank lines and lone carriage returns
     std::vector<std::string> fields = utils::split(line, '\t');
     if (!haveHeader) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <map>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ std::optional<double> toNumber(std::string_view text);
 
 // Reads one data file; `numbers` names its numeric columns.
 Table readFile(const std::filesystem::path& path, const std::vector<std::string>& numbers);
+// The same, from text already open.
+Table readTable(std::istream& text, const std::vector<std::string>& numbers);
 
 LangTable loadLangAll();
 Table loadFishAll();

@@ -39,14 +39,10 @@ void logFailure(std::string_view sql) {
 class Statement {
  public:
   Statement(std::string_view sql, std::initializer_list<Param> params) : sql_(sql) {
-    if (handle == nullptr) return;
-    if (sqlite3_prepare_v2(handle, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) !=
-        SQLITE_OK) {
-      logFailure(sql_);
-      return;
-    }
-    int index = 1;
-    for (const Param& param : params) bind(index++, param);
+    if (prepare()) bindAll(params.begin(), params.end());
+  }
+  Statement(std::string_view sql, const std::vector<Param>& params) : sql_(sql) {
+    if (prepare()) bindAll(params.begin(), params.end());
   }
   ~Statement() { sqlite3_finalize(statement_); }
   Statement(const Statement&) = delete;
@@ -57,9 +53,15 @@ class Statement {
     if (statement_ == nullptr) return false;
     int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) return true;
-    if (result != SQLITE_DONE) logFailure(sql_);
+    if (result != SQLITE_DONE) {
+      logFailure(sql_);
+      failed_ = true;
+    }
     return false;
   }
+  // Whether no row came because the statement failed (a busy save, for one),
+  // not because there was none.
+  bool failed() const { return failed_ || statement_ == nullptr; }
   void run() {
     while (next()) {
     }
@@ -74,6 +76,20 @@ class Statement {
   }
 
  private:
+  bool prepare() {
+    if (handle == nullptr) return false;
+    if (sqlite3_prepare_v2(handle, sql_.data(), static_cast<int>(sql_.size()), &statement_, nullptr) ==
+        SQLITE_OK)
+      return true;
+    logFailure(sql_);
+    failed_ = true;
+    return false;
+  }
+  template <typename Iterator>
+  void bindAll(Iterator first, Iterator last) {
+    int index = 1;
+    for (; first != last; ++first) bind(index++, *first);
+  }
   void bind(int index, const Param& param) {
     switch (param.kind) {
       case Param::Kind::Integer:
@@ -91,6 +107,7 @@ class Statement {
 
   std::string sql_;
   sqlite3_stmt* statement_ = nullptr;
+  bool failed_ = false;
 };
 
 // The open transaction: how many scopes are nested in it, and whether it can
@@ -98,12 +115,16 @@ class Statement {
 int transactionDepth = 0;
 bool transactionSound = true;
 
-void run(std::string_view sql, std::initializer_list<Param> params = {}) {
+// Runs a change. Inside a transaction a failed change dooms the whole of it,
+// and once doomed later changes are refused, so no part lands on its own.
+void run(std::string_view sql, const std::vector<Param>& params = {}) {
   if (transactionDepth > 0 && !transactionSound) {
     utils::log("save database: \"" + std::string(sql) + "\" refused: its transaction already failed");
     return;
   }
-  Statement(sql, params).run();
+  Statement change(sql, params);
+  change.run();
+  if (change.failed() && transactionDepth > 0) transactionSound = false;
 }
 
 // Runs a statement of transaction control; false when SQLite refuses it.
@@ -164,6 +185,7 @@ bool openFile(const std::filesystem::path& path) {
     utils::log("save database " + path.string() + " cannot be opened: " + sqlite3_errstr(result));
     return false;
   }
+  sqlite3_busy_timeout(handle, init::saveBusyTimeOut);
   return passesQuickCheck();
 }
 
@@ -203,9 +225,9 @@ void openSave(const std::filesystem::path& path) {
   sqlite3_open(":memory:", &handle);
 }
 
-std::vector<std::string> settingColumns() {
+std::vector<std::string> columnsOf(std::string_view table) {
   std::vector<std::string> names;
-  Statement columns("PRAGMA table_info(setting)", {});
+  Statement columns("PRAGMA table_info(" + std::string(table) + ")", {});
   while (columns.next()) names.push_back(columns.text(1));
   return names;
 }
@@ -217,29 +239,131 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
   return false;
 }
 
-void firstRun(const engine::device::Device& device) {
-  if (isJapanese(device)) {
-    run("INSERT INTO setting VALUES (?, ?, ?, ?, ?, ?)",
-        {5, 1, init::defaultLanguage, 0, init::defaultUnitname, 1});
-  } else {
-    run("INSERT INTO setting VALUES (?, ?, ?, ?, ?, ?)", {5, 1, "eng", 0, "in_lb", 1});
-  }
-  run("INSERT INTO udb VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {"Player", init::defaultCountry, 0, 0, init::defaultAreaID, init::defaultMonth, init::defaultWeek, 0,
-       "left", 0});
-  run("INSERT INTO bonus VALUES (?, ?, ?)", {1, "done", todayText()});
-  for (const init::StartingItem& item : init::defaultItem) addMyItem(item.item_id, item.num, item.is_equip);
+// Whether the table holds a row; nothing when the save could not be read, so a
+// busy or failing save is never taken for an empty one.
+std::optional<bool> hasRow(std::string_view table) {
+  Statement row("SELECT 1 FROM " + std::string(table) + " LIMIT 1", {});
+  if (row.next()) return true;
+  if (row.failed()) return std::nullopt;
+  return false;
 }
 
-void migrate(const engine::device::Device& device) {
-  std::vector<std::string> columns = settingColumns();
-  if (!contains(columns, "unitname")) {
-    run("ALTER TABLE setting ADD COLUMN unitname");
-    run("UPDATE setting SET unitname = ?", {isJapanese(device) ? init::defaultUnitname : "in_lb"});
+// The schema this version writes, kept in the file's user_version. 0 is a file
+// from before it was recorded.
+constexpr int kSchemaVersion = 1;
+
+int schemaVersion() {
+  Statement version("PRAGMA user_version", {});
+  return version.next() ? version.small(0) : 0;
+}
+
+// A column with the value it takes on the first run, or when an older file
+// lacks it.
+struct Column {
+  const char* name;
+  Param first;
+};
+
+std::vector<Column> settingRow(const engine::device::Device& device) {
+  bool japanese = isJapanese(device);
+  return {{"music_vol", 5},
+          {"vibration", 1},
+          {"lang", japanese ? init::defaultLanguage : "eng"},
+          {"ishint", 0},
+          {"unitname", japanese ? init::defaultUnitname : "in_lb"},
+          {"usegyro", 1}};
+}
+
+std::vector<Column> profileRow() {
+  return {{"nickname", "Player"},
+          {"country_id", init::defaultCountry},
+          {"gold", 0},
+          {"diamond", 0},
+          {"area_id", init::defaultAreaID},
+          {"month", init::defaultMonth},
+          {"week", init::defaultWeek},
+          {"weekstep", 0},
+          {"tention_align", "left"},
+          {"is_tutorial_done", 0}};
+}
+
+void insertRow(std::string_view table, const std::vector<Column>& row) {
+  std::string names;
+  std::string marks;
+  for (const Column& column : row) {
+    names += std::string(names.empty() ? "" : ", ") + column.name;
+    marks += marks.empty() ? "?" : ", ?";
   }
-  if (!contains(columns, "usegyro")) {
-    run("ALTER TABLE setting ADD COLUMN usegyro");
-    run("UPDATE setting SET usegyro = ?", {device.hasGyroscope() ? 1 : 0});
+  std::vector<Param> values;
+  for (const Column& column : row) values.push_back(column.first);
+  run("INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + marks + ")", values);
+}
+
+// Adds the columns an older file lacks, each filled with its first-run value.
+void addMissingColumns(std::string_view table, const std::vector<Column>& row) {
+  std::vector<std::string> present = columnsOf(table);
+  for (const Column& column : row) {
+    if (contains(present, column.name)) continue;
+    run("ALTER TABLE " + std::string(table) + " ADD COLUMN " + column.name);
+    run("UPDATE " + std::string(table) + " SET " + column.name + " = ?", {column.first});
+    utils::log("save: column " + std::string(table) + "." + column.name + " added");
+  }
+}
+
+void insertFirstBonus() {
+  run("INSERT INTO bonus (day, status, md) VALUES (?, ?, ?)", {1, "done", todayText()});
+}
+
+bool holdsItem(std::string_view item_id) {
+  return Statement("SELECT 1 FROM myitem WHERE item_id = ?", {item_id}).next();
+}
+
+// Writes whichever first-run row is missing: the profile, the first bonus day
+// and, on a file that may hold a first run cut short, the starting items (a
+// later file may lack them because the player used them up). Returns what it
+// wrote; nothing is written when the save cannot be read.
+std::vector<std::string> writeMissingFirstRunRows(bool itemsToo) {
+  std::vector<std::string> written;
+  std::optional<bool> profile = hasRow("udb");
+  std::optional<bool> bonus = hasRow("bonus");
+  if (!profile || !bonus) return written;
+  if (!*profile) {
+    insertRow("udb", profileRow());
+    written.push_back("profile");
+  }
+  if (!*bonus) {
+    insertFirstBonus();
+    written.push_back("bonus day 1");
+  }
+  if (!itemsToo) return written;
+  for (const init::StartingItem& item : init::defaultItem) {
+    if (holdsItem(item.item_id) || data::getItem(item.item_id) == nullptr) continue;
+    addMyItem(item.item_id, item.num, item.is_equip);
+    written.push_back(std::string(item.item_id));
+  }
+  return written;
+}
+
+void firstRun(const engine::device::Device& device) {
+  insertRow("setting", settingRow(device));
+  writeMissingFirstRunRows(true);
+}
+
+void migrate(const engine::device::Device& device, int version) {
+  if (version > kSchemaVersion) {
+    utils::log("save was written by a newer version (schema " + std::to_string(version) +
+               "); it is used as it is, reading and writing only the columns this version knows");
+  } else {
+    std::vector<Column> setting = settingRow(device);
+    setting.back().first = device.hasGyroscope() ? 1 : 0;  // usegyro
+    addMissingColumns("setting", setting);
+    addMissingColumns("udb", profileRow());
+  }
+  std::vector<std::string> repaired = writeMissingFirstRunRows(version == 0);
+  if (!repaired.empty()) {
+    std::string list;
+    for (const std::string& each : repaired) list += (list.empty() ? "" : ", ") + each;
+    utils::log("save: a first run cut short is completed; written: " + list);
   }
   if (!device.hasGyroscope()) setSettingGyro(0);
 }
@@ -305,8 +429,12 @@ bool Transaction::commit() {
 void load(const engine::device::Device& device) {
   close();
   openSave(device.documentsFolder() / "kelpra.db");
+  // One lock over the whole start-up work: a second copy of the game started
+  // at the same moment waits here, then finds the first run done.
+  Transaction tx;
   for (const char* table : kTables) run(table);
   initial(device);
+  tx.commit();
 }
 
 void close() {
@@ -315,17 +443,27 @@ void close() {
 }
 
 void initSetting(const engine::device::Device& device) {
-  // Asks for the row alone: an older file lacks some of the columns getSetting reads.
-  if (Statement("SELECT 1 FROM setting LIMIT 1", {}).next()) {
-    migrate(device);
+  Transaction tx;
+  std::optional<bool> settled = hasRow("setting");
+  if (!settled) {
+    utils::log("save cannot be read now; the first-run and migration work waits for the next start");
+    return;
+  }
+  int version = schemaVersion();
+  if (*settled) {
+    migrate(device, version);
   } else {
     firstRun(device);
   }
+  if (version < kSchemaVersion) run("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+  tx.commit();
 }
 
 void initial(const engine::device::Device& device) {
+  Transaction tx;
   initSetting(device);
   setSettingHint(0);
+  tx.commit();
 }
 
 std::optional<Setting> getSetting() {
@@ -412,7 +550,8 @@ void addTodayFish(std::string_view fish_id, int n, int length, int weight, std::
                   std::string_view size, double fin_sec, std::string_view rank) {
   std::optional<TodayFish> held = getTodayFishDetail(fish_id);
   if (!held) {
-    run("INSERT INTO todayfish VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+    run("INSERT INTO todayfish (fish_id, num, max_length, max_weight, cls_size, size, fin_sec, rank) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         {fish_id, n, length, weight, cls_size, size, fin_sec, rank});
   } else if (length < held->max_length) {
     run("UPDATE todayfish SET num = num + ? WHERE fish_id = ?", {n, fish_id});
@@ -451,7 +590,8 @@ void addLibrary(std::string_view fish_id, int n, std::string_view area_id, int g
   int d = today.tm_mday;
   std::optional<Library> held = getLibrary(fish_id);
   if (!held) {
-    run("INSERT INTO library VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    run("INSERT INTO library (fish_id, num, area_id, gmonth, gweek, max_length, max_weight, cls_size, size, "
+        "score, fin_sec, rank, y, m, d) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {fish_id, n, area_id, gmonth, gweek, length, weight, cls_size, size, score, fin_sec, rank, y, m, d});
   } else if (length < held->max_length) {
     run("UPDATE library SET num = num + ?, y = ?, m = ?, d = ? WHERE fish_id = ?", {n, y, m, d, fish_id});
@@ -490,7 +630,8 @@ void addMyItem(std::string_view item_id, int n, int equip) {
         "= ?",
         {n, flag, item_id});
   } else {
-    run("INSERT INTO myitem VALUES (?, ?, ?, ?, datetime('now', 'localtime'), datetime('now', 'localtime'))",
+    run("INSERT INTO myitem (item_id, category_id, num, is_equip, adddate, upddate) "
+        "VALUES (?, ?, ?, ?, datetime('now', 'localtime'), datetime('now', 'localtime'))",
         {item_id, item->text("category_id"), n, flag});
   }
 }
@@ -502,8 +643,10 @@ void updateMyItemNum(std::string_view item_id, int n) {
 void updateMyItemEquip(std::string_view item_id, int flag) {
   const data::Row* item = data::getItem(item_id);
   if (item == nullptr) return;
+  Transaction tx;
   updateMyItemDequip(item->text("category_id"));
   run("UPDATE myitem SET is_equip = ? WHERE item_id = ?", {flag, item_id});
+  tx.commit();
 }
 
 void updateMyItemDequip(std::string_view category_id) {
@@ -521,7 +664,7 @@ std::optional<Tutorial> getTutorial() {
 }
 
 void addTutorial(int id, std::string_view status) {
-  run("INSERT INTO tutorial VALUES (?, ?)", {id, status});
+  run("INSERT INTO tutorial (id, status) VALUES (?, ?)", {id, status});
 }
 
 void updateTutorial(int id, std::string_view status) {
@@ -539,7 +682,7 @@ std::optional<TutorialItem> getTutorialItem(std::string_view tag) {
 }
 
 void addTutorialItem(int tutorial_id, std::string_view tag) {
-  run("INSERT INTO tutorial_item VALUES (?, ?)", {tutorial_id, tag});
+  run("INSERT INTO tutorial_item (tutorial_id, tag) VALUES (?, ?)", {tutorial_id, tag});
 }
 
 std::optional<Bonus> getLastBonus() {
@@ -549,7 +692,7 @@ std::optional<Bonus> getLastBonus() {
 }
 
 void addLastBonus(int day) {
-  run("INSERT INTO bonus VALUES (?, ?, ?)", {day, "done", todayText()});
+  run("INSERT INTO bonus (day, status, md) VALUES (?, ?, ?)", {day, "done", todayText()});
 }
 
 std::string todayText() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,17 @@ inline std::string dlUrl = std::string(defaultServer) + "/dl/";
 // Reads the server settings from the environment and derives the URLs above.
 void load();
 
+// How long the save waits for a lock another program holds before a
+// statement fails (milliseconds).
+inline constexpr int saveBusyTimeOut = 3000;
+
 inline constexpr int downloadSessionNum = 5;
 inline constexpr int dlTimeOut = 15;  // seconds
+// Bounds on what the game's server may send: an area's list is a few tens of
+// kB for about 200 files, a picture well under 1 MB.
+inline constexpr std::size_t materialListMaxBytes = 4 << 20;
+inline constexpr std::size_t materialListMaxEntries = 2000;
+inline constexpr std::size_t materialFileMaxBytes = 32 << 20;
 
 inline constexpr std::string_view defaultLanguage = "jpn";
 inline constexpr std::string_view defaultUnitname = "cm_kg";

@@ -91,11 +91,12 @@ void stopMusic(const std::string& key, const StopOptions& options) {
   slot.fadingOut = true;
   mixer().fadeOut(slot.channel, options.time);
   // Until the release the key still counts as playing, so a playMusic of it
-  // during the fade does nothing.
-  App->timers().start(options.time + 50, [key](const engine::TimerEvent&) {
+  // during the fade does nothing. By then the channel is free and may carry
+  // another key's track: releasing the stream halts only this key's.
+  App->timers().start(options.time + 50, [key, stream = slot.name](const engine::TimerEvent&) {
     MusicSlot& fading = MusicChannel[key];
-    App->mixer().stop(fading.channel);
-    App->mixer().release(fading.name);
+    if (fading.name != stream) return;
+    App->mixer().release(stream);
     fading = {};
   });
 }
@@ -104,6 +105,17 @@ void setMusicVolume(const std::string& key, float volume) {
   auto slot = MusicChannel.find(key);
   if (slot == MusicChannel.end() || slot->second.channel == 0) return;
   mixer().setVolume(slot->second.channel, volume);
+}
+
+void followMusicEnds() {
+  mixer().setFinishedListener([](int channel, engine::audio::SoundId sound) {
+    for (auto& [key, slot] : MusicChannel) {
+      // A fading key is released by stopMusic's own timer.
+      if (slot.channel != channel || slot.name != sound || slot.fadingOut) continue;
+      mixer().release(slot.name);
+      slot = {};
+    }
+  });
 }
 
 }  // namespace game::sound

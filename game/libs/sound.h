@@ -38,6 +38,11 @@ void stopMusic(const std::string& key, const StopOptions& options = {});
 // screen's slider does; a key that plays nothing is left alone.
 void setMusicVolume(const std::string& key, float volume);
 
+// Frees the key of a track that has ended by itself (one played with a loop
+// count) or could not be read, so that it no longer counts as playing.
+// Start-up calls it once the mixer is there.
+void followMusicEnds();
+
 // The 22 effects start-up loads, in order, and the folder they lie in.
 std::vector<std::string> effectNames();
 std::string effectPath(const std::string& name);

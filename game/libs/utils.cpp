@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/runtime/outside_text.h"
 #include "engine/runtime/runtime.h"
 #include "game/libs/config.h"
 #include "game/libs/data.h"
@@ -301,23 +302,38 @@ std::filesystem::path dataFilepath() {
   return DeviceType.isAndroid || DeviceType.isWin ? device.documentsFolder() : device.cachesFolder();
 }
 
+namespace {
+
+// The dialog outlives the scenes, so its fade is kept apart from TranArr:
+// a scene's exit must not strand it half-way.
+engine::TweenHandle exitFade{};
+
+void fadeExitGroup(const std::shared_ptr<engine::Group>& dialog, float alpha, std::function<void()> onComplete) {
+  // Opening and closing cancel each other, or the close's end would hide a
+  // dialog that the open has since carried to alpha 1.
+  exitFade = transitionCancel(exitFade);
+  exitFade = App->tweens().to(dialog, {.time = 50, .alpha = alpha, .onComplete = std::move(onComplete)});
+}
+
+}  // namespace
+
 void showGameExit() {
   auto dialog = exitGroup.lock();
   if (!dialog || dialog->alpha >= 1) return;
   dialog->isVisible = true;
-  TranArr["exitGroup"] = App->tweens().to(dialog, {.time = 50, .alpha = 1.0f});
+  fadeExitGroup(dialog, 1.0f, {});
 }
 
 void closeGameExit() {
   auto dialog = exitGroup.lock();
   if (!dialog) return;
   std::weak_ptr<engine::Group> closing = dialog;
-  TranArr["exitGroup"] = App->tweens().to(dialog, {.time = 50, .alpha = 0.0f, .onComplete = [closing] {
-                                                     if (auto group = closing.lock()) {
-                                                       group->alpha = 0;
-                                                       group->isVisible = false;
-                                                     }
-                                                   }});
+  fadeExitGroup(dialog, 0.0f, [closing] {
+    if (auto group = closing.lock()) {
+      group->alpha = 0;
+      group->isVisible = false;
+    }
+  });
 }
 
 void endGame() {
@@ -356,7 +372,8 @@ void printTable(const nlohmann::json& table, std::string_view title, int depth) 
 }
 
 void log(std::string_view message) {
-  std::clog << "kelpra: " << message << '\n';
+  // Messages quote names and replies from outside; escaped, none can forge a line.
+  std::clog << "kelpra: " << engine::escapeControls(message) << '\n';
 }
 
 }  // namespace game::utils

@@ -133,7 +133,7 @@ std::shared_ptr<engine::Group> Config::buildPanel(int index, int caption) {
   utils::ShadowLabel shown;
   utils::trimFont(*panel, shown, configText(caption), kCaption.x, kCaption.y, Font, 30, 2);
   utils::scaleFont(shown, 0.8f, 1);
-  slideIn(panel, 100.0 * (index + 1), Screen.RIGHT + 50, 0);
+  slideIn(panel, "config_panel_" + std::to_string(index), 100.0 * (index + 1), Screen.RIGHT + 50, 0);
   return panel;
 }
 
@@ -187,16 +187,17 @@ void Config::buildBackButton() {
                                 .parent = &view()},
                                "images/btn/bt_back.png");
   back->onTouch = share::buttonListener([this](engine::Node&) { leave(); });
-  slideIn(back, 550, 200, 200);
+  slideIn(back, "config_back", 550, 200, 200);
 }
 
 // Comes in from (dx, dy) away, fading in, with a small overshoot.
-void Config::slideIn(const std::shared_ptr<engine::Node>& node, double delay, float dx, float dy) {
+void Config::slideIn(const std::shared_ptr<engine::Node>& node, const std::string& key, double delay, float dx,
+                     float dy) {
   const float x = node->x, y = node->y;
   node->x += dx;
   node->y += dy;
   node->alpha = 0;
-  TranArr["config_in_" + std::to_string(node->serial())] = App->tweens().to(
+  TranArr[key] = App->tweens().to(
       node, {.time = 200, .delay = delay, .easing = engine::Easing::OutBack, .x = x, .y = y, .alpha = 1.0f});
 }
 

@@ -75,7 +75,7 @@ class Config : public GameScene {
   void buildSwitch(engine::Group& panel, SwitchControl& control, bool locked);
   void buildVolume(engine::Group& panel);
   void buildBackButton();
-  void slideIn(const std::shared_ptr<engine::Node>& node, double delay, float dx, float dy);
+  void slideIn(const std::shared_ptr<engine::Node>& node, const std::string& key, double delay, float dx, float dy);
   bool onSwitchTouch(SwitchControl& control, const engine::TouchEvent& event);
   void turnSwitch(SwitchControl& control, Side to);
   bool onVolumeTouch(const engine::TouchEvent& event);

@@ -1,5 +1,6 @@
 #include "game/source/game_scene.h"
 
+#include "engine/runtime/outside_text.h"
 #include "engine/runtime/runtime.h"
 #include "game/libs/utils.h"
 
@@ -33,7 +34,7 @@ engine::TimerHandle GameScene::startTimer(double delay, engine::TimerCallback ca
 }
 
 void logUnusableParam(const char* name, const nlohmann::json& value) {
-  utils::log(Page + ": page parameter " + name + " " + value.dump() + " is not usable; left out");
+  utils::log(Page + ": page parameter " + name + " " + engine::excerpt(value.dump()) + " is not usable; left out");
 }
 
 }  // namespace game::source

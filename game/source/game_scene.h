@@ -13,14 +13,14 @@
 //     void onCreate(const nlohmann::json& params) override {
 //       engine::newImage(kBack.in(&view()), "images/harbour/bg.jpg");
 //       auto go = engine::newImage(kGo.in(&view()), "images/harbour/btn_go.png");
-//       go->onTouch = [this](const engine::TouchEvent& e) { return onGo(e); };
+//       go->onTouch = share::buttonListener([this](engine::Node&) { onGo(); });
 //       waves_ = valueOr<double>(params, "waves", 3);
 //     }
 //     void onDidShow(const nlohmann::json&) override {
 //       TimerArr["harbour_gull"] = startTimer(800, [this](const engine::TimerEvent&) { gull(); }, 0);
 //       App->http().get(request, guard([this](const engine::net::Response& r) { onReply(r); }));
 //     }
-//     bool onGo(const engine::TouchEvent& e);             // ends in App->gotoScene(...)
+//     void onGo();                                        // ends in App->gotoScene(...)
 //     double waves_ = 0;
 //   };
 //

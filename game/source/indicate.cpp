@@ -1,5 +1,6 @@
 #include "game/source/indicate.h"
 
+#include "engine/runtime/outside_text.h"
 #include "engine/runtime/runtime.h"
 #include "game/libs/config.h"
 #include "game/libs/globals.h"
@@ -122,6 +123,7 @@ void Indicate::loadMaterials() {
     return;
   }
   if (params_.remove_fish) indicate::removeFishMaterials(utils::dataFilepath());
+  listAsked_ = std::chrono::steady_clock::now();
   App->http().get(indicate::materialListRequest(user::profile.area_id),
                   guard([this](const engine::net::Response& response) { onMaterialList(response); }));
 }
@@ -145,11 +147,13 @@ void Indicate::onMaterialList(const engine::net::Response& response) {
       {.progress = [this](int percent) { progressLabel_->setText(std::to_string(percent) + " %"); },
        .done =
            [this] {
+             logDownload();
              progressLabel_->isVisible = false;
              leaveLoadingScreen();
            },
        .failed = [this] { returnToOpening(); }});
   if (download_->compareWithDevice(*list) == 0) {
+    logDownload();
     leaveAfterTexts();
     return;
   }
@@ -167,6 +171,15 @@ void Indicate::leaveLoadingScreen() {
   App->gotoScene(
       params_.page,
       {.effect = engine::SceneEffect::CrossFade, .time = params_.effecttime, .params = std::move(next)});
+}
+
+// One line per area's download, for telling how long the player waited:
+// "download area=AR0001 files=179 bytes=1400000 ms=168", from the list
+// request to the last file stored.
+void Indicate::logDownload() const {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - listAsked_);
+  utils::log("download area=" + user::profile.area_id + " files=" + std::to_string(download_->fetchedCount()) +
+             " bytes=" + std::to_string(download_->bytesFetched()) + " ms=" + std::to_string(ms.count()));
 }
 
 void Indicate::returnToOpening() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -54,6 +55,7 @@ class Indicate : public GameScene {
   void leaveAfterTexts();
   void leaveLoadingScreen();
   void returnToOpening();
+  void logDownload() const;
 
   LoadingParams params_;
   std::shared_ptr<engine::Text> messageLabel_;
@@ -61,6 +63,7 @@ class Indicate : public GameScene {
   std::shared_ptr<engine::Group> busyBar_;
   std::shared_ptr<engine::Image> marker_;
   std::shared_ptr<indicate::MaterialDownload> download_;
+  std::chrono::steady_clock::time_point listAsked_;
 };
 
 }  // namespace game::source

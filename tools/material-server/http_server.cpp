@@ -1,38 +1,28 @@
 #include "http_server.h"
 
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "material_list.h"
 
 namespace materials {
 namespace {
-
-constexpr size_t kMaxRequestHead = 8192;
-constexpr int kReadTimeoutSeconds = 10;
-
-const char* reason(int status) {
-  switch (status) {
-    case 200:
-      return "OK";
-    case 400:
-      return "Bad Request";
-    case 405:
-      return "Method Not Allowed";
-    default:
-      return "Not Found";
-  }
-}
 
 Response notFound() {
   return {404, "text/plain", "not found\n"};
@@ -58,27 +48,11 @@ bool isPlainSegmentChar(char c) {
          c == '-';
 }
 
-bool sendAll(int socket, const std::string& data) {
-  size_t sent = 0;
-  while (sent < data.size()) {
-    ssize_t n = ::send(socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Reads up to the blank line that ends the request head.
-std::optional<std::string> readHead(int socket) {
-  std::string head;
-  char buffer[1024];
-  while (head.find("\r\n\r\n") == std::string::npos) {
-    if (head.size() > kMaxRequestHead) return std::nullopt;
-    ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);
-    if (n <= 0) return std::nullopt;
-    head.append(buffer, static_cast<size_t>(n));
-  }
-  return head;
+bool holdsControlBytes(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
 }
 
 // A client's bytes go into the log only as visible characters.
@@ -87,6 +61,131 @@ std::string printable(std::string text) {
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
   return text;
 }
+
+// At most `limit` threads, started only when every one is busy. A thread the
+// system refuses (a process limit) leaves the pool smaller, never aborts it;
+// with no thread at all the connection is handled where it was accepted.
+class WorkerPool : public httplib::TaskQueue {
+ public:
+  explicit WorkerPool(std::size_t limit) : limit_(limit) {}
+
+  void enqueue(std::function<void()> work) override {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(work));
+      if (idle_ < jobs_.size() && threads_.size() < limit_) {
+        try {
+          threads_.emplace_back([this] { runJobs(); });
+        } catch (const std::system_error&) {
+        }
+      }
+      if (!threads_.empty()) {
+        wake_.notify_one();
+        return;
+      }
+      work = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    work();
+  }
+
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+ private:
+  void runJobs() {
+    for (;;) {
+      std::function<void()> work;
+      {
+        std::unique_lock lock(mutex_);
+        ++idle_;
+        wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+        --idle_;
+        if (jobs_.empty()) return;
+        work = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      work();
+    }
+  }
+
+  const std::size_t limit_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  std::size_t idle_ = 0;
+  bool stopping_ = false;
+};
+
+// Cuts every connection to `port` that has been open longer than the
+// deadline. The HTTP library times out each read, not a whole request, so a
+// client sending a byte now and then would hold a worker for ever. Sockets
+// are known by inode, so a number the system hands out again starts afresh.
+class ConnectionDeadline {
+ public:
+  ConnectionDeadline(int port, std::chrono::milliseconds deadline) : port_(port), deadline_(deadline) {
+    try {
+      thread_ = std::thread([this] { watch(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~ConnectionDeadline() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void watch() {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) sweep();
+  }
+
+  bool isConnectionToPort(int fd) const {
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening) return false;
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET)
+      return false;
+    return ntohs(local.sin_port) == port_;
+  }
+
+  void sweep() {
+    auto now = std::chrono::steady_clock::now();
+    std::map<ino_t, std::chrono::steady_clock::time_point> seen;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+      int fd = std::atoi(entry.path().filename().c_str());
+      struct stat status {};
+      if (::fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode) || !isConnectionToPort(fd)) continue;
+      auto opened = opened_.find(status.st_ino);
+      auto since = opened == opened_.end() ? now : opened->second;
+      seen[status.st_ino] = since;
+      if (now - since > deadline_) ::shutdown(fd, SHUT_RDWR);
+    }
+    opened_ = std::move(seen);
+  }
+
+  const int port_;
+  const std::chrono::milliseconds deadline_;
+  std::map<ino_t, std::chrono::steady_clock::time_point> opened_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -111,12 +210,7 @@ MaterialServer::MaterialServer(Catalog catalog, std::filesystem::path root, std:
                                std::ostream& log)
     : catalog_(std::move(catalog)), root_(std::move(root)), baseUrl_(std::move(baseUrl)), log_(log) {}
 
-MaterialServer::~MaterialServer() {
-  stop();
-  if (listenSocket_ >= 0) ::close(listenSocket_);
-  for (int fd : wakePipe_)
-    if (fd >= 0) ::close(fd);
-}
+MaterialServer::~MaterialServer() = default;
 
 Response MaterialServer::respond(const std::string& method, const std::string& target) const {
   size_t question = target.find('?');
@@ -150,87 +244,44 @@ Response MaterialServer::respond(const std::string& method, const std::string& t
 }
 
 bool MaterialServer::listen(const std::string& host, int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
-    logLine("material server: " + host + " is not an IPv4 address");
-    return false;
-  }
-  listenSocket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int yes = 1;
-  ::setsockopt(listenSocket_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  if (listenSocket_ < 0 ||
-      ::bind(listenSocket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listenSocket_, 64) != 0 || ::pipe(wakePipe_) != 0) {
+  http_ = std::make_unique<httplib::Server>();
+  http_->new_task_queue = [] { return new WorkerPool(kMaxWorkers); };
+  http_->set_read_timeout(2);
+  http_->set_write_timeout(5);
+  http_->set_keep_alive_timeout(2);
+  http_->set_keep_alive_max_count(kKeepAliveRequests);
+  http_->set_payload_max_length(1024);
+  // Replies go out as a head and a body; without this each waits on a delayed ACK.
+  http_->set_tcp_nodelay(true);
+  // Every request is answered here, before the library's own routes.
+  http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& reply) {
+    Response answer{400, "text/plain", "bad request\n"};
+    if (!holdsControlBytes(request.target) && !holdsControlBytes(request.path))
+      answer = respond(request.method, request.target);
+    reply.status = answer.status;
+    reply.set_content(std::move(answer.body), answer.contentType.c_str());
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  http_->set_logger([this](const httplib::Request& request, const httplib::Response& reply) {
+    logLine(request.remote_addr + " \"" + printable(request.method + " " + request.target + " " + request.version) +
+            "\" " + std::to_string(reply.status) + " " + std::to_string(reply.body.size()));
+  });
+  port_ = port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
+  if (port_ <= 0) {
     logLine("material server: cannot listen on " + host + ":" + std::to_string(port));
     return false;
   }
-  socklen_t length = sizeof address;
-  ::getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
   listenUrl_ = "http://" + host + ":" + std::to_string(port_);
   return true;
 }
 
 void MaterialServer::serve() {
-  for (;;) {
-    pollfd watched[2] = {{listenSocket_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-    if (::poll(watched, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      logLine("material server: cannot wait for connections: " + std::string(std::strerror(errno)));
-      break;
-    }
-    if (watched[1].revents) break;
-    if (!(watched[0].revents & POLLIN)) continue;
-    sockaddr_in peer{};
-    socklen_t length = sizeof peer;
-    int connection = ::accept4(listenSocket_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
-    if (connection < 0) continue;
-    char peerName[INET_ADDRSTRLEN] = "?";
-    ::inet_ntop(AF_INET, &peer.sin_addr, peerName, sizeof peerName);
-    {
-      std::lock_guard lock(connectionsMutex_);
-      ++openConnections_;
-    }
-    std::thread(&MaterialServer::handleConnection, this, connection, std::string(peerName)).detach();
-  }
-  std::unique_lock lock(connectionsMutex_);
-  connectionsDone_.wait(lock, [&] { return openConnections_ == 0; });
+  ConnectionDeadline deadline(port_, std::chrono::milliseconds(kConnectionDeadlineMs));
+  http_->listen_after_bind();
 }
 
 void MaterialServer::stop() {
-  if (wakePipe_[1] >= 0) {
-    char wake = 1;
-    [[maybe_unused]] ssize_t written = ::write(wakePipe_[1], &wake, 1);
-  }
-}
-
-void MaterialServer::handleConnection(int socket, std::string peer) {
-  timeval timeout{kReadTimeoutSeconds, 0};
-  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  Response response{400, "text/plain", "bad request\n"};
-  std::string requestLine = "-";
-  if (auto head = readHead(socket)) {
-    requestLine = printable(head->substr(0, head->find("\r\n")));
-    std::istringstream words(requestLine);
-    std::string method, target, version;
-    words >> method >> target >> version;
-    if (!target.empty() && version.rfind("HTTP/1.", 0) == 0) response = respond(method, target);
-  }
-  std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) +
-                      "\r\nContent-Type: " + response.contentType +
-                      "\r\nContent-Length: " + std::to_string(response.body.size()) +
-                      "\r\nConnection: close\r\n\r\n" + response.body;
-  sendAll(socket, reply);
-  ::close(socket);
-  logLine(peer + " \"" + requestLine + "\" " + std::to_string(response.status) + " " +
-          std::to_string(response.body.size()));
-  // Notify under the lock: once serve() sees the count reach 0 the server
-  // may be destroyed, and this thread must not touch it after that.
-  std::lock_guard lock(connectionsMutex_);
-  --openConnections_;
-  connectionsDone_.notify_all();
+  if (http_) http_->stop();
 }
 
 void MaterialServer::logLine(const std::string& line) {

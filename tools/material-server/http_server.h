@@ -1,14 +1,18 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "catalog.h"
+
+namespace httplib {
+class Server;
+}
 
 // The material server: GET /api/material_list/?area_id=ID answers the list of
 // the area's pictures, GET /dl/<folder>/<id>/<file> serves one of them from
@@ -26,8 +30,16 @@ struct Response {
 // absolute and climbing paths give nothing.
 std::optional<std::filesystem::path> downloadPath(const std::string& requestPath);
 
+// Connections are served by a pool of at most kMaxWorkers threads, started
+// as they are needed (fewer when the system allows fewer); one connection
+// carries up to kKeepAliveRequests requests and is cut kConnectionDeadlineMs
+// after it opened, however slowly its client sends.
 class MaterialServer {
  public:
+  static constexpr std::size_t kMaxWorkers = 256;
+  static constexpr std::size_t kKeepAliveRequests = 100;
+  static constexpr int kConnectionDeadlineMs = 10000;
+
   // An empty baseUrl means the address the server listens on.
   MaterialServer(Catalog catalog, std::filesystem::path root, std::string baseUrl, std::ostream& log);
   ~MaterialServer();
@@ -41,13 +53,11 @@ class MaterialServer {
   bool listen(const std::string& host, int port);
   int port() const { return port_; }
 
-  // Accepts connections until stop(), each on its own thread, and returns
-  // once every connection has finished.
+  // Serves until stop() and returns once every connection has finished.
   void serve();
   void stop();
 
  private:
-  void handleConnection(int socket, std::string peer);
   void logLine(const std::string& line);
 
   Catalog catalog_;
@@ -56,13 +66,8 @@ class MaterialServer {
   std::string listenUrl_;
   std::ostream& log_;
   std::mutex logMutex_;
-
-  int listenSocket_ = -1;
-  int wakePipe_[2] = {-1, -1};
+  std::unique_ptr<httplib::Server> http_;
   int port_ = 0;
-  std::mutex connectionsMutex_;
-  std::condition_variable connectionsDone_;
-  int openConnections_ = 0;
 };
 
 }  // namespace materials

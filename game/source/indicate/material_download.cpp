@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/runtime/outside_text.h"
 #include "game/libs/init.h"
 #include "game/libs/utils.h"
 
@@ -23,8 +24,12 @@ std::string materialListUrl(const std::string& area_id) {
 
 engine::net::Request materialListRequest(const std::string& area_id) {
   // The server answers in Japanese whatever the player's language.
+  // A server that accepts and never answers would otherwise hold the screen
+  // for ever; the list gets the files' time-out.
   return {.url = materialListUrl(area_id),
-          .headers = {{"Content-Type", "application/json; charset=utf-8"}, {"ACCEPT-LANGUAGE", "ja"}}};
+          .headers = {{"Content-Type", "application/json; charset=utf-8"}, {"ACCEPT-LANGUAGE", "ja"}},
+          .timeoutMs = init::dlTimeOut * 1000,
+          .maxBytes = init::materialListMaxBytes};
 }
 
 bool isPlainName(std::string_view name) {
@@ -68,12 +73,16 @@ bool readEntries(const nlohmann::json& result, const char* list, const char* pat
     }
     MaterialEntry entry{path, textField(item, "DIR"), textField(item, "NAME"), textField(item, "URL")};
     if (!isPlainName(entry.DIR) || !isPlainName(entry.NAME)) {
-      problem = std::string("an entry of ") + list + " names an unsafe file: \"" + entry.DIR + "\" / \"" +
-                entry.NAME + "\"";
+      problem = std::string("an entry of ") + list + " names an unsafe file: \"" + engine::excerpt(entry.DIR) +
+                "\" / \"" + engine::excerpt(entry.NAME) + "\"";
       return false;
     }
     if (!isWebAddress(entry.URL)) {
-      problem = "not an http or https address: \"" + entry.URL + "\"";
+      problem = "not an http or https address: \"" + engine::excerpt(entry.URL) + "\"";
+      return false;
+    }
+    if (entries.size() >= init::materialListMaxEntries) {
+      problem = "more than " + std::to_string(init::materialListMaxEntries) + " entries";
       return false;
     }
     entries.push_back(std::move(entry));
@@ -84,13 +93,15 @@ bool readEntries(const nlohmann::json& result, const char* list, const char* pat
 }  // namespace
 
 std::optional<MaterialList> readMaterialList(const std::string& body, std::string& problem) {
-  const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
+  const nlohmann::json reply = engine::parseBoundedJson(body);
   if (reply.is_discarded() || !reply.is_object()) {
-    problem = "the reply is not a JSON record";
+    problem = "the reply is not a JSON record (or nests deeper than " + std::to_string(engine::kMaxJsonDepth) +
+              "): " + engine::excerpt(body);
     return std::nullopt;
   }
   if (textField(reply, "error") != "SUCCESS") {
-    problem = "the server reports " + (reply.contains("error") ? reply["error"].dump() : "no error field");
+    problem = "the server reports " +
+              (reply.contains("error") ? engine::excerpt(reply["error"].dump()) : "no error field");
     return std::nullopt;
   }
   auto result = reply.find("RESULT");
@@ -99,6 +110,7 @@ std::optional<MaterialList> readMaterialList(const std::string& body, std::strin
     return std::nullopt;
   }
   MaterialList list;
+  // One frame compares the whole list with the device, so its length is bounded.
   if (!readEntries(*result, "AREA", "area", list.entries, problem) ||
       !readEntries(*result, "THUMB", "thumb", list.entries, problem) ||
       !readEntries(*result, "FISH", "fish", list.entries, problem)) {
@@ -109,7 +121,8 @@ std::optional<MaterialList> readMaterialList(const std::string& body, std::strin
       total->get<std::int64_t>() != static_cast<std::int64_t>(list.entries.size())) {
     // The entries themselves are what the screen waits for; a wrong count
     // would hold it at a percentage that never reaches 100.
-    utils::log("material list: TOTAL " + (total == result->end() ? "missing" : total->dump()) + " but " +
+    utils::log("material list: TOTAL " + (total == result->end() ? "missing" : engine::excerpt(total->dump())) +
+               " but " +
                std::to_string(list.entries.size()) + " entries; counting the entries");
   }
   return list;
@@ -150,9 +163,15 @@ MaterialDownload::~MaterialDownload() {
 
 std::size_t MaterialDownload::compareWithDevice(const MaterialList& list) {
   total_ = static_cast<int>(list.entries.size());
+  fs::path lastFolder;
   for (const MaterialEntry& entry : list.entries) {
-    std::error_code error;
-    fs::create_directories(dataFolder_ / entry.storagePath().parent_path(), error);
+    // Entries come grouped by folder; each folder is made once.
+    fs::path folder = dataFolder_ / entry.storagePath().parent_path();
+    if (folder != lastFolder) {
+      std::error_code error;
+      fs::create_directories(folder, error);
+      lastFolder = folder;
+    }
     if (std::ifstream(dataFolder_ / entry.storagePath()).is_open()) {
       ++presentCount_;
     } else {
@@ -174,7 +193,8 @@ void MaterialDownload::startNext() {
 void MaterialDownload::request(std::size_t index, const std::string& url, int attempt) {
   ++inFlight_;
   std::weak_ptr<MaterialDownload> self = weak_from_this();
-  http_.download({.url = url, .timeoutMs = init::dlTimeOut * 1000}, dataFolder_,
+  http_.download({.url = url, .timeoutMs = init::dlTimeOut * 1000, .maxBytes = init::materialFileMaxBytes},
+                 dataFolder_,
                  materialQueue_[index].storagePath(),
                  [self, index, attempt](const engine::net::Response& response) {
                    // The screen may be gone by the time a late file arrives.
@@ -207,6 +227,8 @@ void MaterialDownload::finished(std::size_t index, int attempt, const engine::ne
     return;
   }
   ++fetchedCount_;
+  std::error_code error;
+  bytesFetched_ += fs::file_size(dataFolder_ / entry.storagePath(), error);
   if (next_ < materialQueue_.size()) startNext();
   if (events_.progress) events_.progress(percent());
   if (presentCount_ + fetchedCount_ >= total_ && events_.done) events_.done();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -83,6 +84,7 @@ class MaterialDownload : public std::enable_shared_from_this<MaterialDownload> {
   int presentCount() const { return presentCount_; }
   int fetchedCount() const { return fetchedCount_; }
   int total() const { return total_; }
+  std::uintmax_t bytesFetched() const { return bytesFetched_; }
   int inFlight() const { return inFlight_; }
 
  private:
@@ -103,6 +105,7 @@ class MaterialDownload : public std::enable_shared_from_this<MaterialDownload> {
   int fetchedCount_ = 0;
   int total_ = 0;
   int inFlight_ = 0;
+  std::uintmax_t bytesFetched_ = 0;
   bool gaveUp_ = false;
   std::vector<engine::TimerHandle> pauses_;
 };

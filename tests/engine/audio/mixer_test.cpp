@@ -59,7 +59,7 @@ TEST(Mixer, EndedChannelsReachTheListenerOnlyWhenDispatchedAndInOrder) {
   mixer.play(1, sea, {.loops = -1, .fadeInMs = 1600});
   mixer.play(2, sea, {});
   std::vector<int> heard;
-  mixer.setFinishedListener([&](int channel) { heard.push_back(channel); });
+  mixer.setFinishedListener([&](int channel, SoundId) { heard.push_back(channel); });
 
   mixer.finish(2);
   mixer.stop(1);

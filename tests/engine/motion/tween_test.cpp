@@ -103,3 +103,55 @@ TEST(Tween, CancelledByHandleOrAll) {
   EXPECT_FALSE(called);
   EXPECT_FALSE(tweens.to(nullptr, {.x = 1}));
 }
+
+TEST(Tween, RepeatsAndGoesBackAndForth) {
+  struct Case {
+    const char* what;
+    int iterations;
+    bool yoyo;
+    std::vector<float> xs;  // at 50, 100, 150, 200, 250, 300, 400 ms
+    bool completes;
+  } cases[] = {
+      {"twice", 2, false, {50, 100, 50, 100, 100, 100, 100}, true},
+      {"there and back", 2, true, {50, 100, 50, 0, 0, 0, 0}, true},
+      {"back and forth for ever", 0, true, {50, 100, 50, 0, 50, 100, 0}, false},
+  };
+  for (const auto& c : cases) {
+    TweenManager tweens;
+    auto rect = newRect({.width = 1, .height = 1});
+    bool completed = false;
+    tweens.to(rect, {.time = 100, .x = 100, .iterations = c.iterations, .yoyo = c.yoyo, .onComplete = [&] {
+                       completed = true;
+                     }});
+    std::vector<float> xs;
+    for (double t : {50, 100, 150, 200, 250, 300, 400}) {
+      tweens.update(t);
+      xs.push_back(rect->x);
+    }
+    EXPECT_EQ(xs, c.xs) << c.what;
+    EXPECT_EQ(completed, c.completes) << c.what;
+  }
+}
+
+TEST(Tween, AValueTweenHandsEachStepOnAndEndsWithItsOwner) {
+  TweenManager tweens;
+  auto root = newGroup(nullptr);
+  auto gauge = newGroup(root.get());
+  std::vector<float> steps;
+  bool completed = false;
+  tweens.value(*gauge, {.time = 100,
+                        .from = 10,
+                        .to = 20,
+                        .onStep = [&](float v) { steps.push_back(v); },
+                        .onComplete = [&] { completed = true; }});
+  for (double t : {0, 50, 100, 150}) tweens.update(t);
+  EXPECT_EQ(steps, (std::vector<float>{10, 15, 20}));
+  EXPECT_TRUE(completed);
+
+  steps.clear();
+  tweens.value(*gauge, {.time = 100, .from = 0, .to = 1, .onStep = [&](float v) { steps.push_back(v); }});
+  tweens.update(200);
+  gauge->removeSelf();
+  tweens.update(250);
+  EXPECT_EQ(steps.size(), 1u);
+}

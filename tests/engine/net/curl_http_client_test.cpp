@@ -24,10 +24,11 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// Polls as the frame loop does until nothing is in flight; the cap only
-// keeps a broken client from hanging the test run.
+// Polls as the frame loop does until nothing is in flight; the cap, far above
+// any request's time-out, only keeps a broken client from hanging the run.
 void pollUntilSettled(HttpClient& client) {
-  for (int frame = 0; frame < 2000 && client.busy(); ++frame) {
+  auto cap = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (client.busy() && std::chrono::steady_clock::now() < cap) {
     client.poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -107,6 +108,7 @@ class CurlHttpClientTest : public ::testing::Test {
   const std::string picture = std::string("\x89PNG\r\n\x1a\n\0\0\x01\xff", 12);
   TestHttpServer server{{{"/api/material_list/", {.body = R"({"error":"SUCCESS"})"}},
                          {"/picture.png", {.body = picture}},
+                         {"/large", {.body = std::string(100000, 'x')}},
                          {"/slow", {.hang = true}}}};
   std::filesystem::path folder;
   CurlHttpClient client;
@@ -169,12 +171,70 @@ TEST_F(CurlHttpClientTest, FailedOrRefusedDownloadLeavesTheOldFileAsItWas) {
             1);
 }
 
+// The frame's spare time carries a transfer through to its end, so the next
+// one can start at once instead of a frame or three later.
+TEST_F(CurlHttpClientTest, WaitRunsTheTransfersUntilOneHasFinished) {
+  std::optional<Response> reply;
+  client.get({.url = server.url("/picture.png"), .timeoutMs = 60000}, [&](const Response& r) { reply = r; });
+  client.wait(60000);
+  EXPECT_FALSE(reply.has_value());  // completions still come only from poll()
+  client.poll();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->body, picture);
+
+  client.wait(60000);  // nothing in flight: back at once
+  EXPECT_FALSE(client.busy());
+}
+
 TEST_F(CurlHttpClientTest, DownloadOutsideTheFolderFailsAndWritesNothing) {
   Response reply = download(server.url("/picture.png"), "materials/../../escaped.png");
   EXPECT_TRUE(reply.failed);
   EXPECT_THAT(reply.error, HasSubstr("outside"));
   EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escaped.png"));
   EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(CurlHttpClientTest, ReplyPastItsCapFailsAndStoresNothing) {
+  Response text;
+  client.get({.url = server.url("/large"), .timeoutMs = 5000, .maxBytes = 1000},
+             [&](const Response& r) { text = r; });
+  Response file;
+  client.download({.url = server.url("/large"), .timeoutMs = 5000, .maxBytes = 1000}, folder, "big.png",
+                  [&](const Response& r) { file = r; });
+  pollUntilSettled(client);
+  for (const Response& reply : {text, file}) {
+    EXPECT_TRUE(reply.failed);
+    EXPECT_THAT(reply.error, HasSubstr("larger than 1000 bytes"));
+    EXPECT_TRUE(reply.body.empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+  Response within;
+  client.get({.url = server.url("/large"), .timeoutMs = 5000, .maxBytes = 100000},
+             [&](const Response& r) { within = r; });
+  pollUntilSettled(client);
+  EXPECT_TRUE(within.ok());
+}
+
+TEST_F(CurlHttpClientTest, LinksPlantedInTheFolderAreNeverFollowed) {
+  const std::filesystem::path outside = kelpra_test::freshTempFolder("http-outside");
+  std::ofstream(outside / "precious.txt") << "keep me";
+  std::filesystem::create_directories(folder / "materials/area");
+  std::filesystem::create_symlink(outside / "precious.txt", folder / "materials/area/sky.jpg.part");
+  std::filesystem::create_directories(folder / "materials/fish");
+  std::filesystem::create_directory_symlink(outside, folder / "materials/fish/FS0001");
+
+  Response planted = download(server.url("/picture.png"), "materials/area/sky.jpg");
+  EXPECT_TRUE(planted.ok());
+  EXPECT_EQ(readFile(folder / "materials/area/sky.jpg"), picture);
+  Response linked = download(server.url("/picture.png"), "materials/fish/FS0001/01.png");
+  EXPECT_TRUE(linked.failed);
+  EXPECT_THAT(linked.error, HasSubstr("link"));
+
+  EXPECT_EQ(readFile(outside / "precious.txt"), "keep me");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), std::filesystem::directory_iterator()),
+            1);
+  std::filesystem::remove_all(outside);
 }
 
 TEST_F(CurlHttpClientTest, SilentServerFailsAtTheTimeOut) {
@@ -201,8 +261,10 @@ TEST_F(CurlHttpClientTest, UnreachableOrForbiddenAddressesFail) {
 TEST_F(CurlHttpClientTest, HttpsRefusesAServerWhoseCertificateIsNotTrusted) {
   UntrustedHttpsServer server(folder);
   if (!server.running()) GTEST_SKIP() << "the openssl command is not available";
+  // The handshake takes seconds in a sanitizer build on a busy machine; the
+  // time-out must never be what ends it.
   Response reply;
-  client.get({.url = server.url(), .timeoutMs = 5000}, [&](const Response& r) { reply = r; });
+  client.get({.url = server.url(), .timeoutMs = 120000}, [&](const Response& r) { reply = r; });
   pollUntilSettled(client);
   EXPECT_TRUE(reply.failed);
   EXPECT_THAT(reply.error, HasSubstr("certificate"));

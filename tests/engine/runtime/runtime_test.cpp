@@ -45,7 +45,7 @@ TEST_F(WithFakes, EachFrameDeliversRepliesFinishedSoundsTimersAndTweens) {
   std::vector<std::string> order;
   http->get({.url = "http://127.0.0.1/list"}, [&](const net::Response&) { order.push_back("reply"); });
   http->reply(0, 200, "[]");
-  mixer->setFinishedListener([&](int channel) { order.push_back("finished " + std::to_string(channel)); });
+  mixer->setFinishedListener([&](int channel, audio::SoundId) { order.push_back("finished " + std::to_string(channel)); });
   auto sound = mixer->load("click.ogg");
   mixer->play(3, sound, {});
   mixer->finish(3);
@@ -72,8 +72,6 @@ TEST_F(WithFakes, ContentAreaOptionsAndQuit) {
   EXPECT_FLOAT_EQ(runtime->contentArea().originX, -40);
   runtime->resize(720, 1440);
   EXPECT_FLOAT_EQ(runtime->contentArea().originY, -80);
-  EXPECT_EQ(runtime->devOption("goSceneName"), "play");  // the last one given
-  EXPECT_EQ(runtime->devOption("isShowDebugInfo", "0"), "0");
   EXPECT_FALSE(runtime->quitRequested());
   device->requestExit();
   EXPECT_TRUE(runtime->quitRequested());
@@ -97,8 +95,7 @@ TEST_F(WithFakes, OverlayLiesAboveEveryScene) {
 
 TEST_F(WithFakes, EmittersAreUpdatedEveryFrameWhileTheyLive) {
   ParticleKind kind{.image = "spark.png", .imageWidth = 4, .imageHeight = 4, .life = 5000, .rate = 60};
-  auto emitter = newEmitter(&runtime->sceneLayer(), runtime->random(), {kind});
-  runtime->addEmitter(emitter);
+  auto emitter = runtime->newEmitter(&runtime->sceneLayer(), {kind});
   emitter->start(runtime->now());
   for (int i = 0; i < 60; ++i) runtime->advance(Runtime::kFrameMs);
   EXPECT_NEAR(static_cast<double>(emitter->particleCount()), 60, 1);
@@ -275,4 +272,31 @@ TEST_F(WithFakes, TouchesDuringACrossFadeReachOnlyTheIncomingScene) {
   runtime->touch().press(2, 360, 640);  // half-way: both are drawn
   runtime->touch().release(2, 360, 640);
   EXPECT_EQ(taps, (std::vector<std::string>{"b"}));
+}
+
+TEST_F(WithFakes, TheGamesDrawsAreTheSameWithParticlesOnAndOff) {
+  auto draws = [&](bool particles) {
+    Options options;
+    options.headless = true;
+    options.seed = 42;
+    Runtime run(options,
+                Devices{std::make_unique<audio::FakeMixer>(), std::make_unique<net::FakeHttpClient>(),
+                        std::make_unique<device::FakeDevice>()},
+                720, 1280);
+    ParticleKind kind{.image = "spark.png", .imageWidth = 4, .imageHeight = 4, .speedVariation = 50,
+                      .life = 500, .rate = 120};
+    std::shared_ptr<Emitter> sparks;
+    if (particles) {
+      sparks = run.newEmitter(&run.sceneLayer(), {kind});
+      sparks->start(run.now());
+    }
+    std::vector<int> drawn;
+    for (int frame = 0; frame < 30; ++frame) {
+      run.advance(Runtime::kFrameMs);
+      drawn.push_back(run.random().range(0, 1000000));
+    }
+    if (particles) EXPECT_GT(sparks->particleCount(), 0u);
+    return drawn;
+  };
+  EXPECT_EQ(draws(true), draws(false));
 }

@@ -13,7 +13,7 @@ TEST(Script, ReadsEveryCommand) {
       "\n"
       "wait 1500\n"
       "tap 360 900   # the start button\n"
-      "press 10.5 20\n"
+      "press 10.5 20 2\n"
       "move 10 40\n"
       "release 10 40\n"
       "key back\n"
@@ -32,7 +32,10 @@ TEST(Script, ReadsEveryCommand) {
   EXPECT_EQ(c[0].line, 3);
   EXPECT_EQ(c[1].kind, Kind::Tap);
   EXPECT_EQ(c[1].x, 360);
+  EXPECT_EQ(c[1].finger, 1);
+  EXPECT_EQ(c[1].source, "tap 360 900   # the start button");
   EXPECT_EQ(c[2].x, 10.5f);
+  EXPECT_EQ(c[2].finger, 2);
   EXPECT_EQ(c[5].text, "back");
   EXPECT_EQ(c[7].x, -1.5f);
   EXPECT_FALSE(c[8].on);
@@ -48,9 +51,10 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
     const char* text;
     int line;
   } cases[] = {
-      {"wait 10\njump 1 2\n", 2}, {"tap 10\n", 1},        {"wait soon\n", 1}, {"wait -5\n", 1},
-      {"key home\n", 1},          {"network maybe\n", 1}, {"goto\n", 1},      {"goto a {broken\n", 1},
-      {"goto a [1, 2]\n", 1},     {"screenshot\n", 1},    {"shake now\n", 1}, {"\n# fine\ntap 1 2 3\n", 3},
+      {"wait 10\njump 1 2\n", 2}, {"tap 10\n", 1},          {"wait soon\n", 1}, {"wait -5\n", 1},
+      {"key home\n", 1},          {"network maybe\n", 1},   {"goto\n", 1},      {"goto a {broken\n", 1},
+      {"goto a [1, 2]\n", 1},     {"screenshot\n", 1},      {"shake now\n", 1}, {"\n# fine\ntap 1 2 0\n", 3},
+      {"press 1 2 two\n", 1},     {"release 1 2 3 4\n", 1},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.text);
@@ -58,6 +62,14 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
     EXPECT_EQ(script.errorLine, c.line) << c.text;
     EXPECT_FALSE(script.error.empty()) << c.text;
   }
+}
+
+TEST(Script, GotoRecordNestedTooDeepIsABadLine) {
+  std::string record;
+  for (int i = 0; i < 5000; ++i) record += R"({"a": )";
+  record += "1" + std::string(5000, '}');
+  std::istringstream in("wait 1\ngoto source.home " + record + "\n");
+  EXPECT_EQ(parseScript(in).errorLine, 2);
 }
 
 TEST(Script, GotoWithoutARecordGivesAnEmptyOne) {

@@ -62,7 +62,7 @@ class ConfigScreenTest : public ScreenTest {
     wait(800);  // the panels have slid in
   }
   engine::Point centreOf(const std::string& id) {
-    auto node = byId(view(), id);
+    auto node = byId(id);
     EXPECT_TRUE(node) << id;
     if (!node) return {};
     engine::Bounds box = node->contentBounds();
@@ -74,7 +74,7 @@ class ConfigScreenTest : public ScreenTest {
     swipe(at.x, at.y, at.x + dx, at.y);
   }
   // From the centre of its panel.
-  float knobX(const std::string& id) { return byId(view(), id)->x; }
+  float knobX(const std::string& id) { return byId(id)->x; }
   db::Setting stored() { return db::getSetting().value_or(db::Setting{}); }
 };
 
@@ -122,7 +122,7 @@ TEST_F(ConfigScreenTest, ASwipeOf50DoesNotTurnASwitchAnd51Does) {
 
 TEST_F(ConfigScreenTest, TheVibrationSwitchsLitTrackFollowsItsKnob) {
   enter();
-  const auto knob = byId(view(), "switch_20");
+  const auto knob = byId("switch_20");
   const engine::Group& panel = *knob->parent();
   auto lit = std::find_if(panel.children().begin(), panel.children().end(), [](const auto& child) {
     auto image = std::dynamic_pointer_cast<engine::Image>(child);
@@ -229,7 +229,7 @@ TEST_F(ConfigScreenTest, WithoutAGyroscopeTheControlSwitchIsLockedWithItsNotice)
   db::setSettingGyro(0);
   config::loadConfig();
   enter();
-  EXPECT_FALSE(byId(view(), "switch_110"));
+  EXPECT_FALSE(byId("switch_110"));
   EXPECT_TRUE(shows(view(), utils::getLang("config", 140)));
   swipe(kCenterX - 35, 316, kCenterX + 60, 316);
   wait(150);

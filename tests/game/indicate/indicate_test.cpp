@@ -1,6 +1,10 @@
 #include "game/source/indicate.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +19,8 @@
 #include "game/libs/user.h"
 #include "tests/game/indicate/material_fixture.h"
 #include "tests/game/indicate/test_server.h"
+#include "tests/support/game_globals.h"
+#include "tests/support/scene_kit.h"
 
 namespace game::source {
 namespace {
@@ -68,10 +74,7 @@ class IndicateTest : public ::testing::Test {
   }
   void TearDown() override {
     runtime.reset();
-    App = nullptr;
-    TimerArr.clear();
-    TranArr.clear();
-    MusicChannel.clear();
+    kelpra_test::resetGameGlobals();
     page_params = nlohmann::json::object();
     init::apiStgUrl = std::string(init::defaultServer) + "/api/";
   }
@@ -80,9 +83,7 @@ class IndicateTest : public ::testing::Test {
     runtime->gotoScene("source.indicate", {.params = params});
     runtime->advance(0);
   }
-  void wait(double ms) {
-    for (double passed = 0; passed < ms; passed += 10) runtime->advance(10);
-  }
+  void wait(double ms) { kelpra_test::wait(*runtime, ms); }
   // Lets the network finish what it is doing without moving the clock.
   void settle() {
     ASSERT_TRUE(testing::eventually([&] {
@@ -100,18 +101,7 @@ class IndicateTest : public ::testing::Test {
   Indicate& screen() { return *static_cast<Indicate*>(runtime->scenes().scene("source.indicate")); }
 
   // The texts on screen, from the back to the front.
-  std::vector<std::string> textsShown() {
-    std::vector<std::string> texts;
-    std::function<void(const engine::Group&)> walk = [&](const engine::Group& group) {
-      for (const auto& child : group.children()) {
-        if (!child->isVisible) continue;
-        if (child->isGroup()) walk(static_cast<const engine::Group&>(*child));
-        if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) texts.push_back(text->text());
-      }
-    };
-    walk(screen().view());
-    return texts;
-  }
+  std::vector<std::string> textsShown() { return kelpra_test::textsShown(screen().view()); }
   std::string message() {
     std::vector<std::string> texts = textsShown();
     return texts.empty() ? "" : texts.front();
@@ -258,7 +248,20 @@ TEST_F(IndicateTest, WithEveryFilePresentItShowsNoPercentageAndLeavesAfterTheTex
   EXPECT_EQ(log.find("/dl/"), std::string::npos) << log;
 }
 
+// What the game writes to its log while it lives.
+class LogCapture {
+ public:
+  LogCapture() : previous_(std::clog.rdbuf(text_.rdbuf())) {}
+  ~LogCapture() { std::clog.rdbuf(previous_); }
+  std::string text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::streambuf* previous_;
+};
+
 TEST_F(IndicateTest, TheShareOfFilesPresentShowsAsEachFetchEnds) {
+  LogCapture log;
   testing::ScriptedServer server([&](const std::string& target) {
     if (target.starts_with("/api/")) {
       nlohmann::json area = nlohmann::json::array();
@@ -294,6 +297,10 @@ TEST_F(IndicateTest, TheShareOfFilesPresentShowsAsEachFetchEnds) {
   EXPECT_LE(server.mostInFlight(), 5);
   for (const std::string& name : testing::kAreaFiles)
     EXPECT_EQ(testing::readFile(deviceMaterials() / "area" / "AR0001" / name), testing::pictureBytes(name));
+  std::size_t bytes = 0;
+  for (std::size_t i = 3; i < testing::kAreaFiles.size(); ++i) bytes += testing::pictureBytes(testing::kAreaFiles[i]).size();
+  EXPECT_THAT(log.text(), ::testing::ContainsRegex("download area=AR0001 files=7 bytes=" + std::to_string(bytes) +
+                                                   " ms=[0-9]+\n"));
 }
 
 TEST_F(IndicateTest, AFailureBeforeTheFetchingReturnsToTheOpeningScreen) {

@@ -72,6 +72,11 @@ TEST(MaterialListTest, AReplyThatIsNoUsableListIsRefused) {
       {"no address", listOf({entry("AR0001", "a.png", "")}).dump()},
       {"a bad entry after good ones",
        listOf({entry("AR0001", "a.png", url)}, {entry("FS0001", "..", url)}).dump()},
+      {"nested far too deep",
+       R"({"error": "SUCCESS", "RESULT": )" + std::string(60000, '[') + std::string(60000, ']') + "}"},
+      {"more entries than an area has",
+       listOf(std::vector<nlohmann::json>(init::materialListMaxEntries + 1, entry("AR0001", "a.png", url)))
+           .dump()},
   };
   for (const Case& c : cases) {
     std::string problem;
@@ -89,10 +94,11 @@ TEST(MaterialListTest, AWrongTotalCountsTheEntries) {
   EXPECT_EQ(list->entries.size(), 1u);
 }
 
-TEST(MaterialListTest, TheListRequestAsksForTheAreaInJapanese) {
+TEST(MaterialListTest, TheListRequestAsksForTheAreaInJapaneseAndGivesUpLikeAFile) {
   init::apiStgUrl = "http://stg.example/api/";
   engine::net::Request request = materialListRequest("AR0002");
   EXPECT_EQ(request.url, "http://stg.example/api/material_list/?area_id=AR0002&im=.jpg");
+  EXPECT_EQ(request.timeoutMs, 15000);
   EXPECT_EQ(request.headers,
             (std::vector<std::pair<std::string, std::string>>{
                 {"Content-Type", "application/json; charset=utf-8"}, {"ACCEPT-LANGUAGE", "ja"}}));

@@ -35,7 +35,7 @@ class LibraryTest : public ScreenTest {
 
   Library& scene() { return *static_cast<Library*>(runtime->scenes().scene("source.library")); }
   std::shared_ptr<engine::ScrollView> list() {
-    return std::dynamic_pointer_cast<engine::ScrollView>(byId(view(), "library_list"));
+    return std::dynamic_pointer_cast<engine::ScrollView>(byId("library_list"));
   }
   std::vector<std::string> rowIds() {
     std::vector<std::string> ids;
@@ -44,13 +44,7 @@ class LibraryTest : public ScreenTest {
     return ids;
   }
   std::shared_ptr<engine::Group> row(const std::string& fish_id) {
-    return std::static_pointer_cast<engine::Group>(byId(view(), "row_" + fish_id));
-  }
-  void tapNode(const std::string& id) {
-    auto node = byId(view(), id);
-    ASSERT_TRUE(node) << id;
-    engine::Bounds box = node->contentBounds();
-    tap((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
+    return std::static_pointer_cast<engine::Group>(byId("row_" + fish_id));
   }
   static int images(const engine::Group& group) {
     int count = 0;
@@ -61,7 +55,7 @@ class LibraryTest : public ScreenTest {
     return count;
   }
   std::shared_ptr<engine::Group> detail() {
-    auto close = byId(view(), "btn_detail_close");
+    auto close = byId("btn_detail_close");
     return close ? std::static_pointer_cast<engine::Group>(close->parent()->shared_from_this()) : nullptr;
   }
 };
@@ -109,7 +103,7 @@ TEST_F(LibraryTest, RecordsOfAClassAreListedShortestFirstWithTheirBestCatch) {
   EXPECT_TRUE(shows(*first, "5月 第2週の記録"));
   EXPECT_TRUE(shows(*first, "3"));
 
-  tapNode("tab_s");
+  tapId("tab_s");
   EXPECT_EQ(rowIds(), (std::vector<std::string>{"row_FS0004"}));
 }
 
@@ -118,23 +112,23 @@ TEST_F(LibraryTest, AnEmptyClassShowsOnlyItsTextAndARebuildReplacesIt) {
   open("source.library");
   const std::string nothingYet = utils::getLang("library", 150);
 
-  tapNode("tab_xl");
+  tapId("tab_xl");
   EXPECT_EQ(scene().currentClass(), "xl");
   EXPECT_FALSE(list());
   EXPECT_TRUE(shows(view(), nothingYet));
 
-  tapNode("tab_xs");
-  tapNode("tab_xs");  // the chosen tab builds its list again, once
+  tapId("tab_xs");
+  tapId("tab_xs");  // the chosen tab builds its list again, once
   EXPECT_EQ(rowIds(), (std::vector<std::string>{"row_FS0001"}));
   EXPECT_FALSE(shows(view(), nothingYet));
-  EXPECT_EQ(byId(view(), "tab_xs")->fill, engine::Color::rgb(164, 196, 255));
-  EXPECT_EQ(byId(view(), "tab_xl")->fill, engine::Color{});
+  EXPECT_EQ(byId("tab_xs")->fill, engine::Color::rgb(164, 196, 255));
+  EXPECT_EQ(byId("tab_xl")->fill, engine::Color{});
 }
 
 TEST_F(LibraryTest, DetailShowsTheRecordsFigures) {
   db::addLibrary("FS0003", 10000, "AR0002", 6, 3, 1250, 1500, "xs", "l", 60, 1000, "c");
   open("source.library");
-  tapNode("row_FS0003");
+  tapId("row_FS0003");
   wait(600);
 
   ASSERT_TRUE(detail());
@@ -142,26 +136,27 @@ TEST_F(LibraryTest, DetailShowsTheRecordsFigures) {
   for (const char* text : {"カタクチイワシ", "Japanese Anchovy", "10,000", "匹", "1.25 m", "1.5 kg", "Large",
                            "6月 第3週", "999", "秒以上", "沖縄/日本"})
     EXPECT_TRUE(shows(*detail(), text)) << text;
-  EXPECT_TRUE(byId(view(), "dummy")->isVisible);
+  EXPECT_TRUE(byId("dummy")->isVisible);
 
-  tapNode("btn_detail_close");
+  tapId("btn_detail_close");
   wait(100);
   EXPECT_FALSE(detail()->isVisible);
-  EXPECT_FALSE(byId(view(), "dummy")->isVisible);
+  EXPECT_FALSE(byId("dummy")->isVisible);
 }
 
 TEST_F(LibraryTest, InEnglishTheDetailHasOneYellowNameAndEnglishPlaces) {
   config::setting.lang = "eng";
   db::addLibrary("FS0003", 2, "AR0002", 6, 3, 120, 30, "xs", "s", 60, 999, "c");
   open("source.library");
-  tapNode("row_FS0003");
+  tapId("row_FS0003");
 
   EXPECT_FALSE(shows(*detail(), "カタクチイワシ"));
   EXPECT_TRUE(shows(*detail(), "Okinawa/Japan"));
   EXPECT_TRUE(shows(*detail(), "sec"));
   int names = 0;
-  for (const auto& text : textsShown(*detail())) {
-    if (text->text() != "Japanese Anchovy") continue;
+  for (const auto& node : detail()->children()) {
+    auto text = std::dynamic_pointer_cast<engine::Text>(node);
+    if (!text || text->text() != "Japanese Anchovy" || text->fill.a < 1) continue;  // shadows are half clear
     ++names;
     EXPECT_EQ(text->fill, engine::Color::rgb(255, 240, 0));
   }
@@ -181,12 +176,12 @@ TEST_F(LibraryTest, MissingOrEmptyThumbnailsAndUnknownSpeciesShowRowsWithoutThem
   EXPECT_EQ(images(*row("FS0001")), 5);
   for (const char* id : {"FS0002", "FS0003", "FS9999"}) EXPECT_EQ(images(*row(id)), 3) << id;
 
-  tapNode("row_FS9999");
+  tapId("row_FS9999");
   ASSERT_TRUE(detail());
   EXPECT_TRUE(shows(*detail(), "1"));
-  tapNode("btn_detail_close");
+  tapId("btn_detail_close");
   wait(100);  // the veil has faded out
-  tapNode("row_FS0001");
+  tapId("row_FS0001");
   wait(600);
   // Window, shadow, picture, badge, flag, close button.
   EXPECT_EQ(images(*detail()), 6);
@@ -203,7 +198,7 @@ TEST_F(LibraryTest, ADragThatStartsOnARowScrollsTheListAndOpensNothing) {
   wait(1000);
   EXPECT_LT(list()->contentPosition().y, 0);
   EXPECT_FALSE(detail());
-  EXPECT_FALSE(byId(view(), "dummy")->isVisible);
+  EXPECT_FALSE(byId("dummy")->isVisible);
 }
 
 TEST_F(LibraryTest, TheBackButtonLeavesForHomeWithTheLibraryMusicStopped) {
@@ -213,8 +208,8 @@ TEST_F(LibraryTest, TheBackButtonLeavesForHomeWithTheLibraryMusicStopped) {
   const int channel = MusicChannel["library"].channel;
   EXPECT_NE(channel, 0);
   wait(1100);  // the back button has come in
-  tapNode("btn_back");
-  tapNode("btn_back");
+  tapId("btn_back");
+  tapId("btn_back");
   wait(400);
   EXPECT_EQ(runtime->scenes().current(), "source.home");
   EXPECT_EQ(std::count(mixer->calls.begin(), mixer->calls.end(), "fadeOut " + std::to_string(channel) + " 500"),

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace game::data {
 namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(KELPRA_TEST_DIR) / "libs" / "fixtures";
 
-TEST(ReadFileTest, CrLfEndingsAndSkippedLinesReadLikeLf) {
-  for (const char* file : {"lf.dat", "crlf.dat"}) {
+// bom.dat is crlf.dat behind a UTF-8 byte-order mark, which must not become
+// part of the first column's name.
+TEST(ReadFileTest, CrLfEndingsAByteOrderMarkAndSkippedLinesReadLikeLf) {
+  for (const char* file : {"lf.dat", "crlf.dat", "bom.dat"}) {
     SCOPED_TRACE(file);
     Table rows = readFile(kFixtures / "crlf" / file, {"gold"});
     ASSERT_EQ(rows.size(), 3u);
@@ -34,9 +38,17 @@ TEST(ToNumberTest, DecimalHexExponentAndAbsentCells) {
       {"12.5", 12.5},        {" 42 ", 42},          {"0x1F4", 500},        {"-0x10", -16},
       {"1e2", 100},          {"2.5E-1", 0.25},      {".5", 0.5},           {"-3", -3},
       {"", std::nullopt},    {"-", std::nullopt},   {"abc", std::nullopt}, {"inf", std::nullopt},
-      {"nan", std::nullopt}, {"12a", std::nullopt}, {"0x", std::nullopt},
+      {"nan", std::nullopt}, {"12a", std::nullopt}, {"0x", std::nullopt},  {"+7", 7},
+      {"1.", 1},             {"1e", std::nullopt},  {"e5", std::nullopt},  {".", std::nullopt},
+      {"1.2.3", std::nullopt}, {"--1", std::nullopt}, {"0x-1", std::nullopt}, {"1e+", std::nullopt},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(toNumber(text), expected) << '"' << text << '"';
+}
+
+TEST(ToNumberTest, CellOfTensOfThousandsOfDigitsIsReadLikeAnyOther) {
+  EXPECT_EQ(toNumber("0." + std::string(30000, '0') + "1"), 0.0);
+  EXPECT_EQ(toNumber("1" + std::string(30000, '0')), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(toNumber(std::string(30000, '7') + "x"), std::nullopt);
 }
 
 class MasterDataTest : public ::testing::Test {

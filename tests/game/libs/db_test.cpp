@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "game/libs/data.h"
 #include "tests/game/libs/save_fixture.h"
@@ -33,6 +35,14 @@ class SaveFileTest : public SaveTest {
     sqlite3_finalize(statement);
     sqlite3_close(raw);
     return rows;
+  }
+
+  // Runs a script of SQL on the save as another program would.
+  void execute(const std::string& sql) const {
+    sqlite3* raw = nullptr;
+    sqlite3_open(savePath().c_str(), &raw);
+    sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
   }
 
   std::vector<std::string> damagedFiles() const {
@@ -95,18 +105,14 @@ TEST_F(SaveFileTest, StartingItemsTheItemTableLacksAreLeftOut) {
 }
 
 // A save of an older version: the settings table has no unitname or usegyro.
-void writeOldSave(const std::filesystem::path& path) {
-  sqlite3* raw = nullptr;
-  sqlite3_open(path.c_str(), &raw);
-  sqlite3_exec(raw,
-               "CREATE TABLE setting (music_vol, vibration, lang, ishint);"
-               "INSERT INTO setting VALUES (12, 0, 'jpn', 1);"
-               "CREATE TABLE udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
-               "tention_align, is_tutorial_done);"
-               "INSERT INTO udb VALUES ('Player', 'jpn', 750, 3, 'AR0002', 9, 2, 1, 'right', 1);",
-               nullptr, nullptr, nullptr);
-  sqlite3_close(raw);
-}
+constexpr const char* kOldSave =
+    "CREATE TABLE setting (music_vol, vibration, lang, ishint);"
+    "INSERT INTO setting VALUES (12, 0, 'jpn', 1);"
+    "CREATE TABLE udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
+    "tention_align, is_tutorial_done);"
+    "INSERT INTO udb VALUES ('Player', 'jpn', 750, 3, 'AR0002', 9, 2, 1, 'right', 1);"
+    "CREATE TABLE bonus (day, status, md);"
+    "INSERT INTO bonus VALUES (4, 'done', '2025-1-9');";
 
 TEST_F(SaveFileTest, OlderSaveGainsTheNewSettingColumns) {
   struct Case {
@@ -123,16 +129,127 @@ TEST_F(SaveFileTest, OlderSaveGainsTheNewSettingColumns) {
     SCOPED_TRACE(c.language + std::string(c.gyroscope ? " with gyroscope" : " without"));
     close();
     std::filesystem::remove(savePath());
-    writeOldSave(savePath());
+    execute(kOldSave);
     device.language = c.language;
     device.gyroscope = c.gyroscope;
     load(device);
     EXPECT_EQ(query("SELECT * FROM setting"), Rows{c.settings});
     EXPECT_EQ(query("SELECT * FROM udb"),
               (Rows{{"Player", "jpn", "750", "3", "AR0002", "9", "2", "1", "right", "1"}}));
-    EXPECT_TRUE(query("SELECT * FROM bonus").empty());  // not a first run
+    EXPECT_EQ(query("SELECT * FROM bonus"), (Rows{{"4", "done", "2025-1-9"}}));  // not a first run
     EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), Rows{{"8"}});
   }
+}
+
+TEST_F(SaveFileTest, OlderProfileGainsItsMissingColumnsWithTheirFirstRunValues) {
+  execute(
+      "CREATE TABLE setting (music_vol, vibration, lang, ishint, unitname, usegyro);"
+      "INSERT INTO setting VALUES (12, 0, 'eng', 1, 'in_lb', 1);"
+      "CREATE TABLE udb (nickname, gold, diamond, area_id, month);"
+      "INSERT INTO udb VALUES ('Kai', 750, 3, 'AR0002', 9);");
+  ::testing::internal::CaptureStderr();
+  load(device);
+  std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(query("SELECT nickname, country_id, gold, diamond, area_id, month, week, weekstep, tention_align, "
+                  "is_tutorial_done, typeof(week) FROM udb"),
+            (Rows{{"Kai", "jpn", "750", "3", "AR0002", "9", "1", "0", "left", "0", "integer"}}));
+  EXPECT_EQ(getUdb()->tention_align, "left");
+  EXPECT_NE(log.find("udb.tention_align"), std::string::npos) << log;
+  EXPECT_EQ(query("PRAGMA user_version"), Rows{{"1"}});
+}
+
+TEST_F(SaveFileTest, SaveFromANewerVersionIsUsedAsItIs) {
+  execute(
+      "CREATE TABLE setting (music_vol, vibration, lang, ishint, unitname, usegyro, theme);"
+      "INSERT INTO setting VALUES (12, 0, 'eng', 1, 'in_lb', 1, 'dark');"
+      "CREATE TABLE udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
+      "tention_align, is_tutorial_done, title);"
+      "INSERT INTO udb VALUES ('Kai', 'jpn', 750, 3, 'AR0002', 9, 2, 1, 'right', 1, 'Captain');"
+      "CREATE TABLE bonus (day, status, md, note);"
+      "INSERT INTO bonus VALUES (4, 'done', '2025-1-9', '');"
+      "PRAGMA user_version = 7;");
+  device.gyroscope = true;
+  ::testing::internal::CaptureStderr();
+  load(device);
+  std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("newer version (schema 7)"), std::string::npos) << log;
+  EXPECT_EQ(query("SELECT * FROM setting"), (Rows{{"12", "0", "eng", "0", "in_lb", "1", "dark"}}));
+  EXPECT_EQ(query("PRAGMA user_version"), Rows{{"7"}});
+  setGold(800);
+  addLastBonus(5);
+  EXPECT_EQ(query("SELECT gold, title FROM udb"), (Rows{{"800", "Captain"}}));
+  EXPECT_EQ(query("SELECT day, note FROM bonus ORDER BY day"), (Rows{{"4", ""}, {"5", "NULL"}}));
+}
+
+// A first run stopped part-way by an older version of the game.
+TEST_F(SaveFileTest, FirstRunCutShortIsCompletedOnTheNextStart) {
+  const struct {
+    const char* name;
+    const char* written;  // what the first run had written before it stopped
+    Rows profile;
+    Rows items;
+  } cases[] = {
+      {"only the settings row",
+       "INSERT INTO setting VALUES (5, 1, 'jpn', 0, 'cm_kg', 1);",
+       {{"Player", "0", "AR0001"}},
+       {{"IT1001", "1"}, {"IT2001", "1"}, {"IT3001", "1"}, {"IT4001", "1"}, {"IT5001", "1"}}},
+      {"profile, bonus and two items",
+       "INSERT INTO setting VALUES (5, 1, 'jpn', 0, 'cm_kg', 1);"
+       "INSERT INTO udb VALUES ('Player', 'jpn', 300, 0, 'AR0002', 4, 1, 0, 'left', 0);"
+       "INSERT INTO bonus VALUES (1, 'done', '2025-1-9');"
+       "INSERT INTO myitem VALUES ('IT1001', 'IC0001', 3, 1, '', ''), ('IT2001', 'IC0002', 1, 1, '', '');",
+       {{"Player", "300", "AR0002"}},
+       {{"IT1001", "3"}, {"IT2001", "1"}, {"IT3001", "1"}, {"IT4001", "1"}, {"IT5001", "1"}}},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    close();
+    std::filesystem::remove(savePath());
+    load(device);
+    close();
+    execute("DELETE FROM setting; DELETE FROM udb; DELETE FROM bonus; DELETE FROM myitem;"
+            "PRAGMA user_version = 0;");
+    execute(each.written);
+
+    ::testing::internal::CaptureStderr();
+    load(device);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("first run cut short is completed"), std::string::npos) << log;
+    EXPECT_EQ(query("SELECT nickname, gold, area_id FROM udb"), each.profile);
+    EXPECT_EQ(query("SELECT count(*) FROM bonus"), Rows{{"1"}});
+    EXPECT_EQ(query("SELECT item_id, num FROM myitem ORDER BY item_id"), each.items);
+    EXPECT_EQ(query("SELECT count(*) FROM setting"), Rows{{"1"}});
+  }
+}
+
+TEST_F(SaveFileTest, StartingItemUsedUpIsNotGivenAgain) {
+  load(device);
+  deleteMyItem("IT2001");
+  close();
+  load(device);
+  EXPECT_EQ(query("SELECT count(*) FROM myitem WHERE item_id = 'IT2001'"), Rows{{"0"}});
+}
+
+TEST_F(SaveFileTest, SaveHeldBusyAtStartIsWaitedForNotTakenForANewOne) {
+  load(device);
+  setGold(40);
+  close();
+  sqlite3* other = nullptr;
+  sqlite3_open(savePath().c_str(), &other);
+  sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  load(device);
+  release.join();
+  sqlite3_close(other);
+  EXPECT_EQ(query("SELECT count(*) FROM setting"), Rows{{"1"}});
+  EXPECT_EQ(query("SELECT count(*) FROM udb"), Rows{{"1"}});
+  EXPECT_EQ(query("SELECT count(*) FROM bonus"), Rows{{"1"}});
+  EXPECT_EQ(query("SELECT count(*) FROM myitem"), Rows{{"5"}});
+  EXPECT_EQ(getUdb()->gold, 40);
+  EXPECT_TRUE(damagedFiles().empty());
 }
 
 TEST_F(SaveFileTest, EveryStartSwitchesHintsOff) {
@@ -305,6 +422,18 @@ TEST_F(SaveFileTest, EquippingKeepsOneItemPerCategory) {
 
   updateMyItemDequip("IC0002");
   EXPECT_EQ(getMyItemActive().size(), 3u);
+}
+
+TEST_F(SaveFileTest, EquipThatFailsKeepsTheItemEquippedBefore) {
+  load(device);
+  addMyItem("IT5002", 1, 0);
+  query("CREATE TRIGGER refuse AFTER UPDATE OF is_equip ON myitem WHEN NEW.is_equip = 1 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  ::testing::internal::CaptureStderr();
+  updateMyItemEquip("IT5002", 1);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(query("SELECT item_id, is_equip FROM myitem WHERE category_id = 'IC0005' ORDER BY rowid"),
+            (Rows{{"IT5001", "1"}, {"IT5002", "0"}}));
 }
 
 TEST_F(SaveFileTest, TutorialProgressAndGifts) {

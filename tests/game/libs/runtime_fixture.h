@@ -10,6 +10,8 @@
 #include "engine/runtime/runtime.h"
 #include "game/libs/globals.h"
 #include "tests/game/libs/save_fixture.h"
+#include "tests/support/game_globals.h"
+#include "tests/support/scene_kit.h"
 
 namespace game {
 
@@ -31,7 +33,7 @@ class RuntimeTest : public SaveTest {
     App = runtime.get();
   }
   void TearDown() override {
-    App = nullptr;
+    kelpra_test::resetGameGlobals();
     runtime.reset();
     SaveTest::TearDown();
   }
@@ -42,10 +44,7 @@ class RuntimeTest : public SaveTest {
     return options;
   }
 
-  // Moves the clock on in frames, as the loop would.
-  void wait(double ms) {
-    for (double passed = 0; passed < ms; passed += 10) runtime->advance(10);
-  }
+  void wait(double ms) { kelpra_test::wait(*runtime, ms); }
 
   std::unique_ptr<engine::Runtime> runtime;
   engine::audio::FakeMixer* mixer = nullptr;

@@ -19,6 +19,7 @@ class SoundTest : public RuntimeTest {
     MusicChannel.clear();
     config::setting.music_vol = 5;
     config::setting.music_vol_c = 0.25;
+    followMusicEnds();
   }
   void TearDown() override {
     Sound.clear();
@@ -134,8 +135,8 @@ TEST_F(SoundTest, MusicAtVolumeZeroPlaysOnlyWhenForced) {
 
   stopMusic("home", {.time = 300});
   wait(400);
-  EXPECT_EQ(callsStartingWith("stop 1"), 1);
   EXPECT_EQ(callsStartingWith("release res/music/home.mp3"), 1);
+  EXPECT_FALSE(mixer->isPlaying(1));
   EXPECT_EQ(MusicChannel["home"].channel, 0);
 }
 
@@ -151,8 +152,8 @@ TEST_F(SoundTest, StopFadesOutAndReleasesOnceAfterTheFade) {
   wait(1900);
   EXPECT_EQ(callsStartingWith("release "), 0);  // 2000 ms fade plus 50 ms
   wait(100);
-  EXPECT_EQ(callsStartingWith("stop 1"), 1);
   EXPECT_EQ(callsStartingWith("release res/music/sea.mp3"), 1);
+  EXPECT_FALSE(mixer->isPlaying(1));
   EXPECT_EQ(MusicChannel["sea"].channel, 0);
 
   stopMusic("sea");  // silent now
@@ -167,6 +168,43 @@ TEST_F(SoundTest, MusicVolumeChangesOnlyAPlayingKey) {
   const int channel = MusicChannel["home"].channel;
   setMusicVolume("home", 0.75f);
   EXPECT_FLOAT_EQ(mixer->volume(channel), 0.75f);
+}
+
+// The fade has freed the channel before the release 50 ms later, and another
+// key's track has taken it: the release must leave that track playing.
+TEST_F(SoundTest, ReleaseAfterTheFadeLeavesTheNextTrackOnTheFreedChannel) {
+  playMusic("home");
+  stopMusic("home", {.time = 300});
+  wait(300);
+  mixer->finish(1);  // the fade-out has ended
+  wait(10);
+  playMusic("sea");
+  ASSERT_EQ(MusicChannel["sea"].channel, 1);
+  wait(100);
+  EXPECT_EQ(callsStartingWith("release res/music/home.mp3"), 1);
+  EXPECT_EQ(MusicChannel["home"].channel, 0);
+  EXPECT_TRUE(mixer->isPlaying(1));
+  EXPECT_EQ(MusicChannel["sea"].channel, 1);
+
+  stopMusic("sea", {.time = 300});
+  wait(400);
+  EXPECT_EQ(callsStartingWith("release res/music/sea.mp3"), 1);
+  EXPECT_EQ(MusicChannel["sea"].channel, 0);
+}
+
+TEST_F(SoundTest, TrackThatEndsByItselfNoLongerCountsAsPlaying) {
+  playMusic("success", {.loop = 0});
+  ASSERT_EQ(MusicChannel["success"].channel, 1);
+  mixer->finish(1);  // played once through
+  wait(10);
+  EXPECT_EQ(MusicChannel["success"].channel, 0);
+  EXPECT_EQ(callsStartingWith("release res/music/success.mp3"), 1);
+
+  playMusic("sea");  // takes the channel "success" had
+  stopMusic("success");
+  EXPECT_EQ(callsStartingWith("fadeOut "), 0);
+  playMusic("success", {.loop = 0});
+  EXPECT_EQ(MusicChannel["success"].channel, 2);
 }
 
 }  // namespace

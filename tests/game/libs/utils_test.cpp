@@ -133,10 +133,6 @@ class DisplayHelperTest : public RuntimeTest {
     config::setting.lang = "jpn";
   }
   void TearDown() override {
-    TimerArr.clear();
-    TranArr.clear();
-    exitGroup.reset();
-    DeviceType = {};
     config::setting = {};
     RuntimeTest::TearDown();
   }
@@ -287,9 +283,9 @@ TEST_F(DisplayHelperTest, ExitDialogFadesInOnceAndOutToHidden) {
   EXPECT_TRUE(dialog->isVisible);
   wait(60);
   EXPECT_EQ(dialog->alpha, 1);
-  engine::TweenHandle shown = TranArr["exitGroup"];
+  std::size_t running = runtime->tweens().size();
   showGameExit();  // fully shown: nothing more
-  EXPECT_EQ(TranArr["exitGroup"], shown);
+  EXPECT_EQ(runtime->tweens().size(), running);
 
   closeGameExit();
   wait(60);
@@ -299,6 +295,40 @@ TEST_F(DisplayHelperTest, ExitDialogFadesInOnceAndOutToHidden) {
   exitGroup.reset();
   showGameExit();  // no dialog built yet
   closeGameExit();
+}
+
+// Reopened during its close, or left by a scene in the middle of a fade, the
+// dialog still ends fully shown, and the back key can close and open it again.
+TEST_F(DisplayHelperTest, ExitDialogFadeIsNeitherUndoneByTheOtherNorStrandedByASceneChange) {
+  auto dialog = engine::newGroup(&runtime->overlay());
+  dialog->alpha = 0;
+  dialog->isVisible = false;
+  exitGroup = dialog;
+  auto expectShown = [&] {
+    EXPECT_TRUE(dialog->isVisible);
+    EXPECT_EQ(dialog->alpha, 1);
+  };
+
+  showGameExit();
+  wait(60);
+  closeGameExit();
+  wait(20);
+  showGameExit();  // while the close still fades
+  wait(100);
+  expectShown();
+
+  closeGameExit();
+  wait(100);
+  showGameExit();
+  wait(20);
+  transitionCancelArray();  // the scene leaves
+  wait(100);
+  expectShown();
+
+  closeGameExit();
+  wait(100);
+  EXPECT_FALSE(dialog->isVisible);
+  exitGroup.reset();
 }
 
 TEST_F(DisplayHelperTest, EndGameAsksTheLoopToStop) {

@@ -37,24 +37,7 @@ class ShareTest : public RuntimeTest {
     Sound["click"] = {sound::loadSound("sounds/ogg/click.ogg"), false};
     scene = engine::newGroup(&runtime->stage());
   }
-  void TearDown() override {
-    TranArr.clear();
-    Sound.clear();
-    RuntimeTest::TearDown();
-  }
-
-  void tap(float x, float y) {
-    runtime->touch().press(1, x, y);
-    runtime->touch().release(1, x, y);
-  }
-  static std::shared_ptr<engine::Node> byId(const engine::Group& group, const std::string& id) {
-    for (const auto& child : group.children()) {
-      if (child->id == id) return child;
-      if (child->isGroup())
-        if (auto found = byId(static_cast<const engine::Group&>(*child), id)) return found;
-    }
-    return nullptr;
-  }
+  void tap(float x, float y) { kelpra_test::tap(*runtime, x, y); }
   static std::vector<std::shared_ptr<engine::Text>> textsOf(const engine::Group& group) {
     std::vector<std::shared_ptr<engine::Text>> texts;
     for (const auto& child : group.children())
@@ -96,7 +79,7 @@ TEST_F(ShareTest, AHiddenBarStillOpensItsNoNetworkNotice) {
   share::showNoNetwork();
   share::showNoNetwork();
   EXPECT_TRUE(notice->isVisible);
-  auto dim = byId(*notice, "dummy");
+  auto dim = kelpra_test::findById(*notice, "dummy");
   EXPECT_EQ(dim->fill, (engine::Color{0, 0, 0, 0.7f}));
   std::vector<std::string> lines;
   for (const auto& text : textsOf(*notice))
@@ -109,9 +92,7 @@ TEST_F(ShareTest, EitherButtonOfTheNoticeClosesIt) {
   for (const char* id : {"btn_nonetwork_yes", "btn_nonetwork_close"}) {
     auto header = scene->insert(share::header());
     share::showNoNetwork();
-    auto button = byId(*share::noNetworkGroup.lock(), id);
-    engine::Bounds box = button->contentBounds();
-    tap((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
+    ASSERT_TRUE(kelpra_test::tapId(*runtime, id));
     EXPECT_FALSE(share::noNetworkGroup.lock()->isVisible) << id;
     EXPECT_NE(mixer->calls.back().find("click"), std::string::npos) << id;
     header->removeSelf();
@@ -131,7 +112,7 @@ TEST_F(ShareTest, TheNoticeCoversTheScenesOwnWindow) {
   tap(60, 1200);  // the dim around the notice's frame
   EXPECT_EQ(presses, 0);
 
-  auto close = byId(*share::noNetworkGroup.lock(), "btn_nonetwork_close");
+  auto close = kelpra_test::findById(*share::noNetworkGroup.lock(), "btn_nonetwork_close");
   tap(close->x, close->y);
   EXPECT_TRUE(window->isVisible);
   tap(360, 640);

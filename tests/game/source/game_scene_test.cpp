@@ -36,11 +36,6 @@ class GameSceneTest : public RuntimeTest {
       runtime->scenes().define("source." + page, [page] { return std::make_unique<Probe>(page); });
     }
   }
-  void TearDown() override {
-    TimerArr.clear();
-    TranArr.clear();
-    RuntimeTest::TearDown();
-  }
   void go(const std::string& name) {
     runtime->gotoScene(name, {.effect = engine::SceneEffect::CrossFade, .time = 200});
     runtime->advance(0);

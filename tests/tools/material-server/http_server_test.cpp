@@ -129,7 +129,7 @@ std::string rawRequest(int port, const std::string& line) {
   ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
   std::string reply;
   if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    std::string request = line + "\r\nHost: 127.0.0.1\r\n\r\n";
+    std::string request = line + "\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     ::send(socket, request.data(), request.size(), 0);
     char buffer[4096];
     for (ssize_t n; (n = ::recv(socket, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, n);
@@ -183,6 +183,30 @@ TEST_F(RunningServer, ClimbingAndEncodedPathsGet404) {
   EXPECT_EQ(rawRequest(port, "GET /dl/area/%2e%2e/%2e%2e/x HTTP/1.1"), "HTTP/1.1 404 Not Found");
   EXPECT_EQ(rawRequest(port, "GET /dl/area/AR0001/sky.jpg HTTP/1.1"), "HTTP/1.1 200 OK");
   EXPECT_EQ(rawRequest(port, "NONSENSE"), "HTTP/1.1 400 Bad Request");
+}
+
+TEST_F(RunningServer, ControlBytesInTheRequestAreRefused) {
+  int port = server.port();
+  const std::string nul = std::string("GET /dl/area/AR0001/sky.jpg") + '\0' + ".png HTTP/1.1";
+  EXPECT_EQ(rawRequest(port, nul), "HTTP/1.1 400 Bad Request");
+  EXPECT_EQ(rawRequest(port, "GET /dl/area/AR0001/sky.jpg%00.png HTTP/1.1"), "HTTP/1.1 400 Bad Request");
+  EXPECT_EQ(rawRequest(port, "GET /dl/area/AR0001/sky.jpg\x1b HTTP/1.1"), "HTTP/1.1 400 Bad Request");
+}
+
+TEST_F(RunningServer, IdleConnectionsHeldOpenDoNotStopOthers) {
+  std::vector<int> idle;
+  for (int i = 0; i < 60; ++i) {
+    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server.port()));
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::send(socket, "GET /dl/", 8, 0);  // and never the rest
+    idle.push_back(socket);
+  }
+  EXPECT_EQ(fetch(base + "/dl/area/AR0001/thumb.jpg").status, 200);
+  for (int socket : idle) ::close(socket);
 }
 
 TEST_F(RunningServer, LogsOneLinePerRequest) {

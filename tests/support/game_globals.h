@@ -1,0 +1,25 @@
+#pragma once
+
+// One reset of the globals every scene shares, for the end of a game test.
+
+#include "game/libs/globals.h"
+
+namespace kelpra_test {
+
+inline void resetGameGlobals() {
+  game::App = nullptr;
+  game::Page = "main";
+  game::Screen = {};
+  game::DeviceType = {};
+  game::Sound.clear();
+  game::MusicChannel.clear();
+  game::TimerArr.clear();
+  game::TranArr.clear();
+  game::Font = "";
+  game::FontNum = "Eras Demi ITC";
+  game::exitGroup.reset();
+  game::setTutorialID(0);
+  game::setTutorialOpen(false);
+}
+
+}  // namespace kelpra_test

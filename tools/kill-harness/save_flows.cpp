@@ -1,0 +1,59 @@
+#include "save_flows.h"
+
+#include <array>
+
+#include "game/libs/db.h"
+#include "game/libs/init.h"
+
+namespace kill_harness {
+namespace {
+
+long long count(sqlite3* save, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  long long result = -1;
+  if (sqlite3_prepare_v2(save, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+    result = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return result;
+}
+
+// Two rods take turns: each round equips one (dequip the category, equip it).
+constexpr std::array<const char*, 2> kRods = {"IT1001", "IT1002"};
+
+void driveEquip(int round) {
+  // addMyItem also sets the flag, so a rod already held is left as it is.
+  if (round == 0 && game::db::getMyItemCategory("IC0001").size() < kRods.size())
+    game::db::addMyItem(kRods[1], 1, 0);
+  game::db::updateMyItemEquip(kRods[round % 2], 1);
+}
+
+std::string checkEquip(sqlite3* save) {
+  long long broken = count(save,
+                           "SELECT count(*) FROM (SELECT category_id FROM myitem GROUP BY category_id "
+                           "HAVING sum(is_equip = 1) != 1)");
+  return broken == 0 ? "" : std::to_string(broken) + " categories without exactly one item equipped";
+}
+
+}  // namespace
+
+const std::vector<SaveFlow>& saveFlows() {
+  static const std::vector<SaveFlow> flows = {
+      {"equip", driveEquip, checkEquip},
+  };
+  return flows;
+}
+
+std::string checkFirstRun(sqlite3* save) {
+  long long settings = count(save, "SELECT count(*) FROM setting");
+  if (settings <= 0) return "";  // nothing written yet, or not even the tables
+  long long profiles = count(save, "SELECT count(*) FROM udb");
+  long long bonuses = count(save, "SELECT count(*) FROM bonus");
+  long long items = count(save, "SELECT count(*) FROM myitem");
+  if (settings == 1 && profiles == 1 && bonuses >= 1 &&
+      items >= static_cast<long long>(game::init::defaultItem.size()))
+    return "";
+  return "first run: " + std::to_string(settings) + " settings, " + std::to_string(profiles) + " profiles, " +
+         std::to_string(bonuses) + " bonus days, " + std::to_string(items) + " items";
+}
+
+}  // namespace kill_harness

@@ -113,9 +113,9 @@ void Config::onCreate(const nlohmann::json&) {
 
   const bool locked = !App->device().hasGyroscope();
   for (std::size_t i = 0; i < kSwitchPanels.size(); ++i) {
-    const auto& [spec, panelIndex] = kSwitchPanels[i];
-    switches_[i].spec = spec;
-    buildSwitch(*buildPanel(panelIndex, spec->caption), switches_[i], locked && panelIndex == kControlPanel);
+    const auto& [kind, panelIndex] = kSwitchPanels[i];
+    switches_[i].kind = kind;
+    buildSwitch(*buildPanel(panelIndex, kind->caption), switches_[i], locked && panelIndex == kControlPanel);
   }
   buildVolume(*buildPanel(kMusicPanel, 10));
   buildBackButton();
@@ -138,18 +138,18 @@ std::shared_ptr<engine::Group> Config::buildPanel(int index, int caption) {
 }
 
 void Config::buildSwitch(engine::Group& panel, SwitchControl& control, bool locked) {
-  const SettingSwitch& spec = *control.spec;
-  control.side = spec.atRight(config::setting) ? Side::Right : Side::Left;
+  const SettingSwitch& kind = *control.kind;
+  control.side = kind.atRight(config::setting) ? Side::Right : Side::Left;
   engine::newImage(kTrack.in(&panel), "images/config/cf_bg_switch.png");
-  if (&spec == &kVibrationSwitch) {
+  if (&kind == &kVibrationSwitch) {
     control.lit = engine::newImage(kTrack.in(&panel), "images/config/cf_bg_switch_on.png");
     control.lit->alpha = control.side == Side::Right ? 1 : 0;
   }
   engine::Placement knob = kKnob.in(&panel);
   knob.x = knobX(control.side);
   control.knob = engine::newImage(knob, "images/config/cf_bt_switch.png");
-  auto right = blackText(kRightLabel.in(&panel), configText(spec.rightLabel), 35, 0.8f);
-  blackText(kLeftLabel.in(&panel), configText(spec.leftLabel), 35, 0.8f);
+  auto right = blackText(kRightLabel.in(&panel), configText(kind.rightLabel), 35, 0.8f);
+  blackText(kLeftLabel.in(&panel), configText(kind.leftLabel), 35, 0.8f);
   if (locked) {
     // Without a gyroscope only touch control can be chosen.
     control.knob->fill = kLockedGrey;
@@ -158,7 +158,7 @@ void Config::buildSwitch(engine::Group& panel, SwitchControl& control, bool lock
     blackText(kLockedNotice.in(&panel), configText(140), 20)->alpha = 0.5f;
     return;
   }
-  control.knob->id = "switch_" + std::to_string(spec.caption);
+  control.knob->id = "switch_" + std::to_string(kind.caption);
   control.knob->onTouch = [this, &control](const engine::TouchEvent& event) {
     return onSwitchTouch(control, event);
   };
@@ -233,7 +233,7 @@ void Config::turnSwitch(SwitchControl& control, Side to) {
   control.gliding = true;
   if (control.lit)
     App->tweens().to(control.lit, {.time = kGlideMs, .alpha = to == Side::Right ? 1.0f : 0.0f});
-  TranArr["config_switch_" + std::to_string(control.spec->caption)] =
+  TranArr["config_switch_" + std::to_string(control.kind->caption)] =
       App->tweens().to(control.knob, {.time = kGlideMs,
                                       .easing = engine::Easing::InOutExpo,
                                       .x = knobX(to),
@@ -241,7 +241,7 @@ void Config::turnSwitch(SwitchControl& control, Side to) {
                                         control.gliding = false;
                                         control.side = to;
                                         sound::playSound("click");
-                                        control.spec->store(to);
+                                        control.kind->store(to);
                                         config::loadConfig();
                                       }});
 }

@@ -55,7 +55,7 @@ class Config : public GameScene {
 
  private:
   struct SwitchControl {
-    const SettingSwitch* spec = nullptr;
+    const SettingSwitch* kind = nullptr;
     std::shared_ptr<engine::Image> knob;
     std::shared_ptr<engine::Image> lit;  // the vibration switch's lit track
     Side side = Side::Left;

@@ -15,6 +15,8 @@
 #include "game/source/indicate.h"
 #include "game/source/library.h"
 #include "game/source/placeholder.h"
+#include "game/source/play/autoplay.h"
+#include "game/source/play/play.h"
 
 namespace game {
 
@@ -23,11 +25,12 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"opening", "home", "play", "area", "store", "createfish", "createfishall"}) {
+       {"opening", "home", "area", "store", "createfish", "createfishall"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
   scenes.define("source.indicate", [] { return std::make_unique<source::Indicate>(); });
+  scenes.define("source.play", [] { return std::make_unique<source::play::Play>(); });
   scenes.define("source.library", [] { return std::make_unique<source::Library>(); });
   scenes.define("source.config", [] { return std::make_unique<source::Config>(); });
 }
@@ -88,6 +91,7 @@ void startUp(engine::Runtime& runtime) {
   registerScenes(runtime.scenes());
   if (!runtime.gotoScene(firstScene())) runtime.gotoScene("source.opening");
   runtime.setKeyHandler(onKey);
+  runtime.setAutoplay(source::play::startAutoplay);
 }
 
 }  // namespace game

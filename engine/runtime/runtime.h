@@ -74,6 +74,12 @@ class Runtime {
   Touch& touch() { return touch_; }
   Sensors& sensors() { return sensors_; }
 
+  // The game's autoplay for the script command `autoplay N`: started with N,
+  // it returns a check that is true once it is done.
+  using Autoplay = std::function<std::function<bool()>(int count)>;
+  void setAutoplay(Autoplay autoplay) { autoplay_ = std::move(autoplay); }
+  const Autoplay& autoplay() const { return autoplay_; }
+
   // The back key goes to this handler; nothing else sees it.
   void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
   bool handleKey(const KeyEvent& event);
@@ -116,6 +122,7 @@ class Runtime {
   Touch touch_;
   Sensors sensors_;
   KeyHandler keyHandler_;
+  Autoplay autoplay_;
   std::vector<std::weak_ptr<Emitter>> emitters_;
   bool quit_ = false;
   int exitCode_ = 0;

@@ -68,6 +68,13 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       c.text = rest;
       return "";
     }
+    case Kind::Autoplay: {
+      float count;
+      if (!readNumber(in, count) || count < 1 || count != static_cast<int>(count))
+        return "autoplay needs a number of casts";
+      c.count = static_cast<int>(count);
+      break;
+    }
     case Kind::Shake:
     case Kind::Quit:
       break;
@@ -91,6 +98,7 @@ Script parseScript(std::istream& in) {
       {"network", Kind::Network},
       {"goto", Kind::Goto},
       {"screenshot", Kind::Screenshot},
+      {"autoplay", Kind::Autoplay},
       {"quit", Kind::Quit},
   };
   Script script;
@@ -126,7 +134,7 @@ Script parseScript(std::istream& in) {
 }
 
 bool ScriptRunner::finished() const {
-  return next_ >= script_.commands.size() && !tapRelease_ && runtime_.now() >= waitUntil_;
+  return next_ >= script_.commands.size() && !tapRelease_ && !autoplayDone_ && runtime_.now() >= waitUntil_;
 }
 
 bool ScriptRunner::runDue() {
@@ -134,6 +142,10 @@ bool ScriptRunner::runDue() {
     runtime_.touch().release(tapRelease_->finger, tapRelease_->x, tapRelease_->y);
     tapRelease_.reset();
     return true;
+  }
+  if (autoplayDone_) {
+    if (!autoplayDone_()) return true;
+    autoplayDone_ = nullptr;
   }
   while (next_ < script_.commands.size() && runtime_.now() >= waitUntil_ && !runtime_.quitRequested()) {
     const ScriptCommand& c = script_.commands[next_++];
@@ -188,6 +200,10 @@ bool ScriptRunner::run(const ScriptCommand& c) {
     case Kind::Screenshot:
       renderer_.drawFrame(runtime_.stage(), Runtime::kBackground);
       if (!renderer_.saveScreenshot(c.text)) return fail(c, "cannot write " + c.text);
+      break;
+    case Kind::Autoplay:
+      if (!runtime_.autoplay()) return fail(c, "autoplay is not offered by this game");
+      autoplayDone_ = runtime_.autoplay()(c.count);
       break;
     case Kind::Quit:
       runtime_.quit(0);

@@ -10,13 +10,15 @@
 //   screenshot /tmp/home.png
 //
 // `gyro RATE` holds a rate about the x axis until the next `gyro` (`gyro 0`
-// puts the phone still again). parseScript reads a script; ScriptRunner plays
-// it on a runtime, a few commands each frame, writing each one it carries out
-// to stderr ("script 7: tap 360 900").
+// puts the phone still again). `autoplay N` hands the next steps to the game's
+// autoplay action (Runtime::setAutoplay) until it reports done. parseScript
+// reads a script; ScriptRunner plays it on a runtime, a few commands each
+// frame, writing each one it carries out to stderr ("script 7: tap 360 900").
 
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,12 +28,13 @@
 namespace engine {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Network, Goto, Screenshot, Quit };
+  enum class Kind { Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Network, Goto, Screenshot, Autoplay, Quit };
   Kind kind{};
   int line = 0;
   float x = 0, y = 0;                                // tap, press, move, release; x is also the rate of gyro
   int finger = 1;                                    // tap, press, move, release: the touch id
   double ms = 0;                                     // wait
+  int count = 0;                                     // autoplay
   bool on = false;                                   // network
   std::string text{};                                // key name, scene name, screenshot path
   nlohmann::json record = nlohmann::json::object();  // goto
@@ -75,6 +78,7 @@ class ScriptRunner {
     float x, y;
   };
   std::optional<TapRelease> tapRelease_;
+  std::function<bool()> autoplayDone_;  // while autoplay runs
 };
 
 }  // namespace engine

@@ -90,6 +90,7 @@ const std::map<std::string, Setter>& setters() {
       {"testHitFish", flag(testHitFish)},
       {"testHitFishNum", number(testHitFishNum)},
       {"forceUseAudio", flag(forceUseAudio)},
+      {"lineStrength", number(lineStrength)},
   };
   return table;
 }
@@ -111,6 +112,7 @@ void reset() {
   testHitFish = false;
   testHitFishNum = 130;
   forceUseAudio = true;
+  lineStrength = 0;
 }
 
 std::vector<std::string> applyOverrides(const std::vector<std::pair<std::string, std::string>>& overrides) {

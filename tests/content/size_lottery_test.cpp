@@ -96,6 +96,18 @@ TEST_F(SizeLottery, NoCombinationOfEquippedItemsLeavesItEmpty) {
       << emptyCombinations.size() << " empty, the first: " << emptyCombinations[0];
 }
 
+TEST_F(SizeLottery, EveryMainItemSteersItAndNoAccessoryDoes) {
+  std::vector<std::string> faults;
+  for (const Row& item : data::Items) {
+    const std::string category = item.text("category_id");
+    const bool main = kCategoryWeight.count(category) > 0;
+    const bool flagged = !empty(sizeFlags(item));
+    if (main && !flagged) faults.push_back(item.text("id") + " carries no size flag");
+    if (category == "IC0006" && flagged) faults.push_back(item.text("id") + " is an accessory with a size flag");
+  }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults[0];
+}
+
 TEST_F(SizeLottery, StartingTackleFindsAFishInEveryAreaAndMonth) {
   std::vector<const Row*> starters;
   for (const game::init::StartingItem& starter : game::init::defaultItem) {

@@ -22,10 +22,11 @@ TEST(Script, ReadsEveryCommand) {
       "network off\n"
       "goto source.home {\"page\": \"#1\", \"n\": 2}\n"
       "screenshot /tmp/shots/home.png\n"
+      "autoplay 5\n"
       "quit\n");
   auto script = parseScript(in);
   ASSERT_EQ(script.errorLine, 0) << script.error;
-  ASSERT_EQ(script.commands.size(), 12u);
+  ASSERT_EQ(script.commands.size(), 13u);
   const auto& c = script.commands;
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_EQ(c[0].ms, 1500);
@@ -43,7 +44,9 @@ TEST(Script, ReadsEveryCommand) {
   EXPECT_EQ(c[9].record["page"], "#1");
   EXPECT_EQ(c[9].record["n"], 2);
   EXPECT_EQ(c[10].text, "/tmp/shots/home.png");
-  EXPECT_EQ(c[11].kind, Kind::Quit);
+  EXPECT_EQ(c[11].kind, Kind::Autoplay);
+  EXPECT_EQ(c[11].count, 5);
+  EXPECT_EQ(c[12].kind, Kind::Quit);
 }
 
 TEST(Script, ABadLineIsNamedByItsNumber) {
@@ -55,6 +58,7 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
       {"key home\n", 1},          {"network maybe\n", 1},   {"goto\n", 1},      {"goto a {broken\n", 1},
       {"goto a [1, 2]\n", 1},     {"screenshot\n", 1},      {"shake now\n", 1}, {"\n# fine\ntap 1 2 0\n", 3},
       {"press 1 2 two\n", 1},     {"release 1 2 3 4\n", 1},
+      {"autoplay\n", 1},         {"autoplay 0\n", 1},     {"autoplay 2.5\n", 1},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.text);

@@ -1,0 +1,198 @@
+#include "game/source/play/autoplay.h"
+
+#include <memory>
+
+#include "engine/runtime/runtime.h"
+#include "game/libs/globals.h"
+#include "game/libs/utils.h"
+#include "game/source/play/play.h"
+
+namespace game::source::play {
+
+namespace {
+
+constexpr int kFinger = 7;             // autoplay's own finger, apart from the script's
+constexpr double kGiveUpWaitMs = 60000;  // no bite in a minute: wind in and cast again
+constexpr int kTensionLimit = 80;      // per cent of the line's strength
+
+// The visible node with this touch id, searched from the top of the view.
+std::shared_ptr<engine::Node> findVisible(const engine::Group& group, const std::string& id) {
+  const auto& children = group.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const auto& node = *it;
+    if (!node->isVisible || node->alpha < 0.1f) continue;
+    if (node->id == id) return node;
+    if (node->isGroup()) {
+      if (auto found = findVisible(static_cast<const engine::Group&>(*node), id)) return found;
+    }
+  }
+  return nullptr;
+}
+
+class Autoplay {
+ public:
+  explicit Autoplay(int casts) : castsLeft_(casts) {}
+
+  bool frame();
+
+ private:
+  enum class Phase { Idle, Holding, Waiting, Fighting, WindingIn };
+  enum class Held { None, Throw, Reel, Rise };
+
+  void press(Held what, engine::Point at);
+  void lift();
+  bool tapIfShown(Play& play, const std::string& id);
+  void cast(Play& play);
+  void wait(Play& play);
+  void fight(Play& play);
+
+  int castsLeft_;
+  Phase phase_ = Phase::Idle;
+  Held held_ = Held::None;
+  engine::Point fingerAt_{};
+  double holdUntil_ = 0;
+  double waitingSince_ = 0;
+  bool tapPending_ = false;
+  float reelWiggle_ = 6;
+};
+
+void Autoplay::press(Held what, engine::Point at) {
+  lift();
+  App->touch().press(kFinger, at.x, at.y);
+  held_ = what;
+  fingerAt_ = at;
+}
+
+void Autoplay::lift() {
+  if (held_ == Held::None) return;
+  App->touch().release(kFinger, fingerAt_.x, fingerAt_.y);
+  held_ = Held::None;
+}
+
+bool Autoplay::tapIfShown(Play& play, const std::string& id) {
+  auto node = findVisible(play.view(), id);
+  if (!node) return false;
+  lift();
+  const engine::Bounds box = node->contentBounds();
+  const engine::Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
+  App->touch().press(kFinger, centre.x, centre.y);
+  App->touch().release(kFinger, centre.x, centre.y);
+  return true;
+}
+
+bool Autoplay::frame() {
+  Play* play = currentPlay();
+  if (play == nullptr || play->state().leaving) {
+    lift();
+    if (play == nullptr) utils::log("autoplay: the fishing scene is not on screen");
+    return true;
+  }
+  if (play->homeConfirmShowing()) {
+    lift();
+    return true;  // the trip's limit: the player can only go home now
+  }
+  // Like a player, the windows a cast brings up are closed and the reward taken.
+  if (tapIfShown(*play, "btn_success_next") || tapIfShown(*play, "btn_change_equip_close")) return false;
+  if (tapPending_) {
+    lift();
+    tapPending_ = false;
+  }
+  const auto& flags = play->state().playFlags;
+  switch (phase_) {
+    case Phase::Idle:
+      if (castsLeft_ == 0) return true;
+      cast(*play);
+      break;
+    case Phase::Holding:
+      if (play->usesGyro() && play->state().throwPhase == game::play::ThrowPhase::Ready && !flags.isThrow)
+        App->sensors().shake();
+      if (App->now() >= holdUntil_ && flags.isThrow) {
+        lift();
+        phase_ = Phase::Waiting;
+        waitingSince_ = App->now();
+      }
+      break;
+    case Phase::Waiting:
+      wait(*play);
+      break;
+    case Phase::Fighting:
+      fight(*play);
+      break;
+    case Phase::WindingIn:
+      if (play->throwButtonUp()) {
+        --castsLeft_;
+        phase_ = Phase::Idle;
+      }
+      break;
+  }
+  if (flags.isGameBreak && phase_ != Phase::WindingIn) {
+    lift();
+    App->sensors().setSteadyRate(0);
+    phase_ = Phase::WindingIn;
+  }
+  return false;
+}
+
+void Autoplay::cast(Play& play) {
+  if (!play.throwButtonUp()) return;
+  press(Held::Throw, play.throwButtonPoint());
+  holdUntil_ = App->now() + App->random().range(1200, 3000);
+  phase_ = Phase::Holding;
+}
+
+void Autoplay::wait(Play& play) {
+  const auto& state = play.state();
+  if (state.playFlags.isHit) {
+    phase_ = Phase::Fighting;
+    return;
+  }
+  if (state.playFlags.isChance && held_ != Held::Reel) {
+    if (play.usesGyro()) {
+      App->sensors().flick(App->now());
+    } else if (play.hookButtonUp()) {
+      press(Held::Throw, play.throwButtonPoint());  // the hook button stands where the throw button was
+      tapPending_ = true;
+    }
+    return;
+  }
+  if (App->now() - waitingSince_ > kGiveUpWaitMs && play.reelButtonUp()) fight(play);
+}
+
+void Autoplay::fight(Play& play) {
+  const FightMove move = play.state().playFlags.isHit ? fightMove(play.state()) : FightMove{.reel = true};
+  if (play.usesGyro()) App->sensors().setSteadyRate(move.rise ? engine::Sensors::kTiltRate : 0);
+  if (move.rise && !play.usesGyro()) {
+    if (held_ != Held::Rise) {
+      engine::Point lever = play.riseLeverPoint();
+      press(Held::Rise, lever);
+      App->touch().move(kFinger, lever.x, lever.y + 50);
+      fingerAt_.y += 50;
+    }
+    return;
+  }
+  if (!move.reel || !play.reelButtonUp()) {
+    lift();
+    return;
+  }
+  if (held_ != Held::Reel) press(Held::Reel, play.throwButtonPoint());
+  reelWiggle_ = -reelWiggle_;
+  App->touch().move(kFinger, fingerAt_.x + reelWiggle_, fingerAt_.y);
+}
+
+}  // namespace
+
+FightMove fightMove(const game::play::PlayState& state) {
+  FightMove move;
+  const bool clearOfLimit = state.line_str_per < kTensionLimit;
+  move.reel = state.line_margin > 0 || (state.fish_power < 60 && clearOfLimit);
+  // Raising the rod stores slack for free reeling once it comes down again.
+  move.rise = !move.reel && state.riseStock < game::play::kRiseStockMax && state.fish_power < 85 && clearOfLimit;
+  return move;
+}
+
+std::function<bool()> startAutoplay(int casts) {
+  auto autoplay = std::make_shared<Autoplay>(casts);
+  return [autoplay] { return autoplay->frame(); };
+}
+
+}  // namespace game::source::play

@@ -1,0 +1,215 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
+#include "engine/input/sensors.h"
+#include "engine/input/touch.h"
+#include "engine/motion/timer.h"
+#include "engine/motion/tween.h"
+#include "engine/widget/scroll_view.h"
+#include "game/source/game_scene.h"
+#include "game/source/play/fight.h"
+#include "game/source/play/state.h"
+
+// "source.play": one fishing trip. The cast's cycle and the scene's life are in
+// cycle.cpp, the rod controls in controls.cpp, the bite and the fight on screen
+// in fishing.cpp, the tackle box in tacklebox.cpp, the pictures in view.cpp.
+//
+//   view
+//   ├── backdrop: sea, fish shadow
+//   ├── status bar (distance read-out), equipment column, line
+//   ├── rod view: rod group (rod, tip, reel line, reel body, handles, lever)
+//   ├── tension panel, controller (rise lever, guide)
+//   ├── throw button, reel buttons, hook button
+//   ├── tackle box, dim layer, go-home window
+//   └── header, tutorial overlay
+namespace game::source::play {
+
+using game::play::Centimetres;
+using game::play::Ending;
+using game::play::PlayState;
+
+class Play : public GameScene {
+ public:
+  static constexpr double kStartDelayMs = 2000;
+
+  Play() : GameScene("play") {}
+  void destroy() override;
+
+  PlayState& state() { return state_; }
+  const PlayState& state() const { return state_; }
+
+  // The cycle of one cast.
+  void castLine();
+  void releaseThrow();
+  void resetCast();
+  void endFight(bool landed);
+  void startFight();
+  void reelStep();
+  void reelAnimStep();
+  void powerTick();
+  void changeDirection();
+  void loadEquipment();
+
+  // The go-home window; forced, it has no close button.
+  void showHomeConfirm(bool forced);
+  void hideHomeConfirm();
+  void goHomeYes();
+  bool homeConfirmShowing() const;
+
+  // The hint window; without a text it shows its current one.
+  void showHint(std::optional<double> text = std::nullopt);
+  void hideHint();
+  double lastHint() const { return hintText_; }
+  void showChangeEquip();
+
+  // The tackle box.
+  void openTackleBox();
+  void closeTackleBox();
+  void buildTackleList(const std::string& category);
+  // Tap on an item of the list: the first tap looks, the second equips.
+  void tapItem(const std::string& itemId);
+  const std::string& tackleMessage() const { return tackleMessage_; }
+
+  // Where the controls are, for a finger (the script's or autoplay's).
+  engine::Point throwButtonPoint() const;
+  engine::Point riseLeverPoint() const;
+  engine::Point tensionPanelPoint() const;
+  bool reelButtonUp() const;
+  bool hookButtonUp() const;
+  bool throwButtonUp() const;
+  bool usesGyro() const { return gyro_; }
+  bool tutorialDone() const;
+
+  // Touch handlers.
+  bool onThrowButton(const engine::TouchEvent& event);
+  bool onReelButton(const engine::TouchEvent& event);
+  bool onHookButton(const engine::TouchEvent& event);
+  bool onRiseLever(const engine::TouchEvent& event);
+  bool onTensionPanel(const engine::TouchEvent& event);
+  void onShake();
+  void onGyro(const engine::GyroSample& sample);
+
+ private:
+  void onCreate(const nlohmann::json& params) override;
+  void onDidShow(const nlohmann::json& params) override;
+  void onWillHide() override;
+  void removeSensors();
+
+  // Timers and tweens under their keys in TimerArr / TranArr. A key started
+  // again cancels what it held; a callback does nothing once the player
+  // chose to go home.
+  void runTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
+                  int iterations = 1);
+  void cancelTimer(const std::string& key);
+  void tween(const std::string& key, const std::shared_ptr<engine::Node>& node, engine::TweenOptions options);
+  void cancelTween(const std::string& key);
+  // While the tutorial runs, a taught control acts only at its step.
+  bool gate(int step) const;
+  bool gate(int stepA, int stepB) const;
+  void markTutorial(int step);
+  void vibrate();
+  game::play::FightRules rules() const;
+
+  // cycle.cpp
+  void landLine();
+  void lineInWater();
+  void windIn();
+  void backToIdle();
+  // The endings' records and the success screen: at the end of a cast, and
+  // once a landed fish's line is wound in.
+  void runEnding(Ending ending);
+  void landedWoundIn();
+  void logCast(Ending ending) const;
+  void popInThrowButton();
+
+  // fishing.cpp
+  void biteCheck();
+  void nibble();
+  void drawMiracle();
+  void bringUpHookButton();
+  void hideHookButton();
+  void applyTick(const game::play::TickResult& tick);
+  void showWear(const game::play::WearResult& wear);
+  void setDistance(Centimetres distance, bool animate = false);
+  void updateGauge(const std::string& key);
+  void raiseTensionPanel();
+  void lowerTensionPanel();
+
+  // controls.cpp
+  void pressThrow();
+  void reelPress();
+  void reelRelease();
+  void placeByAlign(bool animate);
+  void rodToRest(double time, std::function<void()> then = nullptr);
+  void rodTween(engine::TweenOptions options);
+  void shrinkReelButtons();
+
+  // view.cpp
+  void buildBackdrop();
+  void buildStatusBar();
+  void buildRod();
+  void buildControls();
+  void buildTensionPanel();
+  void buildHomeWindow();
+  void buildTackleBox();
+  void showItemTexts(const std::string& itemId);
+  void centreItem(const std::string& itemId, double time);
+  void drawEquipmentColumn();
+  void drawRodAndReel();
+  void redrawLine();
+  void drawReelLine();
+
+  PlayState state_;
+  bool gyro_ = false;
+  double hintText_ = 90;
+  bool homeYesDone_ = false;
+  engine::SensorListener shakeListener_{}, gyroListener_{};
+  int reelFinger_ = -1;  // the touch the reel, lever or panel follows; -1 none
+  float riseStartY_ = 0;
+  bool noFishLogged_ = false;
+
+  // Reel animation.
+  int handle1_ = 1, handle2_ = 13;
+  bool handlesForward_ = true;
+  int reelSwing_ = 20;
+
+  std::shared_ptr<engine::Group> backdrop_, statusBar_, equipColumn_, lineLayer_, rodView_, rodGroup_;
+  std::shared_ptr<engine::Group> tensionPanel_, controller_, tackleBox_, homeWindow_;
+  std::shared_ptr<engine::Image> fishShadow_, rodMain_, rodTip_, reelBody_, handle1Image_, handle2Image_, reelLever_;
+  std::shared_ptr<engine::Line> reelLine_, fishingLine_;
+  std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_, riseGuide_;
+  std::shared_ptr<engine::Text> distanceText_;
+  std::shared_ptr<engine::Image> lineBar_, powerBar_, marker_, marginBar_, meterNeedle_, fishIconRed_;
+  std::shared_ptr<engine::Image> marginIcon_;
+  std::shared_ptr<engine::Group> marginGauge_, fishIconGroup_;
+  std::shared_ptr<engine::Text> panelNumber_;
+  std::shared_ptr<engine::Rect> dim_;
+  std::shared_ptr<engine::Image> homeClose_;
+  std::shared_ptr<engine::Text> homeBody_;
+  std::shared_ptr<engine::Text> tackleTitle_, tackleText_, itemTitle_, itemDesc1_, itemDesc2_, itemInfo_;
+  std::shared_ptr<engine::Group> classIcons_;
+  std::vector<std::pair<std::string, std::shared_ptr<engine::Image>>> tabs_;
+  std::vector<std::string> stripItems_;
+  std::shared_ptr<engine::ScrollView> tackleStrip_;
+  std::weak_ptr<engine::Image> miracle_;
+  std::string selectedItem_;
+  std::string tackleMessage_;
+  int marginLevel_ = 1;
+  double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
+  std::shared_ptr<engine::Image> actionHit_;
+};
+
+// The fishing scene on screen, or nullptr.
+Play* currentPlay();
+
+}  // namespace game::source::play

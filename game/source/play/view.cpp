@@ -1,0 +1,236 @@
+// The fishing scene's pictures: the plain backdrop, the status bar, the rod
+// and reel, the controls, the tension panel and the go-home window.
+#include <algorithm>
+
+#include "engine/runtime/runtime.h"
+#include "game/libs/config.h"
+#include "game/libs/data.h"
+#include "game/libs/globals.h"
+#include "game/libs/share.h"
+#include "game/libs/utils.h"
+#include "game/source/play/play.h"
+
+namespace game::source::play {
+
+namespace {
+
+float cx() { return static_cast<float>(Screen.CENTER_X); }
+float cy() { return static_cast<float>(Screen.CENTER_Y); }
+float left() { return static_cast<float>(Screen.LEFT); }
+float right() { return static_cast<float>(Screen.RIGHT); }
+float top() { return static_cast<float>(Screen.TOP); }
+float bottom() { return static_cast<float>(Screen.BOTTOM); }
+
+constexpr engine::Color kLineColour{1, 1, 1, 0.2f};
+
+std::shared_ptr<engine::Image> place(engine::Group& group, const std::string& file, float w, float h, float x,
+                                     float y) {
+  auto image = engine::newImage({.width = w, .height = h, .parent = &group}, file);
+  image->x = x;
+  image->y = y;
+  return image;
+}
+
+std::shared_ptr<engine::Text> label(engine::Group& group, const std::string& text, float size, float x, float y,
+                                    float anchorX = 0.5f) {
+  auto t = engine::newText({.parent = &group}, {.text = text, .font = FontNum, .size = size});
+  t->x = x;
+  t->y = y;
+  t->anchorX = anchorX;
+  return t;
+}
+
+}  // namespace
+
+void Play::buildBackdrop() {
+  backdrop_ = engine::newGroup(&view());
+  auto sky = engine::newRect({.x = cx(), .y = cy() - 320, .width = static_cast<float>(Screen.WIDTH), .height = 640, .parent = backdrop_.get()});
+  sky->setFillColor(150, 200, 235);
+  auto sea = engine::newRect({.x = cx(), .y = cy() + 320, .width = static_cast<float>(Screen.WIDTH), .height = 640, .parent = backdrop_.get()});
+  sea->setFillColor(20, 80, 140);
+  fishShadow_ = place(*backdrop_, "images/play/fish_shadow.png", 300, 130, cx(), cy() + 250);
+  fishShadow_->alpha = 0.5f;
+  fishShadow_->isVisible = false;
+}
+
+void Play::buildStatusBar() {
+  statusBar_ = engine::newGroup(&view());
+  auto bar = place(*statusBar_, "images/play/status_bg2.png", 1080, 147, right(), top() + 242);
+  bar->anchorX = 1;
+  bar->alpha = 0.5f;
+  label(*statusBar_, "Line Distance", 22, right() - 230, top() + 215, 0);
+  distanceText_ = label(*statusBar_, "0", 60, right() - 75, top() + 255, 1);
+  const std::string unit = config::setting.unitname == "cm_kg" ? "m" : "yd";
+  label(*statusBar_, unit, 28, right() - 60, top() + 265, 0);
+}
+
+void Play::buildRod() {
+  fishingLine_ = engine::newLine({.parent = lineLayer_.get()}, {{cx(), cy()}, {cx(), cy()}});
+  fishingLine_->strokeColor = kLineColour;
+  fishingLine_->strokeWidth = 1;
+  fishingLine_->isVisible = false;
+  rodView_ = engine::newGroup(&view());
+  rodGroup_ = engine::newGroup(rodView_.get());
+}
+
+void Play::drawRodAndReel() {
+  rodGroup_->removeAll();
+  const auto& gear = state_.equipment;
+  const float rest = static_cast<float>(gear.rodRestHeight);
+  rodView_->x = cx();
+  rodView_->y = cy() + rest;
+  // Inside the rod group, y 0 is the rest height; the pictures stand where
+  // they would with the rod's own height of 650 below the centre.
+  auto at = [rest](float belowCentre) { return belowCentre - rest; };
+  reelLine_ = engine::newLine({.parent = rodGroup_.get()}, {});
+  reelLine_->strokeColor = kLineColour;
+  reelLine_->strokeWidth = 1;
+  reelSwing_ = 20;
+  state_.playFlags.isReelLineRight = false;
+  rodMain_ = place(*rodGroup_, "images/rod/" + gear.rodId + "_main.png", 0, 0, 0, at(500));
+  const float mainTop = rodMain_->y - rodMain_->height / 2;
+  rodTip_ = place(*rodGroup_, "images/rod/" + gear.rodId + "_tip.png", 0, 0, 0, 0);
+  rodTip_->anchorY = 1;
+  rodTip_->y = mainTop + rodTip_->height;
+  reelBody_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_body.png", 240, 140, 0, at(550));
+  const float handleX = 55 + static_cast<float>(gear.reelOffset);
+  handle1_ = 1, handle2_ = 13, handlesForward_ = true;
+  handle1Image_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_handle.png", 29, 22, handleX, at(550 - 55));
+  handle2Image_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_handle.png", 29, 22, handleX, at(550 + 55));
+  handle1Image_->anchorX = handle2Image_->anchorX = 0;
+  reelLever_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_lever.png", 6, 128, handleX, at(550));
+  drawReelLine();
+}
+
+void Play::drawReelLine() {
+  const float rest = static_cast<float>(state_.equipment.rodRestHeight);
+  const float swing = static_cast<float>(reelSwing_);
+  auto line = engine::newLine({.parent = rodGroup_.get()}, {{swing, 505 - rest}, {swing / 4, 350 - rest}, {0, -rest}});
+  line->strokeColor = kLineColour;
+  line->strokeWidth = 1;
+  rodGroup_->insert(0, line);
+  if (reelLine_) reelLine_->removeSelf();
+  reelLine_ = line;
+}
+
+void Play::redrawLine() {
+  const engine::Point tip = rodTip_->localToContent({0, -rodTip_->height + 10});
+  const float distance = static_cast<float>(game::play::metres(state_.lineDistance));
+  const engine::Point end = state_.playFlags.isHit ? engine::Point{fishShadow_->x, fishShadow_->y}
+                                                   : engine::Point{cx(), cy() + 150 + 250 - distance * 12.5f};
+  auto line = engine::newLine({.parent = lineLayer_.get()}, {tip, end});
+  line->strokeColor = kLineColour;
+  line->strokeWidth = 1;
+  fishingLine_->removeSelf();
+  fishingLine_ = line;
+}
+
+void Play::drawEquipmentColumn() {
+  equipColumn_->removeAll();
+  float y = top() + 280;
+  for (const db::MyItem& held : state_.equipment.equipped) {
+    auto picture = place(*equipColumn_, "images/item/" + held.item_id + ".png", 70, 70, left() + 45, y);
+    picture->xScale = picture->yScale = 0.9f;
+    picture->alpha = 0.8f;
+    const data::Row* item = data::getItem(held.item_id);
+    if (held.num > 1 && item && item->number("is_nodel").value_or(0) == 0)
+      label(*equipColumn_, "x" + std::to_string(held.num), 20, left() + 70, y + 20, 1);
+    y += 70;
+  }
+}
+
+void Play::buildControls() {
+  controller_ = engine::newGroup(&view());
+  controller_->y = bottom() - 270;
+  riseGuide_ = place(*controller_, "images/play/nav_guide.png", 100, 300, 0, 90);
+  riseLever_ = place(*controller_, "images/play/btn_rise.png", 160, 160, 0, 0);
+  riseLever_->id = "btn_rise";
+  riseLever_->alpha = riseGuide_->alpha = 0;
+  riseLever_->onTouch = [this](const engine::TouchEvent& e) { return onRiseLever(e); };
+
+  const float x = cx(), y = bottom() - 450;
+  throwButton_ = place(view(), gyro_ ? "images/play/btn_throw.png" : "images/play/btn_throw_nosensor.png", 426, 426, x, y);
+  throwButton_->id = "btn_throw";
+  throwButton_->isVisible = false;
+  throwButton_->onTouch = [this](const engine::TouchEvent& e) { return onThrowButton(e); };
+  reelButton_ = place(view(), "images/play/btn_reel.png", 426, 426, x, y);
+  reelAutoButton_ = place(view(), "images/play/btn_reel_auto.png", 426, 426, x, y);
+  for (auto* button : {&reelButton_, &reelAutoButton_}) {
+    (*button)->id = "btn_reel";
+    (*button)->isVisible = false;
+    (*button)->onTouch = [this](const engine::TouchEvent& e) { return onReelButton(e); };
+  }
+  hookButton_ = place(view(), "images/play/btn_hook.png", 426, 426, x, y);
+  hookButton_->id = "btn_hook";
+  hookButton_->alpha = 0;
+  hookButton_->onTouch = [this](const engine::TouchEvent& e) { return onHookButton(e); };
+  actionHit_ = place(view(), "images/play/action_hit.png", 465, 203, cx(), cy());
+  actionHit_->isVisible = false;
+}
+
+void Play::buildTensionPanel() {
+  tensionPanel_ = engine::newGroup(&view());
+  tensionPanel_->y = bottom() + 730;
+  auto background = place(*tensionPanel_, "images/play/tention_bg.png", 300, 696, 0, 0);
+  background->anchorY = 1;
+  background->id = "tention";
+  background->onTouch = [this](const engine::TouchEvent& e) { return onTensionPanel(e); };
+  auto meter = place(*tensionPanel_, "images/play/meter_bg.png", 100, 100, 0, -656);
+  meterNeedle_ = place(*tensionPanel_, "images/play/meter_needle.png", 10, 50, meter->x, meter->y);
+  meterNeedle_->anchorY = 0.9f;
+  meterNeedle_->rotation = -95;
+  constexpr float kBarBase = -164;
+  lineBar_ = place(*tensionPanel_, "images/play/tention_line.png", 38, 457, 0, kBarBase);
+  powerBar_ = place(*tensionPanel_, "images/play/tention_power.png", 29, 457, 0, kBarBase);
+  for (auto* bar : {&lineBar_, &powerBar_}) {
+    (*bar)->anchorY = 1;
+    (*bar)->yScale = 0.01f;
+    (*bar)->alpha = 0;
+  }
+  marker_ = place(*tensionPanel_, "images/play/tention_distance.png", 100, 34, 0, kBarBase - 457);
+  marker_->alpha = 0;
+  panelNumber_ = label(*tensionPanel_, "Margin", 22, -100, marker_->y);
+  marginGauge_ = engine::newGroup(tensionPanel_.get());
+  auto frame = engine::newRoundedRect({.x = 0, .y = 0, .width = 77, .height = 14, .parent = marginGauge_.get()}, 4);
+  frame->fill = {0, 0, 0, 0.4f};
+  frame->strokeColor = {1, 1, 1, 0.5f};
+  frame->strokeWidth = 1;
+  marginBar_ = place(*marginGauge_, "images/play/tention_margin.png", 77, 7, -38.5f, 0);
+  marginBar_->anchorX = 0;
+  marginBar_->xScale = 0.01f;
+  marginIcon_ = place(*marginGauge_, "images/play/ic_margin1.png", 50, 50, 0, -35);
+  marginLevel_ = 1;
+  fishIconGroup_ = engine::newGroup(tensionPanel_.get());
+  fishIconGroup_->y = -520;
+  fishIconGroup_->xScale = fishIconGroup_->yScale = 0.4f;
+  place(*fishIconGroup_, "images/play/fish_damage.png", 133, 64, 0, 0);
+  fishIconRed_ = place(*fishIconGroup_, "images/play/fish_damage_red.png", 133, 64, 0, 0);
+  fishIconRed_->alpha = 0;
+}
+
+void Play::buildHomeWindow() {
+  dim_ = share::newDim(view());
+  homeWindow_ = engine::newGroup(&view());
+  homeWindow_->x = cx();
+  homeWindow_->y = cy() - 100;
+  homeWindow_->insert(utils::createWindow(700, 260));
+  auto title = engine::newText({.parent = homeWindow_.get()}, {.text = utils::getLang("play", 240), .font = Font, .size = 36});
+  title->y = -90;
+  title->fill = {1, 0.38f, 0.38f, 1};
+  homeBody_ = engine::newText({.parent = homeWindow_.get()}, {.text = utils::getLang("play", 250), .font = Font, .size = 28,
+                                                  .wrapWidth = 620, .align = engine::TextAlign::Center});
+  homeBody_->y = -20;
+  auto yes = place(*homeWindow_, "images/btn/btn_yes.png", 270, 89, 0, 70);
+  yes->id = "btn_home_yes";
+  yes->onTouch = share::buttonListener([this](engine::Node&) { goHomeYes(); }, {.sound = ""});
+  homeClose_ = place(*homeWindow_, "images/btn/btn_close_small.png", 80, 80, 320, -100);
+  homeClose_->id = "btn_home_close";
+  homeClose_->onTouch = share::buttonListener([this](engine::Node&) {
+    hideHomeConfirm();
+    showHint();
+  });
+  homeWindow_->isVisible = false;
+  homeWindow_->alpha = 0;
+}
+
+}  // namespace game::source::play

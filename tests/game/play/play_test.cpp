@@ -1,0 +1,425 @@
+#include "game/source/play/play.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/renderer.h"
+
+#include "game/libs/config.h"
+#include "game/libs/data.h"
+#include "game/libs/db.h"
+#include "game/libs/dev.h"
+#include "game/libs/init.h"
+#include "game/libs/user.h"
+#include "game/libs/utils.h"
+#include "game/source/play/autoplay.h"
+#include "game/source/play/bite.h"
+#include "tests/game/libs/runtime_fixture.h"
+
+namespace game::source::play {
+namespace {
+
+namespace gp = game::play;
+
+// Keeps what the fishing scene asked of the loading screen, and lets the
+// scene before it go, as the loading screen does.
+struct LoadingStandIn : engine::Scene {
+  static inline nlohmann::json given;
+  std::string previous;
+  void create(const nlohmann::json& params) override {
+    given = params;
+    previous = App->scenes().current();
+  }
+  void didShow(const nlohmann::json&) override {
+    if (!previous.empty()) App->removeScene(previous);
+  }
+};
+
+// The fishing scene over the shipped master data, in touch mode, with the
+// tutorial done and the starting tackle (a manual reel of 5 cm a step).
+class PlayTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    data::load(std::filesystem::path(KELPRA_SOURCE_DIR) / "data");
+    db::load(device);
+    db::setTutorial(1);
+    config::loadConfig();
+    user::loadUdb();
+    Screen = {};
+    runtime->scenes().define("source.play", [] { return std::make_unique<Play>(); });
+    runtime->scenes().define("source.indicate", [] { return std::make_unique<LoadingStandIn>(); });
+    LoadingStandIn::given = nullptr;
+  }
+  void TearDown() override {
+    setTutorialID(0);
+    TimerArr.clear();
+    TranArr.clear();
+    RuntimeTest::TearDown();
+  }
+
+  Play& enter() {
+    if (runtime->scenes().current() == "source.play") {
+      runtime->gotoScene("source.indicate");
+      wait(20);
+    }
+    runtime->gotoScene("source.play");
+    runtime->advance(0);
+    wait(Play::kStartDelayMs + 600);
+    return *currentPlay();
+  }
+  void press(engine::Point at, int finger = 1) { runtime->touch().press(finger, at.x, at.y); }
+  void release(engine::Point at, int finger = 1) { runtime->touch().release(finger, at.x, at.y); }
+  void move(engine::Point at, int finger = 1) { runtime->touch().move(finger, at.x, at.y); }
+
+  // Holds the throw button until `heldMs` after the cast fired, then lets go.
+  void castFor(Play& play, double heldMs) {
+    press(play.throwButtonPoint());
+    wait(1000 + heldMs);
+    release(play.throwButtonPoint());
+    wait(700);
+  }
+  void hookFish(Play& play, const char* id = "FS0001") {
+    play.state().playFlags.isChance = true;
+    play.state().hookedFish = gp::hookedFishFrom(*data::getFish(id));
+    play.startFight();
+  }
+  int baitCount() {
+    for (const db::MyItem& item : db::getMyItemActive())
+      if (item.category_id == "IC0002") return item.num;
+    return -1;
+  }
+};
+
+TEST_F(PlayTest, CastLengthGrowsWithTheHoldUpTo20Metres) {
+  const std::pair<double, gp::Centimetres> cases[] = {{30, 550}, {100, 550 + 25}, {1000, 550 + 15 * 25}, {6000, 2000}};
+  for (const auto& [held, length] : cases) {
+    Play& play = enter();
+    castFor(play, held);
+    EXPECT_EQ(play.state().castDistance, length) << held;
+    EXPECT_TRUE(play.state().playFlags.isFishing);
+    EXPECT_TRUE(play.reelButtonUp());
+  }
+}
+
+TEST_F(PlayTest, AReleaseWithinASecondCancelsTheCastAndUsesNothing) {
+  Play& play = enter();
+  const int bait = baitCount();
+  press(play.throwButtonPoint());
+  wait(500);
+  release(play.throwButtonPoint());
+  wait(1500);
+  EXPECT_FALSE(play.state().playFlags.isThrow);
+  EXPECT_EQ(play.state().lineDistance, 0);
+  EXPECT_EQ(play.state().throwPhase, gp::ThrowPhase::Sleep);
+  EXPECT_TRUE(play.throwButtonUp());
+  EXPECT_EQ(play.lastHint(), 90);
+  EXPECT_EQ(baitCount(), bait);
+}
+
+TEST_F(PlayTest, AReleaseRightAfterTheCastFiresLandsTheLineInsteadOfCancelling) {
+  Play& play = enter();
+  press(play.throwButtonPoint());
+  wait(1010);  // the cast has fired; the rod's snap forward still runs
+  ASSERT_TRUE(play.state().playFlags.isThrow);
+  release(play.throwButtonPoint());
+  wait(700);
+  EXPECT_TRUE(play.state().playFlags.isFishing);
+  EXPECT_FALSE(play.throwButtonUp());
+  EXPECT_EQ(play.state().castDistance, 550);
+  EXPECT_TRUE(TimerArr.count("playFishing"));
+}
+
+TEST_F(PlayTest, ATimerStartedAgainUnderItsKeyReplacesTheRunningOne) {
+  Play& play = enter();
+  press(play.throwButtonPoint());
+  wait(1010);
+  play.castLine();  // the cast's timers started a second time
+  wait(66 * 4);
+  EXPECT_EQ(play.state().lineDistance, 550 + 4 * 25);
+  release(play.throwButtonPoint());
+}
+
+TEST_F(PlayTest, GyroscopeModeCastsOnlyOnAShakeWhileTheButtonIsHeld) {
+  fake->gyroscope = true;
+  db::setSettingGyro(1);
+  config::loadConfig();
+  Play& play = enter();
+  ASSERT_TRUE(play.usesGyro());
+  press(play.throwButtonPoint());
+  wait(3000);
+  EXPECT_FALSE(play.state().playFlags.isThrow);
+  runtime->sensors().shake();
+  wait(700);
+  EXPECT_TRUE(play.state().playFlags.isThrow);
+  release(play.throwButtonPoint());
+  wait(700);
+  EXPECT_EQ(play.state().castDistance, play.state().lineDistance);
+  EXPECT_GT(play.state().castDistance, 550);
+}
+
+TEST_F(PlayTest, AShakeDuringTheRodsReturnDoesNotCast) {
+  fake->gyroscope = true;
+  db::setSettingGyro(1);
+  config::loadConfig();
+  Play& play = enter();
+  press(play.throwButtonPoint());
+  wait(100);  // still swinging back
+  runtime->sensors().shake();
+  runtime->advance(10);
+  EXPECT_FALSE(play.state().playFlags.isThrow);
+  wait(500);
+  release(play.throwButtonPoint());
+  press(play.throwButtonPoint());  // finger back on during the return
+  wait(100);
+  runtime->sensors().shake();
+  wait(600);
+  EXPECT_FALSE(play.state().playFlags.isThrow);
+  EXPECT_EQ(play.state().throwPhase, gp::ThrowPhase::Sleep);
+}
+
+TEST_F(PlayTest, TheManualReelTurnsOnlyWithTheFingerMovingAndTheAutomaticOneEvery50Ms) {
+  Play& play = enter();
+  castFor(play, 1000);
+  const gp::Centimetres out = play.state().lineDistance;
+  const engine::Point reel = play.throwButtonPoint();
+  press(reel);
+  wait(1000);
+  EXPECT_EQ(play.state().lineDistance, out);
+  for (int i = 0; i < 4; ++i) move({reel.x + (i % 2 ? 5.0f : -5.0f), reel.y});
+  EXPECT_EQ(play.state().lineDistance, out - 4 * 5);
+  release(reel);
+
+  db::addMyItem("IT4002", 1, 0);
+  db::updateMyItemEquip("IT4002", 1);
+  Play& automatic = enter();
+  ASSERT_TRUE(automatic.state().equipment.reelAuto);
+  castFor(automatic, 1000);
+  const gp::Centimetres before = automatic.state().lineDistance;
+  const gp::Centimetres step = automatic.state().equipment.reelSpeed;
+  press(reel);
+  press(reel, 2);  // a second finger on the same button changes nothing
+  wait(500);
+  release(reel, 2);
+  EXPECT_EQ(automatic.state().lineDistance, before - 10 * step);
+  release(reel);
+  wait(500);
+  EXPECT_EQ(automatic.state().lineDistance, before - 10 * step);
+}
+
+TEST_F(PlayTest, AnEmptyLineIsWoundInAndTheThrowButtonComesBackWithNothingUsed) {
+  Play& play = enter();
+  const int bait = baitCount();
+  castFor(play, 400);
+  play.state().lineDistance = 155;
+  play.reelStep();
+  ASSERT_TRUE(play.state().playFlags.isGameBreak);
+  EXPECT_EQ(play.state().lineDistance, 150);
+  wait(66 * 3 + 5);
+  EXPECT_EQ(play.state().lineDistance, 150 - 3 * 20);
+  wait(66 * 5 + 600);
+  EXPECT_TRUE(play.throwButtonUp());
+  EXPECT_FALSE(play.state().playFlags.isThrow);
+  EXPECT_EQ(play.lastHint(), 90);
+  EXPECT_EQ(baitCount(), bait);
+}
+
+TEST_F(PlayTest, TheEndOfACastRunsOnceAndNothingActsOnTheCastAfterIt) {
+  Play& play = enter();
+  castFor(play, 400);
+  hookFish(play);
+  play.state().line_vitality = 0;
+  play.endFight(false);
+  const gp::Centimetres after = play.state().lineDistance;
+  play.endFight(false);
+  play.reelStep();
+  play.powerTick();
+  EXPECT_EQ(play.state().lineDistance, after);
+  EXPECT_TRUE(TimerArr.count("minusDistance"));
+  EXPECT_FALSE(TimerArr.count("changePowerFish"));
+  wait(3000);
+  EXPECT_TRUE(play.throwButtonUp());
+  EXPECT_EQ(play.state().riseStock, 0);
+  EXPECT_FALSE(play.state().playFlags.isChance);
+}
+
+TEST_F(PlayTest, ChanceEndsWithTheCast) {
+  Play& play = enter();
+  castFor(play, 400);
+  play.state().playFlags.isChance = true;
+  play.state().hookedFish = gp::hookedFishFrom(*data::getFish("FS0001"));
+  play.state().lineDistance = 150;
+  play.endFight(false);
+  EXPECT_FALSE(play.state().playFlags.isChance);
+  EXPECT_FALSE(TimerArr.count("chancePlay"));
+  play.startFight();
+  EXPECT_FALSE(play.state().playFlags.isHit);
+}
+
+TEST_F(PlayTest, ThePanelSideIsSavedAndKeptOnTheNextEntry) {
+  Play& play = enter();
+  const engine::Point panel = play.tensionPanelPoint();
+  press(panel);
+  move({100, panel.y});
+  release({100, panel.y});
+  wait(300);
+  EXPECT_EQ(db::getUdb()->tention_align, "right");
+  Play& again = enter();
+  EXPECT_LT(again.tensionPanelPoint().x, Screen.CENTER_X);
+  EXPECT_GT(again.riseLeverPoint().x, Screen.CENTER_X);
+}
+
+TEST_F(PlayTest, TheTackleBoxRefusesChangesWhileTheLineIsOutAndEquipsOnTheSecondTap) {
+  db::addMyItem("IT1002", 1, 0);
+  Play& play = enter();
+  play.openTackleBox();
+  castFor(play, 400);
+  play.tapItem("IT1002");
+  play.tapItem("IT1002");
+  EXPECT_EQ(play.tackleMessage(), utils::getLang("play", 10));
+  EXPECT_EQ(play.state().equipment.rodId, "IT1001");
+
+  play.state().lineDistance = 150;
+  play.reelStep();
+  wait(2000);
+  ASSERT_FALSE(play.state().playFlags.isFishing);
+  play.buildTackleList("IC0001");
+  play.tapItem("IT1002");
+  EXPECT_EQ(play.state().equipment.rodId, "IT1001");
+  play.tapItem("IT1002");
+  EXPECT_EQ(play.state().equipment.rodId, "IT1002");
+  int rods = 0;
+  for (const db::MyItem& item : db::getMyItemCategory("IC0001")) rods += item.is_equip;
+  EXPECT_EQ(rods, 1);
+}
+
+TEST_F(PlayTest, TheTripsLimitForcesTheGoHomeWindowAtTheReset) {
+  Play& play = enter();
+  play.state().catchCount = init::defaultFishPerDay;
+  play.resetCast();
+  wait(200);
+  EXPECT_TRUE(play.homeConfirmShowing());
+}
+
+TEST_F(PlayTest, GoingHomeEmptiesTodaysCatchesAndOpensTheLoadingScreenOnce) {
+  db::addTodayFish("FS0001", 1, 200, 150, "xs", "m", 30, "c");
+  Play& play = enter();
+  play.showHomeConfirm(false);
+  play.goHomeYes();
+  play.goHomeYes();
+  EXPECT_TRUE(db::getTodayFishList().empty());
+  runtime->advance(10);
+  ASSERT_TRUE(LoadingStandIn::given.is_object());
+  EXPECT_EQ(LoadingStandIn::given["page"], "source.home");
+  EXPECT_EQ(LoadingStandIn::given["text"], nlohmann::json::array({utils::getLang("play", 390)}));
+  EXPECT_EQ(LoadingStandIn::given["showtime"], 3000);
+  EXPECT_EQ(LoadingStandIn::given["stopMusicName"], "battle");
+}
+
+TEST_F(PlayTest, AHookedFishIsLandedAtOneAndAHalfMetres) {
+  Play& play = enter();
+  castFor(play, 400);
+  hookFish(play);
+  ASSERT_TRUE(play.state().playFlags.isHit);
+  play.state().line_margin = 1000;
+  while (!play.state().playFlags.isGameBreak) play.reelStep();
+  EXPECT_EQ(play.state().lineDistance, gp::kLandedAt);
+  EXPECT_EQ(play.state().catchCount, 1);
+}
+
+TEST_F(PlayTest, AFlickSetsTheHookOnlyDuringAChanceAndATiltRaisesTheRod) {
+  fake->gyroscope = true;
+  db::setSettingGyro(1);
+  config::loadConfig();
+  Play& play = enter();
+  castFor(play, 400);
+  runtime->sensors().flick(runtime->now());
+  wait(200);
+  EXPECT_FALSE(play.state().playFlags.isHit);
+  play.state().playFlags.isChance = true;
+  play.state().hookedFish = gp::hookedFishFrom(*data::getFish("FS0001"));
+  runtime->sensors().flick(runtime->now());
+  wait(200);
+  EXPECT_TRUE(play.state().playFlags.isHit);
+  runtime->sensors().setSteadyRate(engine::Sensors::kTiltRate);
+  wait(50);
+  EXPECT_TRUE(play.state().playFlags.isRise);
+  runtime->sensors().setSteadyRate(0);
+  wait(50);
+  EXPECT_FALSE(play.state().playFlags.isRise);
+}
+
+// Runs autoplay a frame at a time, as the script does; false if it never ends.
+bool autoplay(engine::Runtime& runtime, int casts) {
+  std::function<bool()> done = startAutoplay(casts);
+  for (int frame = 0; frame < 60 * 60 * 30; ++frame) {
+    runtime.advance(engine::Runtime::kFrameMs);
+    if (done()) return true;
+  }
+  return false;
+}
+
+TEST_F(PlayTest, AutoplayPlaysItsCastsAndStopsAtTheTripsLimit) {
+  dev::forceFishID = {{"AR0001", {"FS0001"}}};
+  Play& play = enter();
+  ASSERT_TRUE(autoplay(*runtime, 2));
+  EXPECT_EQ(play.state().catchCount, 2);
+  EXPECT_TRUE(play.throwButtonUp());
+
+  play.state().catchCount = init::defaultFishPerDay - 1;
+  ASSERT_TRUE(autoplay(*runtime, 5));
+  EXPECT_EQ(play.state().catchCount, init::defaultFishPerDay);
+  EXPECT_TRUE(play.homeConfirmShowing());
+}
+
+TEST_F(PlayTest, TheTripKeepsTheDateItBeganOnWhileTheFishBiteByTheNewMonth) {
+  for (int step = 0; step < 7; ++step) db::forwardWeek();  // the last step of April's fourth week
+  user::loadUdb();
+  ASSERT_EQ(user::profile.month, 4);
+  Play& play = enter();
+  EXPECT_EQ(play.state().tripMonth, 4);
+  EXPECT_EQ(play.state().tripWeek, 4);
+  EXPECT_EQ(user::profile.month, 5);
+}
+
+TEST_F(PlayTest, TutorialGatesHoldBackAPressButNeverARelease) {
+  db::setTutorial(0);
+  user::loadUdb();
+  setTutorialID(90);
+  Play& play = enter();
+  press(play.throwButtonPoint());
+  wait(1200);
+  EXPECT_FALSE(play.state().playFlags.isTouchBtnThrow);
+  EXPECT_FALSE(play.state().playFlags.isThrow);
+  release(play.throwButtonPoint());
+
+  setTutorialID(123);
+  press(play.throwButtonPoint());
+  wait(300);
+  EXPECT_TRUE(play.state().playFlags.isTouchBtnThrow);
+  setTutorialID(133);  // the step moved on while the finger is down
+  release(play.throwButtonPoint());
+  EXPECT_FALSE(play.state().playFlags.isTouchBtnThrow);
+}
+
+// The tackle box with the rod tab and two rods, drawn to <build>/screenshots/ for a look by eye.
+TEST_F(PlayTest, ScreenshotOfTheTackleBox) {
+  engine::setResourceFolder(std::filesystem::path(KELPRA_BINARY_DIR) / "resources");
+  db::addMyItem("IT1002", 1, 0);
+  Play& play = enter();
+  play.openTackleBox();
+  wait(400);
+  play.tapItem("IT1002");
+  wait(200);
+  EXPECT_EQ(play.tackleMessage(), "");
+  auto renderer = engine::Renderer::software(720, 1280);
+  const std::filesystem::path folder = std::filesystem::path(KELPRA_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(folder);
+  renderer->drawFrame(runtime->stage(), engine::Color{1, 1, 1, 1});
+  ASSERT_TRUE(renderer->saveScreenshot(folder / "play-tackle-box.png"));
+  engine::setResourceFolder("res");
+}
+
+}  // namespace
+}  // namespace game::source::play

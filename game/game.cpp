@@ -12,8 +12,10 @@
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
 #include "game/source/config.h"
+#include "game/source/home.h"
 #include "game/source/indicate.h"
 #include "game/source/library.h"
+#include "game/source/opening.h"
 #include "game/source/placeholder.h"
 #include "game/source/play/autoplay.h"
 #include "game/source/play/play.h"
@@ -25,12 +27,14 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"opening", "home", "area", "store", "createfish", "createfishall"}) {
+       {"area", "store", "createfish", "createfishall"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
   scenes.define("source.indicate", [] { return std::make_unique<source::Indicate>(); });
   scenes.define("source.play", [] { return std::make_unique<source::play::Play>(); });
+  scenes.define("source.opening", [] { return std::make_unique<source::Opening>(); });
+  scenes.define("source.home", [] { return std::make_unique<source::Home>(); });
   scenes.define("source.library", [] { return std::make_unique<source::Library>(); });
   scenes.define("source.config", [] { return std::make_unique<source::Config>(); });
 }

@@ -204,16 +204,22 @@ std::shared_ptr<engine::Rect> newDim(engine::Group& parent, float opacity) {
   return dim;
 }
 
-void showDim(const std::shared_ptr<engine::Node>& dim, const std::string& key) {
+void showDim(const std::shared_ptr<engine::Node>& dim, const std::string& key, float alpha) {
   dim->alpha = 0;
   dim->isVisible = true;
-  TranArr[key] = App->tweens().to(dim, {.time = 50, .alpha = 1.0f});
+  dim->isHitTestable = true;
+  utils::transitionCancel(TranArr[key]);
+  TranArr[key] = App->tweens().to(dim, {.time = 50, .alpha = alpha});
 }
 
 void hideDim(const std::shared_ptr<engine::Node>& dim, const std::string& key) {
   std::weak_ptr<engine::Node> hiding = dim;
+  utils::transitionCancel(TranArr[key]);
   TranArr[key] = App->tweens().to(dim, {.time = 50, .alpha = 0.0f, .onComplete = [hiding] {
-                                          if (auto node = hiding.lock()) node->isVisible = false;
+                                          if (auto node = hiding.lock()) {
+                                            node->isVisible = false;
+                                            node->isHitTestable = false;
+                                          }
                                         }});
 }
 
@@ -240,35 +246,30 @@ void popOut(const std::shared_ptr<engine::Node>& window, const std::string& key)
 }
 
 engine::TouchListener buttonListener(std::function<void(engine::Node& button)> action, ButtonFeel feel) {
+  if (!feel.look)
+    feel.look = [](const std::shared_ptr<engine::Node>& button, bool pressed) {
+      utils::buttonActive(button, pressed);
+    };
   return [action = std::move(action), feel = std::move(feel)](const engine::TouchEvent& event) {
     if (!event.target) return false;
     std::shared_ptr<engine::Node> button = event.target->shared_from_this();
     engine::Touch& touch = App->touch();
     const bool held = touch.focus(event.id) == event.target;
-    auto look = [&](bool pressed) {
-      std::optional<engine::Color> resting;
-      if (feel.restingTint) resting = feel.restingTint();
-      if (feel.blue) {
-        utils::buttonActiveBlue(button, pressed, resting);
-      } else {
-        utils::buttonActive(button, pressed, resting);
-      }
-    };
     switch (event.phase) {
       case engine::TouchPhase::Began:
         touch.setFocus(button, event.id);
-        look(true);
+        feel.look(button, true);
         break;
       case engine::TouchPhase::Moved:
         if (held && !inBounds(event)) {
-          look(false);
+          feel.look(button, false);
           touch.setFocus(nullptr, event.id);
         }
         break;
       case engine::TouchPhase::Ended:
         if (held) {
-          sound::playSound(feel.sound);
-          look(false);
+          if (!feel.sound.empty()) sound::playSound(feel.sound);
+          feel.look(button, false);
           touch.setFocus(nullptr, event.id);
           action(*button);
         }
@@ -277,7 +278,7 @@ engine::TouchListener buttonListener(std::function<void(engine::Node& button)> a
         // The system, a scroll view or a scene change took the touch away: the
         // player never lifted the finger on the button, so nothing is paid,
         // bought or opened.
-        look(false);
+        feel.look(button, false);
         if (held) touch.setFocus(nullptr, event.id);
         break;
     }

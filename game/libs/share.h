@@ -47,10 +47,11 @@ void closeNoNetwork();
 // --- windows and buttons ---
 
 // A black layer over the whole screen with the id "dummy" that swallows every
-// touch, so nothing under an open window reacts. Built hidden.
+// touch, so nothing under an open window reacts: from the moment it is shown,
+// at alpha 0 too, until its fade out ends. Built hidden.
 std::shared_ptr<engine::Rect> newDim(engine::Group& parent, float opacity = 0.5f);
-// Fades the dim layer in or out in 50 ms; the tween is TranArr[key].
-void showDim(const std::shared_ptr<engine::Node>& dim, const std::string& key);
+// Fades the dim layer in (to `alpha`) or out in 50 ms; the tween is TranArr[key].
+void showDim(const std::shared_ptr<engine::Node>& dim, const std::string& key, float alpha = 1);
 void hideDim(const std::shared_ptr<engine::Node>& dim, const std::string& key);
 
 // A window springs open from 0.8 x 0.1 to full size in 150 ms, and shrinks
@@ -59,11 +60,9 @@ void popIn(const std::shared_ptr<engine::Node>& window, const std::string& key);
 void popOut(const std::shared_ptr<engine::Node>& window, const std::string& key);
 
 struct ButtonFeel {
-  std::string sound = "click";  // played on release
-  bool blue = false;            // the pressed tint is blue instead of orange
-  // The tint the button returns to when let go (white when none): a
-  // selected tab stays light blue.
-  std::function<engine::Color()> restingTint{};
+  std::string sound = "click";  // played on release; empty: none
+  // The pressed look and its release; empty: utils::buttonActive.
+  std::function<void(const std::shared_ptr<engine::Node>& button, bool pressed)> look{};
 };
 
 // The touch listener of a button: pressed it turns orange and grows, sliding

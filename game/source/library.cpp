@@ -197,10 +197,12 @@ void Library::buildTabs() {
     const std::string code(c.code);
     at.id = "tab_" + code;
     auto tab = engine::newImage(at.in(&view()), std::string(c.tab));
-    tab->onTouch = share::buttonListener([this, code](engine::Node&) { buildLibraryList(code); },
-                                         {.blue = true, .restingTint = [this, code] {
-                                            return code == currentClass_ ? kLightBlue : kWhite;
-                                          }});
+    // Let go, a tab returns to light blue when it is the chosen one.
+    tab->onTouch = share::buttonListener(
+        [this, code](engine::Node&) { buildLibraryList(code); },
+        {.look = [this, code](const std::shared_ptr<engine::Node>& button, bool pressed) {
+           utils::buttonActiveBlue(button, pressed, code == currentClass_ ? kLightBlue : kWhite);
+         }});
     tabs_.emplace_back(code, tab);
     at.x += pitch;
   }

@@ -125,6 +125,22 @@ TEST_F(LibraryTest, AnEmptyClassShowsOnlyItsTextAndARebuildReplacesIt) {
   EXPECT_EQ(byId("tab_xl")->fill, engine::Color{});
 }
 
+TEST_F(LibraryTest, APressedTabIsBlueAndSlidOffReturnsToItsOwnTint) {
+  open("source.library");
+  const engine::Color lightBlue = engine::Color::rgb(164, 196, 255);
+  for (const auto& [id, resting] : {std::pair{"tab_s", engine::Color{}}, std::pair{"tab_xs", lightBlue}}) {
+    SCOPED_TRACE(id);
+    engine::Bounds box = byId(id)->contentBounds();
+    const float x = (box.xMin + box.xMax) / 2, y = (box.yMin + box.yMax) / 2;
+    runtime->touch().press(1, x, y);
+    EXPECT_EQ(byId(id)->fill, engine::Color::rgb(64, 164, 255));
+    runtime->touch().move(1, x, y + 300);
+    runtime->touch().release(1, x, y + 300);
+    EXPECT_EQ(byId(id)->fill, resting);
+  }
+  EXPECT_EQ(scene().currentClass(), "xs");
+}
+
 TEST_F(LibraryTest, DetailShowsTheRecordsFigures) {
   db::addLibrary("FS0003", 10000, "AR0002", 6, 3, 1250, 1500, "xs", "l", 60, 1000, "c");
   open("source.library");

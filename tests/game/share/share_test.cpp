@@ -251,23 +251,6 @@ TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
   }
 }
 
-TEST_F(ShareTest, ABlueButtonReturnsToItsRestingTint) {
-  const engine::Color lightBlue = engine::Color::rgb(164, 196, 255);
-  auto tab = engine::newRect({.x = 360, .y = 900, .width = 160, .height = 120, .parent = scene.get()});
-  bool chosen = false;
-  tab->onTouch = share::buttonListener([&](engine::Node&) { chosen = true; },
-                                       {.blue = true, .restingTint = [&] { return chosen ? lightBlue : kWhite; }});
-  runtime->touch().press(1, 360, 900);
-  EXPECT_EQ(tab->fill, engine::Color::rgb(64, 164, 255));
-  runtime->touch().move(1, 360, 1100);  // off it: not chosen, so white
-  EXPECT_EQ(tab->fill, kWhite);
-  runtime->touch().release(1, 360, 1100);
-
-  chosen = true;
-  tap(360, 900);
-  EXPECT_EQ(tab->fill, lightBlue);
-}
-
 TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {
   auto dim = share::newDim(*scene);
   EXPECT_EQ(dim->id, "dummy");
@@ -291,6 +274,28 @@ TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {
   EXPECT_FALSE(window->isVisible);
   EXPECT_FALSE(dim->isVisible);
   EXPECT_FLOAT_EQ(window->yScale, 0.1f);
+}
+
+TEST_F(ShareTest, ADimLayerSwallowsTouchesFromItsFirstFrameUntilItsFadeOutEnds) {
+  std::vector<std::string> acted;
+  auto button = engine::newRect(
+      {.x = 360, .y = 640, .width = 200, .height = 80, .id = "btn_under", .parent = scene.get()});
+  button->onTouch = share::buttonListener([&](engine::Node& b) { acted.push_back(b.id); });
+  auto dim = share::newDim(*scene);
+
+  share::showDim(dim, "dim", 0.2f);  // still at alpha 0
+  tap(360, 640);
+  wait(100);
+  EXPECT_FLOAT_EQ(dim->alpha, 0.2f);
+  tap(360, 640);
+  share::hideDim(dim, "dim");
+  wait(20);
+  tap(360, 640);
+  EXPECT_TRUE(acted.empty());
+
+  wait(100);
+  tap(360, 640);
+  EXPECT_EQ(acted.size(), 1u);
 }
 
 // A home-like screen with the panel, a scene window of two answers and the

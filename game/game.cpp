@@ -11,6 +11,7 @@
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/source/area.h"
 #include "game/source/indicate.h"
 #include "game/source/placeholder.h"
 #include "game/source/play/autoplay.h"
@@ -23,10 +24,11 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"opening", "home", "area", "store", "library", "config", "createfish", "createfishall"}) {
+       {"opening", "home", "store", "library", "config", "createfish", "createfishall"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
+  scenes.define("source.area", [] { return std::make_unique<source::Area>(); });
   scenes.define("source.indicate", [] { return std::make_unique<source::Indicate>(); });
   scenes.define("source.play", [] { return std::make_unique<source::play::Play>(); });
 }

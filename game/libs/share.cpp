@@ -105,6 +105,13 @@ void setCounter(utils::ShadowLabel& counter, float fromRight, std::int64_t total
   if (change) showChange(*change, fromRight);
 }
 
+// The released button's way back to scale 1 with an easing of its own, in
+// place of the standard one.
+void settle(const std::shared_ptr<engine::Node>& button, engine::Easing easing) {
+  utils::transitionCancel(TranArr["btn_anm"]);
+  TranArr["btn_anm"] = App->tweens().to(button, {.time = 500, .easing = easing, .xScale = 1.0f, .yScale = 1.0f});
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Group> header(std::optional<std::string> title, bool hidden) {
@@ -258,8 +265,9 @@ engine::TouchListener buttonListener(std::function<void(engine::Node& button)> a
         break;
       case engine::TouchPhase::Ended:
         if (held) {
-          sound::playSound(feel.sound);
+          if (!feel.sound.empty()) sound::playSound(feel.sound);
           utils::buttonActive(button, false);
+          if (feel.releaseEasing != engine::Easing::OutBack) settle(button, feel.releaseEasing);
           touch.setFocus(nullptr, event.id);
           action(*button);
         }

@@ -9,6 +9,7 @@
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/motion/easing.h"
 #include "game/libs/utils.h"
 
 // The top of every screen: the header bar with its no-network window, the
@@ -59,7 +60,8 @@ void popIn(const std::shared_ptr<engine::Node>& window, const std::string& key);
 void popOut(const std::shared_ptr<engine::Node>& window, const std::string& key);
 
 struct ButtonFeel {
-  std::string sound = "click";  // played on release
+  std::string sound = "click";  // played on release; empty plays nothing
+  engine::Easing releaseEasing = engine::Easing::OutBack;  // of the way back to scale 1
 };
 
 // The touch listener of a button: pressed it turns orange and grows, sliding

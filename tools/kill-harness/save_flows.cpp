@@ -4,6 +4,7 @@
 
 #include "game/libs/db.h"
 #include "game/libs/init.h"
+#include "game/source/area.h"
 
 namespace kill_harness {
 namespace {
@@ -34,11 +35,39 @@ std::string checkEquip(sqlite3* save) {
   return broken == 0 ? "" : std::to_string(broken) + " categories without exactly one item equipped";
 }
 
+// Flights back and forth between two areas at 1 gold each. A flight pays,
+// moves and steps the calendar together, so the gold's parity follows the
+// calendar's and the area tells which way the last flight went. The first
+// run (gold 0, AR0001, an even step) already holds both.
+constexpr const char* kStepsSql = "((month * 4 + week) * 2 + weekstep)";
+constexpr std::int64_t kFlightGold = 1'000'000;
+
+void driveFlight(int) {
+  std::optional<game::db::Udb> player = game::db::getUdb();
+  if (!player) return;
+  if (player->gold < 1) {
+    const int steps = (player->month * 4 + player->week) * 2 + player->weekstep;
+    game::db::setGold(kFlightGold + steps % 2);
+    return;
+  }
+  const char* destination = player->area_id == "AR0002" ? "AR0001" : "AR0002";
+  game::area::payFlight({destination, {1, 0}}, game::area::Currency::Gold, *player);
+}
+
+std::string checkFlight(sqlite3* save) {
+  const std::string steps = kStepsSql;
+  long long broken = count(save, ("SELECT count(*) FROM udb WHERE (gold + " + steps + ") % 2 != 0 OR (area_id = 'AR0002') != (" +
+                                  steps + " % 2 = 1)")
+                                     .c_str());
+  return broken <= 0 ? "" : "a flight half-written: gold, area and calendar disagree";
+}
+
 }  // namespace
 
 const std::vector<SaveFlow>& saveFlows() {
   static const std::vector<SaveFlow> flows = {
       {"equip", driveEquip, checkEquip},
+      {"flight", driveFlight, checkFlight},
   };
   return flows;
 }

@@ -305,6 +305,18 @@ TEST_F(AreaTest, OfflineThePayButtonsShowTheNoNetworkNoticeAndChargeNothing) {
   EXPECT_EQ(LoadingStandIn::opened, 0);
 }
 
+TEST_F(AreaTest, AFlightThatCannotBePaidWritesNothing) {
+  const db::Udb before = *db::getUdb();
+  EXPECT_FALSE(area::payFlight({"", {0, 0}}, Currency::Gold, before));
+  EXPECT_FALSE(area::payFlight({"AR0002", {5001, 3}}, Currency::Gold, before));
+  EXPECT_FALSE(area::payFlight({"AR0002", {300, std::nullopt}}, Currency::Diamond, before));
+  const db::Udb after = *db::getUdb();
+  EXPECT_EQ(after.gold, before.gold);
+  EXPECT_EQ(after.diamond, before.diamond);
+  EXPECT_EQ(after.area_id, "AR0001");
+  EXPECT_EQ(steps(after), steps(before));
+}
+
 // The ticket's close lies outside the pay window: tapped while the ticket
 // folds away, it must neither clear nor change the route being paid for.
 TEST_F(AreaTest, TheTicketsCloseTappedAfterFlyLeavesThePaidRouteAlone) {

@@ -251,6 +251,24 @@ TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
   }
 }
 
+// A button may play no sound of its own and settle back without overshoot.
+TEST_F(ShareTest, AButtonsFeelChoosesItsSoundAndItsWayBack) {
+  auto button = engine::newRect({.x = 360, .y = 900, .width = 270, .height = 89, .parent = scene.get()});
+  int presses = 0;
+  button->onTouch = share::buttonListener([&](engine::Node&) { ++presses; },
+                                          {.sound = "", .releaseEasing = engine::Easing::OutQuad});
+  runtime->touch().press(1, 360, 900);
+  wait(150);
+  const std::size_t calls = mixer->calls.size();
+  runtime->touch().release(1, 360, 900);
+  wait(250);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(mixer->calls.size(), calls);
+  EXPECT_GT(button->xScale, 1);  // half-way back; the standard back-out would have passed below 1
+  wait(300);
+  EXPECT_FLOAT_EQ(button->xScale, 1);
+}
+
 TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {
   auto dim = share::newDim(*scene);
   EXPECT_EQ(dim->id, "dummy");

@@ -109,7 +109,8 @@ void setCounter(utils::ShadowLabel& counter, float fromRight, std::int64_t total
 // place of the standard one.
 void settle(const std::shared_ptr<engine::Node>& button, engine::Easing easing) {
   utils::transitionCancel(TranArr["btn_anm"]);
-  TranArr["btn_anm"] = App->tweens().to(button, {.time = 500, .easing = easing, .xScale = 1.0f, .yScale = 1.0f});
+  TranArr["btn_anm"] =
+      App->tweens().to(button, {.time = 500, .easing = easing, .xScale = 1.0f, .yScale = 1.0f});
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ void popIn(const std::shared_ptr<engine::Node>& window, const std::string& key);
 void popOut(const std::shared_ptr<engine::Node>& window, const std::string& key);
 
 struct ButtonFeel {
-  std::string sound = "click";  // played on release; empty plays nothing
+  std::string sound = "click";                             // played on release; empty plays nothing
   engine::Easing releaseEasing = engine::Easing::OutBack;  // of the way back to scale 1
 };
 

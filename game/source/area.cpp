@@ -209,12 +209,9 @@ void priceBlock(engine::Group& ticket, const std::string& heading, const area::P
 }
 
 nlohmann::json loadingParams() {
-  return {{"page", "source.home"},
-          {"text", nlohmann::json::array({utils::getLang("area", 10)})},
-          {"showtime", 3000},
-          {"effecttime", 3000},
-          {"stopMusicName", "area"},
-          {"load_data", true},
+  return {{"page", "source.home"},   {"text", nlohmann::json::array({utils::getLang("area", 10)})},
+          {"showtime", 3000},        {"effecttime", 3000},
+          {"stopMusicName", "area"}, {"load_data", true},
           {"remove_fish", false}};
 }
 
@@ -245,8 +242,11 @@ void Area::onCreate(const nlohmann::json& params) {
 }
 
 void Area::onDidShow(const nlohmann::json&) {
-  if (currentCard_) TimerArr["area_glow"] = startTimer(600, [this](const engine::TimerEvent&) { glowCurrentCard(); }, 0);
-  TimerArr["area_drift"] = startTimer(1500, [this](const engine::TimerEvent&) { driftCards(); }, 0);
+  if (currentCard_)
+    TimerArr["area_glow"] = startTimer(
+        600, [this](const engine::TimerEvent&) { glowCurrentCard(); }, 0);
+  TimerArr["area_drift"] = startTimer(
+      1500, [this](const engine::TimerEvent&) { driftCards(); }, 0);
 }
 
 void Area::buildMap() {
@@ -343,8 +343,8 @@ void Area::buildPayLine(PayLine& line, Currency currency, float y) {
       {.x = kPayAmountRight - kIconLeftOfAmount, .y = y, .width = 50, .height = 50, .parent = &window},
       iconOf(currency));
   line.label = label(window, utils::getLang("area", gold ? 90 : 110), kPayLabelLeft, y, Font, 35, 0.8f, 0);
-  line.shortage =
-      label(window, utils::getLang("area", gold ? 100 : 120), 0, y + kShortageBelow, Font, 35, 0.8f, 0.5f, kWarning);
+  line.shortage = label(window, utils::getLang("area", gold ? 100 : 120), 0, y + kShortageBelow, Font, 35,
+                        0.8f, 0.5f, kWarning);
   line.button = engine::newImage({.x = 0,
                                   .y = y + kPayButtonBelow,
                                   .width = 270,
@@ -372,7 +372,8 @@ void Area::buildFlight() {
   airplane_ = engine::newGroup(&view());
   airplane_->rotation = 45;
   airplane_->isVisible = false;
-  auto plane = engine::newImage({.width = 549, .height = 624, .parent = airplane_.get()}, "images/area/airplane.png");
+  auto plane =
+      engine::newImage({.width = 549, .height = 624, .parent = airplane_.get()}, "images/area/airplane.png");
   plane->xScale = 3.5f;
   plane->yScale = 3;
 }
@@ -445,7 +446,8 @@ bool Area::touchCard(Card& card, const engine::TouchEvent& event) {
 // The glow starts lit, so the first beat dims it while the card leans left.
 void Area::glowCurrentCard() {
   const bool brighten = glow_->alpha < 0.9f;
-  App->tweens().to(glow_, {.time = 600, .easing = engine::Easing::InOutQuad, .alpha = brighten ? 1.0f : 0.2f});
+  App->tweens().to(glow_,
+                   {.time = 600, .easing = engine::Easing::InOutQuad, .alpha = brighten ? 1.0f : 0.2f});
   App->tweens().to(currentCard_,
                    {.time = 600, .easing = engine::Easing::InOutQuad, .rotation = brighten ? 2.0f : -2.0f});
 }
@@ -456,7 +458,8 @@ void Area::driftCards() {
     const float x = card.restX + static_cast<float>(App->random().range(-5, 5));
     const float y = card.restY + static_cast<float>(App->random().range(-5, 5));
     utils::transitionCancel(card.drift);
-    card.drift = App->tweens().to(card.group, {.time = 1500, .easing = engine::Easing::InOutQuad, .x = x, .y = y});
+    card.drift =
+        App->tweens().to(card.group, {.time = 1500, .easing = engine::Easing::InOutQuad, .x = x, .y = y});
   }
 }
 
@@ -481,20 +484,25 @@ void Area::openTicket(const data::Row& area) {
   photo->y = kTicketPhoto.y;
   photo->rotation = kTicketTilt;
   engine::newImage(kTicketCard.in(photo.get()), "images/area/card_base.png");
-  engine::newImageIn(kTicketThumb.in(photo.get()), utils::dataFilepath(), "materials/area/" + selected_ + "/thumb.jpg");
+  engine::newImageIn(kTicketThumb.in(photo.get()), utils::dataFilepath(),
+                     "materials/area/" + selected_ + "/thumb.jpg");
 
   label(ticket, area::nameOf(area), kTextLeft, kNameY, Font, 60, 0.8f, 0, current ? kWhite : kOrange);
   const data::Row* country = data::getCountry(area.text("country_id"));
   label(ticket, country ? country->text("name_en") : "", kTextLeft, kCountryY, Font, 40, 0.8f, 0);
-  auto rule = engine::newRect({.x = (kTextLeft + kAmountRight) / 2, .y = kRuleY, .width = kAmountRight - kTextLeft,
-                               .height = 3, .parent = &ticket});
+  auto rule = engine::newRect({.x = (kTextLeft + kAmountRight) / 2,
+                               .y = kRuleY,
+                               .width = kAmountRight - kTextLeft,
+                               .height = 3,
+                               .parent = &ticket});
   rule->fill = kWhite;
 
   priceBlock(ticket, utils::getLang("area", 20), area::tripFare(user::profile.area_id, selected_), kFareY);
   priceBlock(ticket, utils::getLang("area", 30), area::playFee(area), kPlayY);
   label(ticket, utils::getLang("area", 40), kTextLeft, kFishHeadingY, Font, 35, 0.8f, 0);
   for (const area::FishLine& line : area::fishLines(selected_)) {
-    utils::ShadowLabel name = label(ticket, line.text, kFishList.x + line.x, kFishList.y + line.y, Font, 22, 0.78f, 0);
+    utils::ShadowLabel name =
+        label(ticket, line.text, kFishList.x + line.x, kFishList.y + line.y, Font, 22, 0.78f, 0);
     utils::fitFont(name, kNameMaxWidth);
   }
 

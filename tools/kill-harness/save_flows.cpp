@@ -39,7 +39,9 @@ std::string checkEquip(sqlite3* save) {
 // moves and steps the calendar together, so the gold's parity follows the
 // calendar's and the area tells which way the last flight went. The first
 // run (gold 0, AR0001, an even step) already holds both.
-constexpr const char* kStepsSql = "((month * 4 + week) * 2 + weekstep)";
+constexpr const char* kBrokenFlights =
+    "SELECT count(*) FROM udb WHERE (gold + (month * 4 + week) * 2 + weekstep) % 2 != 0 "
+    "OR (area_id = 'AR0002') != (((month * 4 + week) * 2 + weekstep) % 2 = 1)";
 constexpr std::int64_t kFlightGold = 1'000'000;
 
 void driveFlight(int) {
@@ -55,10 +57,7 @@ void driveFlight(int) {
 }
 
 std::string checkFlight(sqlite3* save) {
-  const std::string steps = kStepsSql;
-  long long broken = count(save, ("SELECT count(*) FROM udb WHERE (gold + " + steps + ") % 2 != 0 OR (area_id = 'AR0002') != (" +
-                                  steps + " % 2 = 1)")
-                                     .c_str());
+  long long broken = count(save, kBrokenFlights);
   return broken <= 0 ? "" : "a flight half-written: gold, area and calendar disagree";
 }
 

@@ -130,7 +130,9 @@ class AreaTest : public RuntimeTest {
     wait(1000);
     return static_cast<source::Area&>(*runtime->scenes().scene("source.area"));
   }
-  std::shared_ptr<engine::Node> node(std::string_view id) { return kelpra_test::findById(runtime->stage(), id); }
+  std::shared_ptr<engine::Node> node(std::string_view id) {
+    return kelpra_test::findById(runtime->stage(), id);
+  }
   bool shown(std::string_view id) {
     auto found = node(id);
     if (!found) return false;
@@ -159,7 +161,7 @@ class AreaTest : public RuntimeTest {
 
 TEST_F(AreaTest, TheMapOpensAtTheCurrentAreaAndDragsNoFurtherThanItsEnds) {
   source::Area& map = enter();
-  EXPECT_EQ(map.offset(), 300);  // Tokyo Bay's default_x
+  EXPECT_EQ(map.offset(), 300);          // Tokyo Bay's default_x
   runtime->touch().press(1, 400, 1050);  // open sea, no card
   runtime->touch().move(1, 700, 1050);
   EXPECT_EQ(map.offset(), 600);
@@ -199,7 +201,8 @@ TEST_F(AreaTest, ACardOpensItsTicketAndTheCurrentAreaCannotBeFlownTo) {
 TEST_F(AreaTest, TheCurrentAreasCardGlowsAndSettlesBackToItsScaleAfterATap) {
   enter();
   // The topmost touch target there is the card's base, in the card's group.
-  std::shared_ptr<engine::Node> tokyo = engine::touchTargetsAt(runtime->stage(), {360, 450}).front()->parent()->shared_from_this();
+  std::shared_ptr<engine::Node> tokyo =
+      engine::touchTargetsAt(runtime->stage(), {360, 450}).front()->parent()->shared_from_this();
   EXPECT_FLOAT_EQ(tokyo->xScale, 1.2f);
   tap(360, 450);
   wait(700);

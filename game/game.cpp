@@ -12,7 +12,9 @@
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
 #include "game/source/area.h"
+#include "game/source/home.h"
 #include "game/source/indicate.h"
+#include "game/source/opening.h"
 #include "game/source/placeholder.h"
 #include "game/source/play/autoplay.h"
 #include "game/source/play/play.h"
@@ -24,13 +26,15 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"opening", "home", "store", "library", "config", "createfish", "createfishall"}) {
+       {"store", "library", "config", "createfish", "createfishall"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
   scenes.define("source.area", [] { return std::make_unique<source::Area>(); });
   scenes.define("source.indicate", [] { return std::make_unique<source::Indicate>(); });
   scenes.define("source.play", [] { return std::make_unique<source::play::Play>(); });
+  scenes.define("source.opening", [] { return std::make_unique<source::Opening>(); });
+  scenes.define("source.home", [] { return std::make_unique<source::Home>(); });
 }
 
 // Loads the shared modules in their order: data needs utils, db needs data

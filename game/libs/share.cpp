@@ -105,14 +105,6 @@ void setCounter(utils::ShadowLabel& counter, float fromRight, std::int64_t total
   if (change) showChange(*change, fromRight);
 }
 
-// The released button's way back to scale 1 with an easing of its own, in
-// place of the standard one.
-void settle(const std::shared_ptr<engine::Node>& button, engine::Easing easing) {
-  utils::transitionCancel(TranArr["btn_anm"]);
-  TranArr["btn_anm"] =
-      App->tweens().to(button, {.time = 500, .easing = easing, .xScale = 1.0f, .yScale = 1.0f});
-}
-
 }  // namespace
 
 std::shared_ptr<engine::Group> header(std::optional<std::string> title, bool hidden) {
@@ -212,16 +204,22 @@ std::shared_ptr<engine::Rect> newDim(engine::Group& parent, float opacity) {
   return dim;
 }
 
-void showDim(const std::shared_ptr<engine::Node>& dim, const std::string& key) {
+void showDim(const std::shared_ptr<engine::Node>& dim, const std::string& key, float alpha) {
   dim->alpha = 0;
   dim->isVisible = true;
-  TranArr[key] = App->tweens().to(dim, {.time = 50, .alpha = 1.0f});
+  dim->isHitTestable = true;
+  utils::transitionCancel(TranArr[key]);
+  TranArr[key] = App->tweens().to(dim, {.time = 50, .alpha = alpha});
 }
 
 void hideDim(const std::shared_ptr<engine::Node>& dim, const std::string& key) {
   std::weak_ptr<engine::Node> hiding = dim;
+  utils::transitionCancel(TranArr[key]);
   TranArr[key] = App->tweens().to(dim, {.time = 50, .alpha = 0.0f, .onComplete = [hiding] {
-                                          if (auto node = hiding.lock()) node->isVisible = false;
+                                          if (auto node = hiding.lock()) {
+                                            node->isVisible = false;
+                                            node->isHitTestable = false;
+                                          }
                                         }});
 }
 
@@ -248,6 +246,10 @@ void popOut(const std::shared_ptr<engine::Node>& window, const std::string& key)
 }
 
 engine::TouchListener buttonListener(std::function<void(engine::Node& button)> action, ButtonFeel feel) {
+  if (!feel.look)
+    feel.look = [](const std::shared_ptr<engine::Node>& button, bool pressed) {
+      utils::buttonActive(button, pressed);
+    };
   return [action = std::move(action), feel = std::move(feel)](const engine::TouchEvent& event) {
     if (!event.target) return false;
     std::shared_ptr<engine::Node> button = event.target->shared_from_this();
@@ -256,19 +258,18 @@ engine::TouchListener buttonListener(std::function<void(engine::Node& button)> a
     switch (event.phase) {
       case engine::TouchPhase::Began:
         touch.setFocus(button, event.id);
-        utils::buttonActive(button, true);
+        feel.look(button, true);
         break;
       case engine::TouchPhase::Moved:
         if (held && !inBounds(event)) {
-          utils::buttonActive(button, false);
+          feel.look(button, false);
           touch.setFocus(nullptr, event.id);
         }
         break;
       case engine::TouchPhase::Ended:
         if (held) {
           if (!feel.sound.empty()) sound::playSound(feel.sound);
-          utils::buttonActive(button, false);
-          if (feel.releaseEasing != engine::Easing::OutBack) settle(button, feel.releaseEasing);
+          feel.look(button, false);
           touch.setFocus(nullptr, event.id);
           action(*button);
         }
@@ -277,7 +278,7 @@ engine::TouchListener buttonListener(std::function<void(engine::Node& button)> a
         // The system, a scroll view or a scene change took the touch away: the
         // player never lifted the finger on the button, so nothing is paid,
         // bought or opened.
-        utils::buttonActive(button, false);
+        feel.look(button, false);
         if (held) touch.setFocus(nullptr, event.id);
         break;
     }

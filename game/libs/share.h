@@ -9,7 +9,6 @@
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
-#include "engine/motion/easing.h"
 #include "game/libs/utils.h"
 
 // The top of every screen: the header bar with its no-network window, the
@@ -48,10 +47,11 @@ void closeNoNetwork();
 // --- windows and buttons ---
 
 // A black layer over the whole screen with the id "dummy" that swallows every
-// touch, so nothing under an open window reacts. Built hidden.
+// touch, so nothing under an open window reacts: from the moment it is shown,
+// at alpha 0 too, until its fade out ends. Built hidden.
 std::shared_ptr<engine::Rect> newDim(engine::Group& parent, float opacity = 0.5f);
-// Fades the dim layer in or out in 50 ms; the tween is TranArr[key].
-void showDim(const std::shared_ptr<engine::Node>& dim, const std::string& key);
+// Fades the dim layer in (to `alpha`) or out in 50 ms; the tween is TranArr[key].
+void showDim(const std::shared_ptr<engine::Node>& dim, const std::string& key, float alpha = 1);
 void hideDim(const std::shared_ptr<engine::Node>& dim, const std::string& key);
 
 // A window springs open from 0.8 x 0.1 to full size in 150 ms, and shrinks
@@ -60,8 +60,9 @@ void popIn(const std::shared_ptr<engine::Node>& window, const std::string& key);
 void popOut(const std::shared_ptr<engine::Node>& window, const std::string& key);
 
 struct ButtonFeel {
-  std::string sound = "click";                             // played on release; empty plays nothing
-  engine::Easing releaseEasing = engine::Easing::OutBack;  // of the way back to scale 1
+  std::string sound = "click";  // played on release; empty: none
+  // The pressed look and its release; empty: utils::buttonActive.
+  std::function<void(const std::shared_ptr<engine::Node>& button, bool pressed)> look{};
 };
 
 // The touch listener of a button: pressed it turns orange and grows, sliding

@@ -29,15 +29,6 @@ Price tripFare(std::string_view from_area_id, std::string_view to_area_id) {
   return priceOf(*route, "gold", "diamond");
 }
 
-Price playFee(const data::Row& area) {
-  return priceOf(area, "play_gold", "play_diamond");
-}
-
-bool canPay(const Price& price, Currency currency, const db::Udb& player) {
-  std::optional<std::int64_t> amount = price.in(currency);
-  return amount && (currency == Currency::Gold ? player.gold : player.diamond) >= *amount;
-}
-
 std::string nameOf(const data::Row& row) {
   return row.text(config::setting.lang == "jpn" ? "name_jp" : "name_en");
 }
@@ -152,7 +143,19 @@ constexpr float kBackSlide = 200;
 // The flight: the airplane's path, from below left to beyond the top right.
 constexpr double kFlashMs = 1300, kAirplaneMs = 2000, kLeaveAfterMs = 1500;
 
-const share::ButtonFeel kMapButton{.releaseEasing = engine::Easing::OutQuad};
+// The world map's buttons settle back without overshoot.
+void mapButtonLook(const std::shared_ptr<engine::Node>& button, bool pressed) {
+  if (pressed) {
+    utils::buttonActive(button, true);
+    return;
+  }
+  button->fill = kWhite;
+  utils::transitionCancel(TranArr["btn_anm"]);
+  TranArr["btn_anm"] = App->tweens().to(
+      button, {.time = 500, .easing = engine::Easing::OutQuad, .xScale = 1.0f, .yScale = 1.0f});
+}
+
+const share::ButtonFeel kMapButton{.look = mapButtonLook};
 
 // A shadowed label: `anchorX` 0 puts its left edge at x, 1 its right edge.
 utils::ShadowLabel label(engine::Group& group, const std::string& text, float x, float y,
@@ -498,7 +501,7 @@ void Area::openTicket(const data::Row& area) {
   rule->fill = kWhite;
 
   priceBlock(ticket, utils::getLang("area", 20), area::tripFare(user::profile.area_id, selected_), kFareY);
-  priceBlock(ticket, utils::getLang("area", 30), area::playFee(area), kPlayY);
+  priceBlock(ticket, utils::getLang("area", 30), home::fishingFees(selected_), kPlayY);
   label(ticket, utils::getLang("area", 40), kTextLeft, kFishHeadingY, Font, 35, 0.8f, 0);
   for (const area::FishLine& line : area::fishLines(selected_)) {
     utils::ShadowLabel name =

@@ -15,33 +15,22 @@
 #include "game/libs/db.h"
 #include "game/libs/utils.h"
 #include "game/source/game_scene.h"
+#include "game/source/home.h"
 
 // The world map's rules: what a flight costs, who can pay it, and the one
 // change of the save that a flight is.
 namespace game::area {
 
-enum class Currency { Gold, Diamond };
+using home::Currency;
+// An amount in each currency, as home's fishing fee is. An amount absent
+// beside a present one means that currency does not pay for it.
+using Price = home::Fees;
+using home::canPay;
 
-// An amount in each currency. An amount absent beside a present one means
-// that currency does not pay for it; both absent count as 0 each.
-struct Price {
-  std::optional<std::int64_t> gold;
-  std::optional<std::int64_t> diamond;
-
-  std::optional<std::int64_t> in(Currency currency) const {
-    return currency == Currency::Gold ? gold : diamond;
-  }
-  bool operator==(const Price&) const = default;
-};
-
-// The row's two money columns.
+// The row's two money columns; both absent count as 0 each.
 Price priceOf(const data::Row& row, std::string_view gold_column, std::string_view diamond_column);
 // The fare from one area to another; a route the fare table lacks is free.
 Price tripFare(std::string_view from_area_id, std::string_view to_area_id);
-// What fishing in the area costs (paid on home, only shown here).
-Price playFee(const data::Row& area);
-
-bool canPay(const Price& price, Currency currency, const db::Udb& player);
 
 // The area's or fish's name in the player's language.
 std::string nameOf(const data::Row& row);

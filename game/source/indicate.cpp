@@ -1,6 +1,5 @@
 #include "game/source/indicate.h"
 
-#include "engine/runtime/outside_text.h"
 #include "engine/runtime/runtime.h"
 #include "game/libs/config.h"
 #include "game/libs/globals.h"
@@ -44,6 +43,19 @@ LoadingParams LoadingParams::from(const nlohmann::json& params) {
   loading.remove_fish = valueOr<bool>(params, "remove_fish", false);
   if (auto skip = params.find("skipBrand"); skip != params.end()) loading.skipBrand = *skip;
   return loading;
+}
+
+void openLoadingScreen(const LoadingParams& loading) {
+  nlohmann::json params = {{"page", loading.page},
+                           {"text", loading.text},
+                           {"showtime", loading.showtime},
+                           {"effecttime", loading.effecttime},
+                           {"stopMusicName", loading.stopMusicName}};
+  if (loading.load_data) params["load_data"] = true;
+  if (loading.remove_fish) params["remove_fish"] = true;
+  if (loading.skipBrand) params["skipBrand"] = *loading.skipBrand;
+  App->gotoScene("source.indicate",
+                 {.effect = engine::SceneEffect::CrossFade, .time = 300, .params = std::move(params)});
 }
 
 void Indicate::onCreate(const nlohmann::json& params) {
@@ -177,8 +189,10 @@ void Indicate::leaveLoadingScreen() {
 // "download area=AR0001 files=179 bytes=1400000 ms=168", from the list
 // request to the last file stored.
 void Indicate::logDownload() const {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - listAsked_);
-  utils::log("download area=" + user::profile.area_id + " files=" + std::to_string(download_->fetchedCount()) +
+  auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - listAsked_);
+  utils::log("download area=" + user::profile.area_id +
+             " files=" + std::to_string(download_->fetchedCount()) +
              " bytes=" + std::to_string(download_->bytesFetched()) + " ms=" + std::to_string(ms.count()));
 }
 

@@ -30,6 +30,9 @@ struct LoadingParams {
   static LoadingParams from(const nlohmann::json& params);
 };
 
+// Leaves the scene on screen for the loading screen, with a cross-fade of 300 ms.
+void openLoadingScreen(const LoadingParams& loading);
+
 // The last parameters the loading screen was opened with; opened without
 // any, it uses these again.
 inline nlohmann::json page_params = nlohmann::json::object();

@@ -94,10 +94,10 @@ TEST_F(StartUpTest, UnknownSceneNameFallsBackToTheOpeningScreen) {
 
 TEST_F(StartUpTest, BackKeyOpensTheExitDialogAndVolumeKeysPassThrough) {
   startUp(*runtime);
-  auto dialog = engine::newGroup(&runtime->overlay());
-  dialog->alpha = 0;
-  dialog->isVisible = false;
-  exitGroup = dialog;
+  wait(20);  // the opening screen builds the dialog
+  auto dialog = exitGroup.lock();
+  ASSERT_TRUE(dialog);
+  EXPECT_FALSE(dialog->isVisible);
 
   EXPECT_FALSE(runtime->handleKey({.name = "volumeUp"}));
   EXPECT_FALSE(runtime->handleKey({.name = "back", .phase = engine::KeyPhase::Up}));

@@ -23,6 +23,23 @@ data::Row row(std::initializer_list<std::pair<const char*, data::Row::Cell>> cel
   return made;
 }
 
+// Tests that set master tables of their own, leaving them as they found them.
+class AreaTables : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    data::Fishes = fishes_;
+    data::FishAreas = fishAreas_;
+    data::TripCost = tripCost_;
+    data::Langs = langs_;
+    config::setting = setting_;
+  }
+
+ private:
+  data::Table fishes_ = data::Fishes, fishAreas_ = data::FishAreas, tripCost_ = data::TripCost;
+  data::LangTable langs_ = data::Langs;
+  config::Setting setting_ = config::setting;
+};
+
 TEST(AreaPrice, AnAmountAbsentBesideAPresentOneIsNotOffered) {
   const struct {
     data::Row fare;
@@ -33,29 +50,22 @@ TEST(AreaPrice, AnAmountAbsentBesideAPresentOneIsNotOffered) {
       {row({{"diamond", 3.0}}), {std::nullopt, 3}},
       {row({}), {0, 0}},
   };
-  for (const auto& c : cases) EXPECT_EQ(area::priceOf(c.fare, "gold", "diamond"), c.price);
+  for (const auto& c : cases) {
+    const Price price = area::priceOf(c.fare, "gold", "diamond");
+    EXPECT_EQ(price.gold, c.price.gold);
+    EXPECT_EQ(price.diamond, c.price.diamond);
+  }
 }
 
-TEST(AreaPrice, ARouteWithoutARowIsFree) {
+TEST_F(AreaTables, ARouteWithoutARowIsFree) {
   data::TripCost = {row({{"from_area_id", "AR0001"}, {"to_area_id", "AR0002"}, {"gold", 300.0}})};
-  EXPECT_EQ(area::tripFare("AR0001", "AR0002"), (Price{300, std::nullopt}));
-  EXPECT_EQ(area::tripFare("AR0002", "AR0001"), (Price{0, 0}));
-  data::TripCost.clear();
+  EXPECT_EQ(area::tripFare("AR0001", "AR0002").gold, 300);
+  EXPECT_EQ(area::tripFare("AR0001", "AR0002").diamond, std::nullopt);
+  EXPECT_EQ(area::tripFare("AR0002", "AR0001").gold, 0);
+  EXPECT_EQ(area::tripFare("AR0002", "AR0001").diamond, 0);
 }
 
-TEST(AreaPrice, TheWholeFareMustBeHeld) {
-  db::Udb player;
-  player.gold = 300;
-  player.diamond = 2;
-  const Price fare{300, 3};
-  EXPECT_TRUE(area::canPay(fare, Currency::Gold, player));
-  EXPECT_FALSE(area::canPay(fare, Currency::Diamond, player));
-  player.gold = 299;
-  EXPECT_FALSE(area::canPay(fare, Currency::Gold, player));
-  EXPECT_FALSE(area::canPay({std::nullopt, 0}, Currency::Gold, player));
-}
-
-TEST(AreaFishList, TwelveNamesAColumnThenTheSecretLine) {
+TEST_F(AreaTables, TwelveNamesAColumnThenTheSecretLine) {
   data::Fishes.clear();
   data::FishAreas.clear();
   for (int n = 1; n <= 14; ++n) {
@@ -80,7 +90,6 @@ TEST(AreaFishList, TwelveNamesAColumnThenTheSecretLine) {
   lines = area::fishLines("AR0002");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].text, "??? (a secret fish)");
-  data::Langs.clear();
 }
 
 // Keeps what the world map asked of the loading screen and counts the times

@@ -251,22 +251,22 @@ TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
   }
 }
 
-// A button may play no sound of its own and settle back without overshoot.
-TEST_F(ShareTest, AButtonsFeelChoosesItsSoundAndItsWayBack) {
+// A button may play no sound of its own and bring its own pressed look.
+TEST_F(ShareTest, AButtonsFeelChoosesItsSoundAndItsLook) {
   auto button = engine::newRect({.x = 360, .y = 900, .width = 270, .height = 89, .parent = scene.get()});
   int presses = 0;
-  button->onTouch = share::buttonListener([&](engine::Node&) { ++presses; },
-                                          {.sound = "", .releaseEasing = engine::Easing::OutQuad});
-  runtime->touch().press(1, 360, 900);
-  wait(150);
+  std::vector<bool> looks;
+  button->onTouch = share::buttonListener(
+      [&](engine::Node&) { ++presses; },
+      {.sound = "",
+       .look = [&](const std::shared_ptr<engine::Node>&, bool pressed) { looks.push_back(pressed); }});
   const std::size_t calls = mixer->calls.size();
+  runtime->touch().press(1, 360, 900);
   runtime->touch().release(1, 360, 900);
-  wait(250);
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(mixer->calls.size(), calls);
-  EXPECT_GT(button->xScale, 1);  // half-way back; the standard back-out would have passed below 1
-  wait(300);
-  EXPECT_FLOAT_EQ(button->xScale, 1);
+  EXPECT_EQ(looks, (std::vector<bool>{true, false}));
+  EXPECT_EQ(button->fill, kWhite);  // the standard look never ran
 }
 
 TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {
@@ -292,6 +292,28 @@ TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {
   EXPECT_FALSE(window->isVisible);
   EXPECT_FALSE(dim->isVisible);
   EXPECT_FLOAT_EQ(window->yScale, 0.1f);
+}
+
+TEST_F(ShareTest, ADimLayerSwallowsTouchesFromItsFirstFrameUntilItsFadeOutEnds) {
+  std::vector<std::string> acted;
+  auto button = engine::newRect(
+      {.x = 360, .y = 640, .width = 200, .height = 80, .id = "btn_under", .parent = scene.get()});
+  button->onTouch = share::buttonListener([&](engine::Node& b) { acted.push_back(b.id); });
+  auto dim = share::newDim(*scene);
+
+  share::showDim(dim, "dim", 0.2f);  // still at alpha 0
+  tap(360, 640);
+  wait(100);
+  EXPECT_FLOAT_EQ(dim->alpha, 0.2f);
+  tap(360, 640);
+  share::hideDim(dim, "dim");
+  wait(20);
+  tap(360, 640);
+  EXPECT_TRUE(acted.empty());
+
+  wait(100);
+  tap(360, 640);
+  EXPECT_EQ(acted.size(), 1u);
 }
 
 // A home-like screen with the panel, a scene window of two answers and the

@@ -91,8 +91,10 @@ bool Autoplay::frame() {
     lift();
     return true;  // the trip's limit: the player can only go home now
   }
-  // Like a player, the windows a cast brings up are closed and the reward taken.
+  // Like a player, the windows a cast brings up are closed and the reward
+  // taken; so are the tutorial's steps that open during the cast.
   if (tapIfShown(*play, "btn_success_next") || tapIfShown(*play, "btn_change_equip_close")) return false;
+  if (phase_ != Phase::Idle && isTutorialOpen && tapIfShown(*play, "btn_yes")) return false;
   if (tapPending_) {
     lift();
     tapPending_ = false;

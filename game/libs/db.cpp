@@ -310,10 +310,6 @@ void addMissingColumns(std::string_view table, const std::vector<Column>& row) {
   }
 }
 
-void insertFirstBonus() {
-  run("INSERT INTO bonus (day, status, md) VALUES (?, ?, ?)", {1, "done", todayText()});
-}
-
 bool holdsItem(std::string_view item_id) {
   return Statement("SELECT 1 FROM myitem WHERE item_id = ?", {item_id}).next();
 }
@@ -332,7 +328,7 @@ std::vector<std::string> writeMissingFirstRunRows(bool itemsToo) {
     written.push_back("profile");
   }
   if (!*bonus) {
-    insertFirstBonus();
+    addLastBonus(1);
     written.push_back("bonus day 1");
   }
   if (!itemsToo) return written;

@@ -30,7 +30,7 @@ inline constexpr int dlTimeOut = 15;  // seconds
 // Bounds on what the game's server may send: an area's list is a few tens of
 // kB for about 200 files, a picture well under 1 MB.
 inline constexpr std::size_t materialListMaxBytes = 4 << 20;
-inline constexpr std::size_t materialListMaxEntries = 2000;
+inline constexpr std::size_t materialListMaxEntries = 1000;  // read and compared within one frame
 inline constexpr std::size_t materialFileMaxBytes = 32 << 20;
 
 inline constexpr std::string_view defaultLanguage = "jpn";

@@ -1,6 +1,5 @@
 #include "game/source/indicate.h"
 
-#include "engine/runtime/outside_text.h"
 #include "engine/runtime/runtime.h"
 #include "game/libs/config.h"
 #include "game/libs/globals.h"

@@ -151,6 +151,10 @@ int main(int argc, char** argv) {
       fs::remove_all(profile);
     }
     pid_t driver = spawn({self, "--drive", profile.string(), options.data.string()}, true);
+    if (driver <= 0) {  // kill(0) would end this whole process group
+      std::cerr << "kelpra-kill-harness: cannot start the driver\n";
+      return 2;
+    }
     // A fresh profile is killed early, inside its first run, more often.
     int ms = std::uniform_int_distribution<int>(0, fresh ? 60 : 300)(random);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

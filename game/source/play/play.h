@@ -18,6 +18,8 @@
 #include "engine/widget/scroll_view.h"
 #include "game/source/game_scene.h"
 #include "game/source/play/fight.h"
+#include "game/source/play/footer.h"
+#include "game/source/play/result.h"
 #include "game/source/play/state.h"
 
 // "source.play": one fishing trip. The cast's cycle and the scene's life are in
@@ -165,6 +167,12 @@ class Play : public GameScene {
   void showItemTexts(const std::string& itemId);
   void centreItem(const std::string& itemId, double time);
   void drawEquipmentColumn();
+
+  // footer.cpp, result.cpp
+  void buildFooter();
+  void buildResult();
+  void showLanding();
+  void showLoss(Ending ending);
   void drawRodAndReel();
   void redrawLine();
   void drawReelLine();
@@ -207,6 +215,12 @@ class Play : public GameScene {
   int marginLevel_ = 1;
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
   std::shared_ptr<engine::Image> actionHit_;
+
+  std::shared_ptr<engine::Group> adviceColumn_, resultLayer_, footerLayer_;
+  std::unique_ptr<Footer> footer_;
+  std::unique_ptr<SuccessScreen> success_;
+  std::unique_ptr<LossMessage> lossMessage_;
+  bool tackleBoxUp_ = false;
 };
 
 // The fishing scene on screen, or nullptr.

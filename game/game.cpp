@@ -11,6 +11,8 @@
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/source/createfish.h"
+#include "game/source/createfishall.h"
 #include "game/source/home.h"
 #include "game/source/indicate.h"
 #include "game/source/opening.h"
@@ -25,7 +27,7 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"area", "store", "library", "config", "createfish", "createfishall"}) {
+       {"area", "store", "library", "config"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
@@ -33,6 +35,8 @@ void registerScenes(engine::SceneManager& scenes) {
   scenes.define("source.play", [] { return std::make_unique<source::play::Play>(); });
   scenes.define("source.opening", [] { return std::make_unique<source::Opening>(); });
   scenes.define("source.home", [] { return std::make_unique<source::Home>(); });
+  scenes.define("source.createfish", [] { return std::make_unique<source::CreateFish>(); });
+  scenes.define("source.createfishall", [] { return std::make_unique<source::CreateFishAll>(); });
 }
 
 // Loads the shared modules in their order: data needs utils, db needs data

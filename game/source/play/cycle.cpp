@@ -50,6 +50,7 @@ void Play::onCreate(const nlohmann::json&) {
   view().insert(share::calendarHeader());
   view().insert(share::header());
   view().insert(tutorial::createTutorial());
+  buildDebugOverlay();
   loadEquipment();
   placeByAlign(false);
 

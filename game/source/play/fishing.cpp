@@ -188,6 +188,7 @@ void Play::startFight() {
 void Play::changeDirection() {
   if (!state_.playFlags.isHit || state_.playFlags.isGameBreak || state_.directions.empty()) return;
   gp::changeDirection(state_, App->random().range(0, static_cast<int>(state_.directions.size()) - 1));
+  if (debug_) debug_->turnArrow();
 }
 
 void Play::powerTick() {
@@ -280,6 +281,7 @@ void Play::setDistance(Centimetres distance, bool animate) {
 }
 
 void Play::updateGauge(const std::string& key) {
+  if (debug_) debug_->update(key);
   const double period = state_.hookedFish ? state_.hookedFish->change_time_power : 100;
   if (key == "line_margin") {
     const float share = std::max(0.01f, std::min(state_.line_margin, 150) / 150.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,9 @@
 #include "engine/motion/tween.h"
 #include "engine/widget/scroll_view.h"
 #include "game/source/game_scene.h"
+#include "game/source/play/debug.h"
 #include "game/source/play/fight.h"
+#include "game/source/play/scenery.h"
 #include "game/source/play/state.h"
 
 // "source.play": one fishing trip. The cast's cycle and the scene's life are in
@@ -156,11 +159,19 @@ class Play : public GameScene {
 
   // view.cpp
   void buildBackdrop();
+  void startWaves();
+  void swell(std::size_t pair);
+  // The shimmer of the success sequence; stopping resets both layers.
+  void startShimmer();
+  void stopShimmer();
+  void startBobbing();
+  void stopBobbing();
   void buildStatusBar();
   void buildRod();
   void buildControls();
   void buildTensionPanel();
   void buildHomeWindow();
+  void buildDebugOverlay();
   void buildTackleBox();
   void showItemTexts(const std::string& itemId);
   void centreItem(const std::string& itemId, double time);
@@ -207,6 +218,19 @@ class Play : public GameScene {
   int marginLevel_ = 1;
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
   std::shared_ptr<engine::Image> actionHit_;
+
+  // The sea and the sky.
+  game::play::Weather weather_;
+  std::shared_ptr<engine::Group> sea_;
+  std::array<std::pair<std::shared_ptr<engine::Image>, std::shared_ptr<engine::Image>>, 5> waves_;  // strip, mirror
+  std::array<std::shared_ptr<engine::Image>, 2> shimmer_;
+  game::play::Fades lastFades_;
+  std::shared_ptr<engine::Text> temperatureText_;
+  std::unique_ptr<DebugOverlay> debug_;
+
+ public:
+  DebugOverlay* debugOverlay() const { return debug_.get(); }
+  const game::play::Weather& weather() const { return weather_; }
 };
 
 // The fishing scene on screen, or nullptr.

@@ -231,6 +231,10 @@ class Play : public GameScene {
  public:
   DebugOverlay* debugOverlay() const { return debug_.get(); }
   const game::play::Weather& weather() const { return weather_; }
+  // The wave pairs (strip, mirror), nearest first.
+  const auto& waves() const { return waves_; }
+  const engine::Line* fishingLine() const { return fishingLine_.get(); }
+  const engine::Group* backdrop() const { return backdrop_.get(); }
 };
 
 // The fishing scene on screen, or nullptr.

@@ -1,5 +1,5 @@
 // The update cost of 10,000 running tweens against a hand-written lerp loop
-// over the same nodes. The figure to read is `ratio`; the goal is at most 2.
+// over the same nodes. The figure to read is `ratio`; the goal is at most 1.5.
 
 #include <benchmark/benchmark.h>
 

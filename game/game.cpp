@@ -11,14 +11,17 @@
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/source/config.h"
 #include "game/source/createfish.h"
 #include "game/source/createfishall.h"
 #include "game/source/home.h"
 #include "game/source/indicate.h"
+#include "game/source/library.h"
 #include "game/source/opening.h"
 #include "game/source/placeholder.h"
 #include "game/source/play/autoplay.h"
 #include "game/source/play/play.h"
+#include "game/source/store.h"
 
 namespace game {
 
@@ -27,7 +30,7 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"area", "store", "library", "config"}) {
+       {"area"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
@@ -35,6 +38,9 @@ void registerScenes(engine::SceneManager& scenes) {
   scenes.define("source.play", [] { return std::make_unique<source::play::Play>(); });
   scenes.define("source.opening", [] { return std::make_unique<source::Opening>(); });
   scenes.define("source.home", [] { return std::make_unique<source::Home>(); });
+  scenes.define("source.store", [] { return std::make_unique<source::Store>(); });
+  scenes.define("source.library", [] { return std::make_unique<source::Library>(); });
+  scenes.define("source.config", [] { return std::make_unique<source::Config>(); });
   scenes.define("source.createfish", [] { return std::make_unique<source::CreateFish>(); });
   scenes.define("source.createfishall", [] { return std::make_unique<source::CreateFishAll>(); });
 }

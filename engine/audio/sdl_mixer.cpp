@@ -30,9 +30,9 @@ int mixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-// The file's bytes as SDL_mixer reads them. Reading stops short once the
-// mixer is closing, so that a long decode does not hold up the end of the
-// program.
+// The file's bytes as SDL_mixer reads them. Reading and seeking fail once
+// the mixer is closing, so that a long decode does not hold up the end of
+// the program.
 struct Source {
   const std::string* bytes;
   Sint64 at;
@@ -49,6 +49,8 @@ SDL_RWops* readFrom(Source& source) {
   };
   ops->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
     auto* from = static_cast<Source*>(self->hidden.unknown.data1);
+    // A decoder looking for the file's end would read nothing for ever.
+    if (from->stopping->load()) return -1;
     const auto size = static_cast<Sint64>(from->bytes->size());
     Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? from->at : size;
     from->at = std::clamp<Sint64>(base + offset, 0, size);
@@ -124,7 +126,12 @@ SdlMixer::SdlMixer(int bufferFrames) {
 
 SdlMixer::~SdlMixer() {
   if (!open_) return;
-  stopping_ = true;
+  {
+    // Under the lock, or the worker could miss the wake-up between its test
+    // and its wait.
+    std::lock_guard lock(decodeMutex_);
+    stopping_ = true;
+  }
   decodeWanted_.notify_all();
   decoder_.join();
   takeDecoded();  // frees what the worker finished

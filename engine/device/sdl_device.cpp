@@ -56,7 +56,7 @@ bool isLinkLocal(const sockaddr* address) {
 
 }  // namespace
 
-SdlDevice::SdlDevice(const Options& options)
+SdlDevice::SdlDevice(const DeviceOverrides& options)
     : platform_(!options.platform.empty() ? options.platform : gamePlatformName(SDL_GetPlatform())),
       language_(!options.lang.empty() ? options.lang : preferredLanguage()),
       gyroscope_(options.gyroscope ? *options.gyroscope : gyroscopePresent()),
@@ -104,7 +104,8 @@ std::string SdlDevice::gamePlatformName(const std::string& sdlPlatform) {
   return sdlPlatform;  // "Android" and "Mac OS X" are already the game's names
 }
 
-SdlDevice::Folders SdlDevice::folderLayout(const Options& options, const std::filesystem::path& programFolder,
+SdlDevice::Folders SdlDevice::folderLayout(const DeviceOverrides& options,
+                                           const std::filesystem::path& programFolder,
                                            const std::filesystem::path& prefPath, const Environment& env) {
   Folders folders;
   folders.resources = !options.resources.empty() ? options.resources : programFolder / "resources";

@@ -1,21 +1,34 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/device/device.h"
-#include "engine/runtime/options.h"
 
 struct _SDL_Haptic;
 struct ifaddrs;
 
 namespace engine::device {
 
+// What the command line says of the device in place of the machine (an empty
+// or absent value: ask the machine).
+struct DeviceOverrides {
+  std::filesystem::path profile{};
+  std::filesystem::path resources{};
+  std::string lang{};
+  std::string platform{};
+  std::optional<bool> gyroscope{};
+  std::optional<bool> network{};
+};
+
 // The device as SDL and the operating system report it, with whatever the
 // command line overrides (--platform, --lang, --gyroscope, --network,
 // --profile, --resources).
 class SdlDevice final : public Device {
  public:
-  explicit SdlDevice(const Options& options);
+  explicit SdlDevice(const DeviceOverrides& options);
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
@@ -49,7 +62,7 @@ class SdlDevice final : public Device {
   // --profile DIR/documents and DIR/caches; else `prefPath` (SDL's per-user
   // folder, $XDG_DATA_HOME/kelpra/ on Linux) + documents and
   // $XDG_CACHE_HOME/kelpra (or ~/.cache/kelpra).
-  static Folders folderLayout(const Options& options, const std::filesystem::path& programFolder,
+  static Folders folderLayout(const DeviceOverrides& options, const std::filesystem::path& programFolder,
                               const std::filesystem::path& prefPath, const Environment& env);
   // Whether one of the interfaces is a connection to a network: up, running,
   // not loopback, with an IPv4 address or an IPv6 one beyond the link.

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "engine/render/renderer.h"
+#include "engine/display/canvas.h"
 
 namespace engine {
 namespace {
@@ -75,13 +75,11 @@ Image::Image(std::filesystem::path path, float w, float h) : path_(std::move(pat
   height = h;
 }
 
-void Image::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
-  SDL_Texture* texture = renderer.imageTexture(path_);
-  if (!texture) return;
+void Image::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
   Bounds box = anchoredBox();
   Point corners[4] = {world.apply({box.xMin, box.yMin}), world.apply({box.xMax, box.yMin}),
                       world.apply({box.xMax, box.yMax}), world.apply({box.xMin, box.yMax})};
-  renderer.drawQuad(texture, blendMode, corners, vertexColor(fill, alpha * parentAlpha));
+  canvas.drawPicture(path_, blendMode, corners, faded(fill, alpha * parentAlpha));
 }
 
 std::shared_ptr<Image> newImageIn(const Placement& at, const std::filesystem::path& folder,

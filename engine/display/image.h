@@ -26,7 +26,7 @@ class Image : public Node {
   Image(std::filesystem::path path, float width = 0, float height = 0);
 
   const std::filesystem::path& path() const { return path_; }
-  void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;
+  void draw(Canvas& canvas, const Affine& world, float parentAlpha) const override;
 
  private:
   std::filesystem::path path_;

@@ -29,6 +29,7 @@ Node::~Node() {
 
 void Node::removeSelf() {
   removed_ = true;
+  ++detail::treeRemovals;
   if (parent_) parent_->remove(*this);
 }
 
@@ -85,6 +86,7 @@ Group::~Group() {
   for (auto& child : children_) {
     child->parent_ = nullptr;
     child->removed_ = true;
+    ++detail::treeRemovals;
   }
 }
 
@@ -117,6 +119,7 @@ void Group::remove(Node& child) {
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
   keep->parent_ = nullptr;
   keep->removed_ = true;
+  ++detail::treeRemovals;
 }
 
 void Group::removeAll() {
@@ -125,6 +128,7 @@ void Group::removeAll() {
   for (auto& child : old) {
     child->parent_ = nullptr;
     child->removed_ = true;
+    ++detail::treeRemovals;
   }
 }
 
@@ -151,15 +155,15 @@ bool Group::hitsLocal(Point p) const {
   return false;
 }
 
-void Group::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
-  drawChildren(renderer, world, parentAlpha * alpha);
+void Group::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
+  drawChildren(canvas, world, parentAlpha * alpha);
 }
 
-void Group::drawChildren(Renderer& renderer, const Affine& world, float alpha) const {
+void Group::drawChildren(Canvas& canvas, const Affine& world, float alpha) const {
   if (alpha <= 0) return;
   for (const auto& child : children_) {
     if (!child->isVisible || child->alpha <= 0) continue;
-    child->draw(renderer, world.then(child->localTransform()), alpha);
+    child->draw(canvas, world.then(child->localTransform()), alpha);
   }
 }
 

@@ -25,7 +25,7 @@
 namespace engine {
 
 class Group;
-class Renderer;
+class Canvas;
 struct TouchEvent;
 
 // Components 0..1; the fill multiplies a picture or a text.
@@ -53,6 +53,9 @@ struct NodeId {
 namespace detail {
 // By slot index. Never freed, so that a node deleted during exit still finds it.
 inline std::vector<std::uint32_t>& nodeGenerations = *new std::vector<std::uint32_t>;
+// Counts nodes taken out of the tree, so that a walk over many nodes can tell
+// that none has left since it last looked.
+inline std::uint64_t treeRemovals = 0;
 }  // namespace detail
 
 // True while the node that had this id has not been deleted.
@@ -112,7 +115,7 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual bool hitsLocal(Point p) const { return localBounds().contains(p); }
 
   // Draws the node; `world` maps its own coordinates to content coordinates.
-  virtual void draw(Renderer& renderer, const Affine& world, float parentAlpha) const = 0;
+  virtual void draw(Canvas& canvas, const Affine& world, float parentAlpha) const = 0;
 
   // Touch take-over, used by scroll views: asked for the ancestors of a node
   // that holds a moving touch.
@@ -155,12 +158,12 @@ class Group : public Node {
 
   Bounds localBounds() const override;
   bool hitsLocal(Point p) const override;
-  void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;
+  void draw(Canvas& canvas, const Affine& world, float parentAlpha) const override;
   bool isGroup() const override { return true; }
 
  protected:
   // Draws the children with this group's transform already composed.
-  void drawChildren(Renderer& renderer, const Affine& world, float alpha) const;
+  void drawChildren(Canvas& canvas, const Affine& world, float alpha) const;
 
  private:
   friend class Node;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/renderer.h"
+#include "engine/display/canvas.h"
 
 namespace engine {
 namespace {
@@ -34,61 +34,54 @@ std::vector<Point> outline(Point c, float halfW, float halfH, float radius, int 
   return points;
 }
 
-void fillPolygon(Renderer& renderer, const Affine& world, Point centre, const std::vector<Point>& ring,
-                 SDL_Color color, BlendMode blend) {
-  std::vector<SDL_Vertex> v;
+void fillPolygon(Canvas& canvas, const Affine& world, Point centre, const std::vector<Point>& ring,
+                 Color color, BlendMode blend) {
+  std::vector<Point> v;
   std::vector<int> idx;
   v.reserve(ring.size() + 1);
-  Point c = world.apply(centre);
-  v.push_back({{c.x, c.y}, color, {0, 0}});
-  for (Point p : ring) {
-    Point w = world.apply(p);
-    v.push_back({{w.x, w.y}, color, {0, 0}});
-  }
+  v.push_back(world.apply(centre));
+  for (Point p : ring) v.push_back(world.apply(p));
   int n = static_cast<int>(ring.size());
   for (int i = 0; i < n; ++i) {
     idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
   }
-  renderer.drawTriangles(nullptr, blend, v.data(), static_cast<int>(v.size()), idx.data(),
-                         static_cast<int>(idx.size()));
+  canvas.fillTriangles(blend, color, v, idx);
 }
 
-void fillRing(Renderer& renderer, const Affine& world, const std::vector<Point>& outer,
-              const std::vector<Point>& inner, SDL_Color color, BlendMode blend) {
-  std::vector<SDL_Vertex> v;
+void fillRing(Canvas& canvas, const Affine& world, const std::vector<Point>& outer,
+              const std::vector<Point>& inner, Color color, BlendMode blend) {
+  std::vector<Point> v;
   std::vector<int> idx;
   int n = static_cast<int>(outer.size());
   v.reserve(2 * n);
   for (int i = 0; i < n; ++i) {
-    Point o = world.apply(outer[i]), in = world.apply(inner[i]);
-    v.push_back({{o.x, o.y}, color, {0, 0}});
-    v.push_back({{in.x, in.y}, color, {0, 0}});
+    v.push_back(world.apply(outer[i]));
+    v.push_back(world.apply(inner[i]));
   }
   for (int i = 0; i < n; ++i) {
     int j = (i + 1) % n;
     idx.insert(idx.end(), {2 * i, 2 * j, 2 * i + 1, 2 * i + 1, 2 * j, 2 * j + 1});
   }
-  renderer.drawTriangles(nullptr, blend, v.data(), static_cast<int>(v.size()), idx.data(),
-                         static_cast<int>(idx.size()));
+  canvas.fillTriangles(blend, color, v, idx);
 }
 
 // Fill and outline of a rounded box the size of the node.
-void drawRoundedBox(const Shape& shape, Bounds box, float radius, Renderer& renderer, const Affine& world,
+void drawRoundedBox(const Shape& shape, Bounds box, float radius, Canvas& canvas, const Affine& world,
                     float alpha) {
   Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
   float halfW = box.width() / 2, halfH = box.height() / 2;
   // A plain rectangle keeps square corners, inside and out.
   int steps = radius > 0 ? kCornerSteps : 0;
   if (shape.fill.a > 0) {
-    fillPolygon(renderer, world, centre, outline(centre, halfW, halfH, radius, steps),
-                vertexColor(shape.fill, alpha), shape.blendMode);
+    fillPolygon(canvas, world, centre, outline(centre, halfW, halfH, radius, steps), faded(shape.fill, alpha),
+                shape.blendMode);
   }
   if (shape.strokeWidth > 0 && shape.strokeColor.a > 0) {
     float half = shape.strokeWidth / 2;
     float outer = radius > 0 ? radius + half : 0;
-    fillRing(renderer, world, outline(centre, halfW + half, halfH + half, outer, steps),
+    fillRing(canvas, world, outline(centre, halfW + half, halfH + half, outer, steps),
              outline(centre, halfW - half, halfH - half, radius - half, steps),
-             vertexColor(shape.strokeColor, alpha), shape.blendMode);
+             faded(shape.strokeColor, alpha), shape.blendMode);
   }
 }
 
@@ -100,8 +93,8 @@ Rect::Rect(float w, float h, float radius) : cornerRadius(radius) {
   fill = {1, 1, 1, 1};
 }
 
-void Rect::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
-  drawRoundedBox(*this, anchoredBox(), cornerRadius, renderer, world, alpha * parentAlpha);
+void Rect::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
+  drawRoundedBox(*this, anchoredBox(), cornerRadius, canvas, world, alpha * parentAlpha);
 }
 
 Circle::Circle(float radius) {
@@ -115,8 +108,8 @@ bool Circle::hitsLocal(Point p) const {
   return (p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy) <= r * r;
 }
 
-void Circle::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
-  drawRoundedBox(*this, anchoredBox(), width / 2, renderer, world, alpha * parentAlpha);
+void Circle::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
+  drawRoundedBox(*this, anchoredBox(), width / 2, canvas, world, alpha * parentAlpha);
 }
 
 Line::Line(std::vector<Point> points) : points_(std::move(points)) {
@@ -142,10 +135,10 @@ Bounds Line::localBounds() const {
   return out;
 }
 
-void Line::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
+void Line::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
   if (points_.size() < 2 || strokeWidth <= 0) return;
-  SDL_Color color = vertexColor(strokeColor, alpha * parentAlpha);
-  std::vector<SDL_Vertex> v;
+  Color color = faded(strokeColor, alpha * parentAlpha);
+  std::vector<Point> v;
   std::vector<int> idx;
   float half = strokeWidth / 2;
   for (size_t i = 0; i + 1 < points_.size(); ++i) {
@@ -159,13 +152,11 @@ void Line::draw(Renderer& renderer, const Affine& world, float parentAlpha) cons
     int base = static_cast<int>(v.size());
     for (Point p : {Point{a.x - ux + nx, a.y - uy + ny}, Point{b.x + ux + nx, b.y + uy + ny},
                     Point{b.x + ux - nx, b.y + uy - ny}, Point{a.x - ux - nx, a.y - uy - ny}}) {
-      Point w = world.apply(p);
-      v.push_back({{w.x, w.y}, color, {0, 0}});
+      v.push_back(world.apply(p));
     }
     idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
-  renderer.drawTriangles(nullptr, blendMode, v.data(), static_cast<int>(v.size()), idx.data(),
-                         static_cast<int>(idx.size()));
+  canvas.fillTriangles(blendMode, color, v, idx);
 }
 
 std::shared_ptr<Rect> newRoundedRect(const Placement& at, float cornerRadius) {

@@ -36,7 +36,7 @@ class Rect : public Shape {
  public:
   Rect(float width, float height, float cornerRadius = 0);
   float cornerRadius;
-  void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;
+  void draw(Canvas& canvas, const Affine& world, float parentAlpha) const override;
 };
 
 // A rounded rectangle is a Rect with a corner radius.
@@ -47,7 +47,7 @@ class Circle : public Shape {
   explicit Circle(float radius);
   float radius() const { return width / 2; }
   bool hitsLocal(Point p) const override;
-  void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;
+  void draw(Canvas& canvas, const Affine& world, float parentAlpha) const override;
 };
 
 // Points are in the line's own coordinates; the line's x, y place them.
@@ -60,7 +60,7 @@ class Line : public Shape {
   void setPoints(std::span<const Point> points);
   const std::vector<Point>& points() const { return points_; }
   Bounds localBounds() const override;
-  void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;
+  void draw(Canvas& canvas, const Affine& world, float parentAlpha) const override;
 
  private:
   std::vector<Point> points_;

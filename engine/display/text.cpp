@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "engine/render/renderer.h"
+#include "engine/display/canvas.h"
 
 namespace engine {
 namespace {
@@ -105,8 +105,8 @@ std::string fontFileFor(const std::string& family, const std::string& text) {
     const char* fallback = japanese ? "IPAGothic" : isNumberFont(family) ? "Comfortaa" : "DejaVu Sans";
     file = installedFontFile(fallback, 0);
     if (!family.empty()) {
-      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "font \"%s\" %s; using %s", family.c_str(),
-                  japanese ? "not installed or without Japanese" : "not installed", fallback);
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "font \"%s\" %s; using %s", family.c_str(),
+                   japanese ? "not installed or without Japanese" : "not installed", fallback);
     }
     if (file.empty()) file = installedFontFile("DejaVu Sans", 0);
   }
@@ -174,15 +174,14 @@ void Text::measure() {
   height = surface->h / scale;
 }
 
-void Text::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
-  SDL_Texture* texture = renderer.textTexture(raster_);
-  if (!texture) return;
+void Text::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
+  if (!raster_) return;
   // The glyphs keep their rendered size even while a tween stretches width or height.
   float w = raster_->surface->w / raster_->scale, h = raster_->surface->h / raster_->scale;
   float left = -anchorX * w, top = -anchorY * h;
   Point corners[4] = {world.apply({left, top}), world.apply({left + w, top}),
                       world.apply({left + w, top + h}), world.apply({left, top + h})};
-  renderer.drawQuad(texture, blendMode, corners, vertexColor(fill, alpha * parentAlpha));
+  canvas.drawText(raster_, blendMode, corners, faded(fill, alpha * parentAlpha));
 }
 
 std::shared_ptr<Text> newText(const Placement& at, TextOptions options) {

@@ -55,7 +55,7 @@ class Text : public Node {
   void setFont(const std::string& family);
   void setSize(float size);
 
-  void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;
+  void draw(Canvas& canvas, const Affine& world, float parentAlpha) const override;
 
   // How many times any text has been rendered into glyphs since start.
   static std::uint64_t rasterCount();

@@ -8,10 +8,7 @@
 //     return false;
 //   });
 
-#include <SDL_keycode.h>
-
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace engine {
@@ -25,8 +22,5 @@ struct KeyEvent {
 
 // Returns true when the key was handled.
 using KeyHandler = std::function<bool(const KeyEvent&)>;
-
-// The game's name for an SDL key, if the game cares about it.
-std::optional<std::string> keyName(SDL_Keycode key);
 
 }  // namespace engine

@@ -5,12 +5,13 @@
 //   float v = engine::ease(engine::Easing::OutBack, 0.5f);
 //   engine::Easing e = engine::easingByName("outQuad");   // for data that names them
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace engine {
 
-enum class Easing {
+enum class Easing : std::uint8_t {
   Linear,
   InQuad,
   OutQuad,

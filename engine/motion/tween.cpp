@@ -25,6 +25,37 @@ float& field(Node& node, std::uint8_t property) {
   return node.*kProperties[property];
 }
 
+std::uint32_t offsetIn(Node& node, const float& value) {
+  return static_cast<std::uint32_t>(reinterpret_cast<const char*>(&value) -
+                                    reinterpret_cast<const char*>(&node));
+}
+
+float& at(Node* node, std::uint32_t offset) {
+  return *reinterpret_cast<float*>(reinterpret_cast<char*>(node) + offset);
+}
+
+// Unrolled for the usual one to three properties: the walk's inner loop
+// costs as much as the rest of a tween's step.
+template <class Channel>
+void lerp(Node* target, const Channel* c, std::uint8_t count, float eased) {
+  auto one = [&](const Channel& ch) { at(target, ch.offset) = ch.start + (ch.end - ch.start) * eased; };
+  switch (count) {
+    case 3:
+      one(c[2]);
+      [[fallthrough]];
+    case 2:
+      one(c[1]);
+      [[fallthrough]];
+    case 1:
+      one(c[0]);
+      [[fallthrough]];
+    case 0:
+      return;
+    default:
+      for (std::uint8_t i = 0; i < count; ++i) one(c[i]);
+  }
+}
+
 }  // namespace
 
 TweenManager::Tween& TweenManager::add(Node& node, double time, double delay, Easing easing, int iterations,
@@ -41,6 +72,7 @@ TweenManager::Tween& TweenManager::add(Node& node, double time, double delay, Ea
   tween.yoyo = yoyo;
   if (onComplete) tween.callbacks = std::make_unique<Callbacks>(Callbacks{std::move(onComplete)});
   tween.firstChannel = static_cast<std::uint32_t>(channels_.size());
+  tween.done = node.removed();  // update() looks again only after a removal
   auto& list = updating_ ? added_ : tweens_;
   list.push_back(std::move(tween));
   return list.back();
@@ -51,7 +83,7 @@ TweenHandle TweenManager::to(const std::shared_ptr<Node>& node, TweenOptions opt
   Tween& tween = add(*node, options.time, options.delay, options.easing, options.iterations, options.yoyo,
                      std::move(options.onComplete));
   forEachProperty(options, [&](std::uint8_t property, float end) {
-    channels_.push_back({&field(*node, property), 0, end});
+    channels_.push_back({offsetIn(*node, field(*node, property)), 0, end});
     ++tween.channelCount;
   });
   return tween.handle;
@@ -63,7 +95,7 @@ TweenHandle TweenManager::from(const std::shared_ptr<Node>& node, TweenOptions o
                      std::move(options.onComplete));
   forEachProperty(options, [&](std::uint8_t property, float start) {
     float& v = field(*node, property);
-    channels_.push_back({&v, start, v});
+    channels_.push_back({offsetIn(*node, v), start, v});
     v = start;
     ++tween.channelCount;
   });
@@ -74,7 +106,7 @@ TweenHandle TweenManager::from(const std::shared_ptr<Node>& node, TweenOptions o
 TweenHandle TweenManager::value(Node& owner, ValueTweenOptions options) {
   Tween& tween = add(owner, options.time, options.delay, options.easing, options.iterations, options.yoyo,
                      std::move(options.onComplete));
-  channels_.push_back({nullptr, options.from, options.to});
+  channels_.push_back({0, options.from, options.to});
   tween.channelCount = 1;
   tween.started = true;
   if (options.onStep) {
@@ -127,20 +159,23 @@ void TweenManager::update(double now) {
   updating_ = true;
   std::vector<std::pair<TweenHandle, std::function<void()>>> completions;
   bool anyDone = false;
-  for (size_t index = 0; index < tweens_.size(); ++index) {
-    Tween& t = tweens_[index];
+  const bool anyRemoved = detail::treeRemovals != removalsSeen_;
+  removalsSeen_ = detail::treeRemovals;
+  // The list does not change size while it is walked: tweens started now wait in added_.
+  for (Tween *it = tweens_.data(), *end = it + tweens_.size(); it != end; ++it) {
+    Tween& t = *it;
     if (t.done) {
       anyDone = true;
       continue;
     }
-    if (!isAlive(t.id) || t.target->removed()) {
+    if (!isAlive(t.id) || (anyRemoved && t.target->removed())) {
       t.done = anyDone = true;  // the node went away: end without a word
       continue;
     }
     if (now < t.startTime) continue;
     Channel* channels = channels_.data() + t.firstChannel;
     if (!t.started) {
-      for (size_t i = 0; i < t.channelCount; ++i) channels[i].start = *channels[i].value;
+      for (size_t i = 0; i < t.channelCount; ++i) channels[i].start = at(t.target, channels[i].offset);
       t.started = true;
     }
     double progress = t.time > 0 ? (now - t.startTime) / t.time : 1;
@@ -150,10 +185,7 @@ void TweenManager::update(double now) {
       // The step may have started tweens, which moves the channels.
       channels = channels_.data() + t.firstChannel;
     } else {
-      for (size_t i = 0; i < t.channelCount; ++i) {
-        const Channel& c = channels[i];
-        *c.value = c.start + (c.end - c.start) * eased;
-      }
+      lerp(t.target, channels, t.channelCount, eased);
     }
     if (progress >= 1 && !t.done && finishRun(t, channels)) {
       t.done = anyDone = true;

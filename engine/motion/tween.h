@@ -75,7 +75,7 @@ class TweenManager {
   // Kept small and in one block: update() walks every running tween on
   // every frame. A tween's channels lie side by side in channels_.
   struct Channel {
-    float* value = nullptr;  // the property inside the target; none for a value tween
+    std::uint32_t offset = 0;  // of the property's float within the target; unused by a value tween
     float start = 0;
     float end = 0;
   };
@@ -112,6 +112,7 @@ class TweenManager {
   std::vector<Channel> channels_;
   std::vector<TweenHandle> cancelledWhileUpdating_;
   double now_ = 0;
+  std::uint64_t removalsSeen_ = 0;
   bool updating_ = false;
   std::uint64_t next_ = 1;
 };

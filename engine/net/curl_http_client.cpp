@@ -43,10 +43,6 @@ struct CurlHttpClient::Transfer {
 
 namespace {
 
-// Even a request that may take as long as it needs gives up on a server that
-// never takes the connection.
-constexpr long kConnectTimeoutMs = 10000;
-
 std::size_t receive(char* data, std::size_t size, std::size_t count, void* userData) {
   auto* transfer = static_cast<CurlHttpClient::Transfer*>(userData);
   std::size_t bytes = size * count;
@@ -167,7 +163,7 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& re
   curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
   // Refused before the body when the server says its length up front.
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
   // Signals would interrupt the game's other threads (SDL's audio among them).

@@ -13,7 +13,10 @@ namespace engine::net {
 struct Request {
   std::string url{};
   std::vector<std::pair<std::string, std::string>> headers{};  // name, value
-  int timeoutMs = 0;  // the whole request; 0 has no limit once connected (connecting has 10 s)
+  int timeoutMs = 0;  // the whole request; 0 has no limit once connected
+  // Connecting, the TLS handshake included: a server that never takes the
+  // connection is given up even when the request has no time-out.
+  int connectTimeoutMs = 10000;
   // A reply body longer than this ends the transfer as failed; 0 takes any.
   std::size_t maxBytes = 0;
 };

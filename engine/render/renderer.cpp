@@ -37,8 +37,7 @@ std::unique_ptr<Renderer> Renderer::software(int pixelWidth, int pixelHeight) {
   return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface) {
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   area_ = letterbox(w, h);
@@ -176,6 +175,25 @@ void Renderer::drawQuad(SDL_Texture* texture, BlendMode blend, const Point corne
     return;
   }
   drawTriangles(texture, blend, v, 4, kQuad, 6);
+}
+
+void Renderer::fillTriangles(BlendMode blend, Color color, std::span<const Point> points,
+                             std::span<const int> indices) {
+  SDL_Color c = vertexColor(color, 1);
+  vertexScratch_.clear();
+  for (Point p : points) vertexScratch_.push_back({{p.x, p.y}, c, {0, 0}});
+  drawTriangles(nullptr, blend, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
+                indices.data(), static_cast<int>(indices.size()));
+}
+
+void Renderer::drawPicture(const std::filesystem::path& path, BlendMode blend, const Point (&corners)[4],
+                           Color tint) {
+  if (SDL_Texture* texture = imageTexture(path)) drawQuad(texture, blend, corners, vertexColor(tint, 1));
+}
+
+void Renderer::drawText(const std::shared_ptr<TextRaster>& raster, BlendMode blend, const Point (&corners)[4],
+                        Color tint) {
+  if (SDL_Texture* texture = textTexture(raster)) drawQuad(texture, blend, corners, vertexColor(tint, 1));
 }
 
 void Renderer::flush() {

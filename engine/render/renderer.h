@@ -18,9 +18,11 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/display/canvas.h"
 #include "engine/display/node.h"
 #include "engine/render/content_area.h"
 
@@ -34,7 +36,7 @@ inline SDL_Color vertexColor(const Color& c, float alpha) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
 }
 
-class Renderer {
+class Renderer final : public Canvas {
  public:
   static std::unique_ptr<Renderer> forWindow(SDL_Window* window);
   static std::unique_ptr<Renderer> software(int pixelWidth, int pixelHeight);
@@ -55,7 +57,15 @@ class Renderer {
   // The colour of one pixel of the last frame (tests and screenshots).
   SDL_Color pixel(int x, int y);
 
-  // --- for nodes ---
+  void fillTriangles(BlendMode blend, Color color, std::span<const Point> points,
+                     std::span<const int> indices) override;
+  void drawPicture(const std::filesystem::path& path, BlendMode blend, const Point (&corners)[4],
+                   Color tint) override;
+  void drawText(const std::shared_ptr<TextRaster>& raster, BlendMode blend, const Point (&corners)[4],
+                Color tint) override;
+  void pushClip(const Bounds& box) override;
+  void popClip() override;
+
   // Triangles in content coordinates; `texture` may be null (flat colour).
   void drawTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
                      const int* indices, int indexCount);
@@ -65,9 +75,6 @@ class Renderer {
   // Textures of pictures not drawn for a while are let go.
   SDL_Texture* imageTexture(const std::filesystem::path& path);
   SDL_Texture* textTexture(const std::shared_ptr<TextRaster>& raster);
-  // Children drawn between push and pop are cut to the box (content coordinates).
-  void pushClip(const Bounds& box);
-  void popClip();
 
   size_t loadedPictures() const { return images_.size(); }
   // Triangles handed to SDL since the frame began, and SDL calls made.
@@ -100,6 +107,7 @@ class Renderer {
   SDL_Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Normal;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<SDL_Vertex> vertexScratch_;  // a shape's vertices on their way into vertices_
   std::vector<int> indices_;
   int triangles_ = 0, batches_ = 0;
   SDL_BlendMode screenBlend_;

@@ -10,9 +10,15 @@
 
 #include <SDL.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/runtime/runtime.h"
 
 namespace engine {
+
+// The game's name for an SDL key, if the game cares about it.
+std::optional<std::string> keyName(SDL_Keycode key);
 
 class WindowEvents {
  public:

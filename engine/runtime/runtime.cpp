@@ -106,7 +106,9 @@ struct SdlSession {
 
 Devices realDevices(const Options& options) {
   Devices devices;
-  devices.device = std::make_unique<device::SdlDevice>(options);
+  devices.device = std::make_unique<device::SdlDevice>(
+      device::DeviceOverrides{options.profile, options.resources, options.lang, options.platform,
+                              options.gyroscope, options.network});
   devices.mixer = std::make_unique<audio::SdlMixer>(options.headless ? audio::SdlMixer::kHeadlessBufferFrames
                                                                      : audio::SdlMixer::kWindowBufferFrames);
   devices.http = std::make_unique<net::CurlHttpClient>();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display/canvas.h"
 #include "engine/display/shapes.h"
-#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -127,12 +127,12 @@ void ScrollView::scrollToPosition(std::optional<float> toX, std::optional<float>
                                      .onComplete = std::move(onComplete)});
 }
 
-void ScrollView::draw(Renderer& renderer, const Affine& world, float parentAlpha) const {
+void ScrollView::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
   Bounds box = contentBounds();
   if (box.isEmpty() || box.width() <= 0 || box.height() <= 0) return;
-  renderer.pushClip(box);
-  drawChildren(renderer, world, parentAlpha * alpha);
-  renderer.popClip();
+  canvas.pushClip(box);
+  drawChildren(canvas, world, parentAlpha * alpha);
+  canvas.popClip();
 }
 
 std::shared_ptr<ScrollView> newScrollView(Group* parent, Touch& touch, TweenManager& tweens,

@@ -57,7 +57,7 @@ class ScrollView : public Group {
   bool hitsLocal(Point p) const override { return localBounds().contains(p); }
   bool clipsChildren() const override { return true; }
   bool takesOverTouch(const TouchEvent& event) const override;
-  void draw(Renderer& renderer, const Affine& world, float parentAlpha) const override;
+  void draw(Canvas& canvas, const Affine& world, float parentAlpha) const override;
 
  private:
   bool onOwnTouch(const TouchEvent& event);

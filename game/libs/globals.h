@@ -8,6 +8,7 @@
 #include "engine/input/touch.h"
 #include "engine/motion/timer.h"
 #include "engine/motion/tween.h"
+#include "engine/render/content_area.h"
 
 namespace engine {
 class Runtime;
@@ -25,8 +26,10 @@ inline std::string Page = "main";
 // The visible area in content coordinates. Under letterboxing the device's
 // extra width or height lies outside the 720 x 1280 content area.
 struct ScreenArea {
-  float LEFT = 0, RIGHT = 720, WIDTH = 720, CENTER_X = 360;
-  float TOP = 0, BOTTOM = 1280, HEIGHT = 1280, CENTER_Y = 640;
+  float LEFT = 0, RIGHT = engine::kContentWidth, WIDTH = engine::kContentWidth,
+        CENTER_X = engine::kContentWidth / 2;
+  float TOP = 0, BOTTOM = engine::kContentHeight, HEIGHT = engine::kContentHeight,
+        CENTER_Y = engine::kContentHeight / 2;
 };
 inline ScreenArea Screen;
 // The area for a device screen whose top-left corner is at (originX, originY).

@@ -101,6 +101,12 @@ void stopMusic(const std::string& key, const StopOptions& options) {
   });
 }
 
+void setMusicVolume(const std::string& key, float volume) {
+  auto slot = MusicChannel.find(key);
+  if (slot == MusicChannel.end() || slot->second.channel == 0) return;
+  mixer().setVolume(slot->second.channel, volume);
+}
+
 void followMusicEnds() {
   mixer().setFinishedListener([](int channel, engine::audio::SoundId sound) {
     for (auto& [key, slot] : MusicChannel) {

@@ -34,6 +34,10 @@ struct StopOptions {
 };
 void stopMusic(const std::string& key, const StopOptions& options = {});
 
+// Sets the volume (0 to 1) of the key's music while it plays, as the settings
+// screen's slider does; a key that plays nothing is left alone.
+void setMusicVolume(const std::string& key, float volume);
+
 // Frees the key of a track that has ended by itself (one played with a loop
 // count) or could not be read, so that it no longer counts as playing.
 // Start-up calls it once the mixer is there.

@@ -640,8 +640,9 @@ void addLibrary(std::vector<Picture>& out) {
 void addStore(std::vector<Picture>& out) {
   out.push_back({"store/ic_gold.png", 50, 50, [](cairo_t* cr) { coin(cr, 25, 25, 48); }});
   out.push_back({"store/ic_diamond.png", 50, 50, [](cairo_t* cr) { diamond(cr, 25, 25, 46); }});
+  // Dark glass: the row's names and prices are white.
   out.push_back({"store/list_bg.png", 536, 187, [](cairo_t* cr) {
-                   card(cr, 8, 8, 520, 167, 28, coral);
+                   glassPanel(cr, 8, 8, 520, 167, 28);
                    roundedRect(cr, 24, 22, 132, 132, 20);
                    setColour(cr, withAlpha(sky, 0.35));
                    cairo_fill(cr);

@@ -4,6 +4,7 @@
 
 #include "game/libs/db.h"
 #include "game/libs/init.h"
+#include "game/source/play/result.h"
 
 namespace kill_harness {
 namespace {
@@ -34,11 +35,43 @@ std::string checkEquip(sqlite3* save) {
   return broken == 0 ? "" : std::to_string(broken) + " categories without exactly one item equipped";
 }
 
+// The same small goby every round, a little longer each time: its today's
+// catch, its library record and its gold land together.
+game::play::LandedFish harnessCatch(int round) {
+  game::play::LandedFish fish;
+  fish.fish_id = "FS0001";
+  fish.size = "xs";
+  fish.rank = "c";
+  fish.size_now = "s";
+  fish.length = 100 + round % 100;
+  fish.weight = 100;
+  fish.fish_vitality = 100;
+  fish.fightSeconds = 300;
+  fish.hitDistance = 500;
+  return fish;
+}
+
+void driveLanding(int round) {
+  game::play::recordLanding(harnessCatch(round), {"AR0001", 4, 1}, "IT2001");
+}
+
+std::string checkLanding(sqlite3* save) {
+  const long long score = game::play::calcScore(harnessCatch(0));
+  long long gold = count(save, "SELECT gold FROM udb");
+  if (gold < 0) return "";  // no profile yet
+  long long today = count(save, "SELECT coalesce(sum(num), 0) FROM todayfish");
+  long long book = count(save, "SELECT coalesce(sum(num), 0) FROM library");
+  if (today == book && gold == today * score) return "";
+  return "landings: " + std::to_string(today) + " today, " + std::to_string(book) + " in the library, " +
+         std::to_string(gold) + " gold";
+}
+
 }  // namespace
 
 const std::vector<SaveFlow>& saveFlows() {
   static const std::vector<SaveFlow> flows = {
       {"equip", driveEquip, checkEquip},
+      {"landing", driveLanding, checkLanding},
   };
   return flows;
 }

@@ -41,10 +41,13 @@ void Play::onCreate(const nlohmann::json&) {
   buildBackdrop();
   buildStatusBar();
   equipColumn_ = engine::newGroup(&view());
+  adviceColumn_ = engine::newGroup(&view());
   lineLayer_ = engine::newGroup(&view());
   buildRod();
   buildTensionPanel();
   buildControls();
+  buildFooter();
+  buildResult();
   buildTackleBox();
   buildHomeWindow();
   view().insert(share::calendarHeader());
@@ -54,7 +57,7 @@ void Play::onCreate(const nlohmann::json&) {
   loadEquipment();
   placeByAlign(false);
 
-  runTimer("startFooter", 1500, [](const engine::TimerEvent&) {});
+  runTimer("startFooter", 1500, [this](const engine::TimerEvent&) { footer_->slideIn(); });
   runTimer("startInfo", kStartDelayMs, [this](const engine::TimerEvent&) {
     if (NowTutorialID == 65) markTutorial(65);
     showHint(90);
@@ -259,16 +262,13 @@ void Play::endFight(bool landed) {
   }, 0);
 }
 
-// Until the success screen with its next button exists, a landed fish counts
-// and the cast goes back to idle once the line is in.
 void Play::runEnding(Ending ending) {
-  if (ending == Ending::Landed) state_.catchCount += 1;
-  if (ending != Ending::Empty) sound::stopMusic("battle", {.time = 500});
+  if (ending == Ending::Landed) return showLanding();
+  if (ending == Ending::Snapped || ending == Ending::GotAway) showLoss(ending);
 }
 
-void Play::landedWoundIn() {
-  backToIdle();
-}
+// After a landing the success screen's next button goes back to idle.
+void Play::landedWoundIn() {}
 
 void Play::backToIdle() {
   showHint(90);
@@ -322,6 +322,7 @@ void Play::resetCast() {
   riseLever_->alpha = riseGuide_->alpha = 0;
   user::loadUdb();
   sound::stopMusic("success", {.time = 500});
+  success_->hideBanner();
   if (flags.isEquipChange) {
     hideHint();
     showChangeEquip();
@@ -379,13 +380,17 @@ void Play::goHomeYes() {
 // start of the game) it never opens.
 void Play::showHint(std::optional<double> text) {
   if (text) hintText_ = *text;
+  if (footer_) footer_->showHint(text);
 }
 
-void Play::hideHint() {}
+void Play::hideHint() {
+  if (footer_) footer_->hideHint();
+}
 
 // The empty-tackle notice is one of the footer's windows.
 void Play::showChangeEquip() {
   state_.playFlags.isEquipChange = false;
+  footer_->showChangeEquip();
 }
 
 }  // namespace game::source::play

@@ -20,6 +20,8 @@
 #include "game/source/game_scene.h"
 #include "game/source/play/debug.h"
 #include "game/source/play/fight.h"
+#include "game/source/play/footer.h"
+#include "game/source/play/result.h"
 #include "game/source/play/scenery.h"
 #include "game/source/play/state.h"
 
@@ -176,6 +178,12 @@ class Play : public GameScene {
   void showItemTexts(const std::string& itemId);
   void centreItem(const std::string& itemId, double time);
   void drawEquipmentColumn();
+
+  // footer.cpp, result.cpp
+  void buildFooter();
+  void buildResult();
+  void showLanding();
+  void showLoss(Ending ending);
   void drawRodAndReel();
   void redrawLine();
   void drawReelLine();
@@ -235,6 +243,13 @@ class Play : public GameScene {
   const auto& waves() const { return waves_; }
   const engine::Line* fishingLine() const { return fishingLine_.get(); }
   const engine::Group* backdrop() const { return backdrop_.get(); }
+
+ private:
+  std::shared_ptr<engine::Group> adviceColumn_, resultLayer_, footerLayer_;
+  std::unique_ptr<Footer> footer_;
+  std::unique_ptr<SuccessScreen> success_;
+  std::unique_ptr<LossMessage> lossMessage_;
+  bool tackleBoxUp_ = false;
 };
 
 // The fishing scene on screen, or nullptr.

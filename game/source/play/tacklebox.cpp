@@ -126,6 +126,7 @@ void Play::centreItem(const std::string& itemId, double time) {
 }
 
 void Play::openTackleBox() {
+  tackleBoxUp_ = true;
   buildTackleList(state_.tackleCategory);
   tackleBox_->isVisible = true;
   sound::playSound("equip_window");
@@ -133,6 +134,7 @@ void Play::openTackleBox() {
 }
 
 void Play::closeTackleBox() {
+  tackleBoxUp_ = false;
   tween("tackleBox", tackleBox_, {.time = 300, .easing = engine::Easing::InExpo, .y = cy() + 500,
                                   .onComplete = [this] { tackleBox_->isVisible = false; }});
   loadEquipment();

@@ -173,6 +173,22 @@ TEST(SdlMixer, ShortSoundsLeaveTheNumberedChannelsFree) {
   EXPECT_EQ(mixer.firstFreeChannel(32), 32);
 }
 
+// The game's own tracks and effects, still being decoded when the program
+// ends: the decoders are cut short (a decoder that looked for the file's end
+// once read nothing for ever).
+TEST(SdlMixer, ClosingWhileTheGamesSoundsAreDecodedEndsTheDecoding) {
+  const auto resources = std::filesystem::path(KELPRA_BINARY_DIR) / "resources";
+  std::vector<std::filesystem::path> files;
+  for (const char* folder : {"music", "sounds/ogg", "sounds/caf"})
+    for (const auto& entry : std::filesystem::directory_iterator(resources / folder)) files.push_back(entry.path());
+  ASSERT_GT(files.size(), 40u);
+  for (int closeAfter = 0; closeAfter <= 30; ++closeAfter) {
+    SdlMixer mixer(SdlMixer::kHeadlessBufferFrames);
+    for (const auto& file : files) mixer.load(file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(closeAfter));
+  }
+}
+
 TEST(SdlMixer, WithoutAnAudioDeviceEverythingIsSilentAndHarmless) {
   std::string driver = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
   SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -49,7 +49,7 @@ struct FolderCase {
 class FolderLayout : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(FolderLayout, PlacesResourcesDocumentsAndCaches) {
-  Options options;
+  DeviceOverrides options;
   options.profile = GetParam().profile;
   options.resources = GetParam().resources;
   auto folders = SdlDevice::folderLayout(options, "/opt/kelpra/", "/home/ann/.local/share/kelpra/",
@@ -130,8 +130,8 @@ class SdlDeviceTest : public ::testing::Test {
     profile = kelpra_test::freshTempFolder("device") / "profile";
   }
   void TearDown() override { std::filesystem::remove_all(profile.parent_path()); }
-  Options withProfile() const {
-    Options options;
+  DeviceOverrides withProfile() const {
+    DeviceOverrides options;
     options.profile = profile;
     return options;
   }
@@ -139,7 +139,7 @@ class SdlDeviceTest : public ::testing::Test {
 };
 
 TEST_F(SdlDeviceTest, CommandLineOverridesWhatTheMachineSays) {
-  Options options = withProfile();
+  DeviceOverrides options = withProfile();
   options.resources = "/somewhere/resources";
   options.lang = "ja-JP";
   options.platform = "iPhone OS";

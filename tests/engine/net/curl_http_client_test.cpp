@@ -264,7 +264,8 @@ TEST_F(CurlHttpClientTest, HttpsRefusesAServerWhoseCertificateIsNotTrusted) {
   // The handshake takes seconds in a sanitizer build on a busy machine; the
   // time-out must never be what ends it.
   Response reply;
-  client.get({.url = server.url(), .timeoutMs = 120000}, [&](const Response& r) { reply = r; });
+  client.get({.url = server.url(), .timeoutMs = 120000, .connectTimeoutMs = 120000},
+             [&](const Response& r) { reply = r; });
   pollUntilSettled(client);
   EXPECT_TRUE(reply.failed);
   EXPECT_THAT(reply.error, HasSubstr("certificate"));

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/curl_http_client.h"
+#include "engine/net/fake_http_client.h"
 #include "game/libs/init.h"
 #include "tests/game/indicate/material_fixture.h"
 #include "tests/game/indicate/test_server.h"
@@ -142,8 +143,9 @@ TEST(RemoveFishTest, AFishFolderThatIsALinkIsLeftAlone) {
   EXPECT_EQ(readFile(data / "outside" / "FS0001" / "01.png"), "not ours");
 }
 
-// A download against a server on 127.0.0.1, driven as the frame loop would:
-// the client is polled and the clock moves on 10 ms at a time.
+// The whole download end to end, against the material server on 127.0.0.1,
+// driven as the frame loop would: the client is polled and the clock moves on
+// 10 ms at a time.
 class MaterialDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override { data = kelpra_test::freshTempFolder("download"); }
@@ -214,78 +216,112 @@ TEST_F(MaterialDownloadTest, FetchesTheMissingFilesFromTheMaterialServer) {
     EXPECT_EQ(readFile(data / "materials" / "area" / "AR0001" / name), pictureBytes(name)) << name;
 }
 
-TEST_F(MaterialDownloadTest, NeverMoreThanFiveFetchesAreInFlight) {
-  testing::ScriptedServer server([](const std::string& target) {
-    return testing::ScriptedServer::Reply{200, "bytes of " + target};
-  });
-  server.hold();
+// The download's logic on the fake client, answered by hand in virtual time.
+//
+//   pending requests -> reply(i, status, body) -> the next step delivers it
+class DownloadLogicTest : public ::testing::Test {
+ protected:
+  void SetUp() override { data = kelpra_test::freshTempFolder("download-logic"); }
+
+  void start(const Entries& area) {
+    std::string problem;
+    auto list = readMaterialList(listOf(area).dump(), problem);
+    ASSERT_TRUE(list) << problem;
+    download = MaterialDownload::create(http, timers, data,
+                                        {.progress = [this](int p) { percents.push_back(p); },
+                                         .done = [this] { ++doneCount; },
+                                         .failed = [this] { ++failedCount; }});
+    download->compareWithDevice(*list);
+    download->fetch();
+  }
+  // One frame: replies are delivered and the clock moves on.
+  void step(double ms = 10) {
+    for (double passed = 0; passed < ms; passed += 10) {
+      http.poll();
+      now += 10;
+      timers.update(now);
+    }
+  }
+  std::vector<std::string> pendingUrls() const {
+    std::vector<std::string> urls;
+    for (const auto& p : http.pending) urls.push_back(p.request.url);
+    return urls;
+  }
+
+  std::filesystem::path data;
+  engine::net::FakeHttpClient http;
+  engine::TimerManager timers;
+  double now = 0;
+  std::shared_ptr<MaterialDownload> download;
+  std::vector<int> percents;
+  int doneCount = 0;
+  int failedCount = 0;
+};
+
+TEST_F(DownloadLogicTest, NeverMoreThanFiveFetchesAreInFlight) {
   Entries area;
   for (int i = 1; i <= 12; ++i) {
     std::string name = std::to_string(i) + ".png";
-    area.push_back(entry("AR0001", name, server.url("/dl/" + name)));
+    area.push_back(entry("AR0001", name, "http://h/dl/" + name));
   }
-  start(readList(listOf(area).dump()));
-  ASSERT_TRUE(runUntil([&] { return server.inFlight() == 5; }));
-  // More time gives no sixth fetch while the five are held.
-  runUntil([] { return false; }, 200);
-  EXPECT_EQ(server.targets().size(), 5u);
+  start(area);
+  EXPECT_EQ(http.pending.size(), 5u);
+  step(200);  // more time gives no sixth fetch while the five are held
+  EXPECT_EQ(http.pending.size(), 5u);
 
   for (int released = 1; released <= 12; ++released) {
-    server.release();
-    ASSERT_TRUE(runUntil([&] { return download->fetchedCount() == released; })) << released;
+    http.reply(0, 200, "bytes of " + http.pending[0].request.url);
+    step();
+    EXPECT_EQ(download->fetchedCount(), released);
+    EXPECT_LE(http.pending.size(), 5u);
   }
-  ASSERT_TRUE(runUntil([&] { return doneCount == 1; }));
-  EXPECT_EQ(server.mostInFlight(), 5);
-  EXPECT_EQ(server.targets().size(), 12u);
-  EXPECT_EQ(readFile(data / "materials" / "area" / "AR0001" / "12.png"), "bytes of /dl/12.png");
+  EXPECT_EQ(doneCount, 1);
+  EXPECT_EQ(readFile(data / "materials" / "area" / "AR0001" / "12.png"), "bytes of http://h/dl/12.png");
 }
 
-TEST_F(MaterialDownloadTest, AFailedFileIsAskedForAgainWithoutItsQuery) {
-  // The address with a query is refused; without it the file comes.
-  testing::ScriptedServer server([](const std::string& target) {
-    if (target.find('?') != std::string::npos)
-      return testing::ScriptedServer::Reply{503, "<html>busy</html>"};
-    return testing::ScriptedServer::Reply{200, "the real picture"};
-  });
-  start(readList(listOf({entry("AR0001", "sky.jpg", server.url("/dl/sky.jpg?v=3"))}).dump()));
-  ASSERT_TRUE(runUntil([&] { return doneCount == 1; }));
+TEST_F(DownloadLogicTest, AFailedFileIsAskedForAgainWithoutItsQuery) {
+  start({entry("AR0001", "sky.jpg", "http://h/dl/sky.jpg?v=3")});
+  ASSERT_EQ(pendingUrls(), std::vector<std::string>{"http://h/dl/sky.jpg?v=3"});
+  http.reply(0, 503, "<html>busy</html>");
+  step(300);
+  ASSERT_EQ(pendingUrls(), std::vector<std::string>{"http://h/dl/sky.jpg"});
+  http.reply(0, 200, "the real picture");
+  step();
 
-  EXPECT_EQ(server.targets(), (std::vector<std::string>{"/dl/sky.jpg?v=3", "/dl/sky.jpg"}));
+  EXPECT_EQ(doneCount, 1);
   EXPECT_EQ(readFile(data / "materials" / "area" / "AR0001" / "sky.jpg"), "the real picture");
   EXPECT_EQ(percents, std::vector<int>{100});
 }
 
-TEST_F(MaterialDownloadTest, RetriesOfOneFileAreBoundedAndStoreNothing) {
-  testing::ScriptedServer server([](const std::string& target) {
-    if (target == "/dl/bad.png") return testing::ScriptedServer::Reply{404, "Not Found"};
-    return testing::ScriptedServer::Reply{200, "fine"};
-  });
-  start(readList(listOf({entry("AR0001", "good.png", server.url("/dl/good.png")),
-                         entry("AR0001", "bad.png", server.url("/dl/bad.png"))})
-                     .dump()));
-  ASSERT_TRUE(runUntil([&] { return failedCount == 1; }));
+TEST_F(DownloadLogicTest, RetriesOfOneFileAreBoundedAndStoreNothing) {
+  start({entry("AR0001", "good.png", "http://h/dl/good.png"),
+         entry("AR0001", "bad.png", "http://h/dl/bad.png")});
+  int badAsked = 0;
+  while (failedCount == 0 && now < 60000) {
+    for (std::size_t i = http.pending.size(); i-- > 0;) {
+      const bool bad = http.pending[i].request.url == "http://h/dl/bad.png";
+      badAsked += bad;
+      http.reply(i, bad ? 404 : 200, bad ? "Not Found" : "fine");
+    }
+    step();
+  }
   const double gaveUpAt = now;
-  runUntil([] { return false; }, 300);
+  step(300);
 
-  std::vector<std::string> targets = server.targets();
-  EXPECT_EQ(std::count(targets.begin(), targets.end(), "/dl/bad.png"), 1 + MaterialDownload::kMaxRetries);
+  EXPECT_EQ(failedCount, 1);
+  EXPECT_EQ(badAsked, 1 + MaterialDownload::kMaxRetries);
+  EXPECT_TRUE(http.pending.empty());
   EXPECT_EQ(doneCount, 0);
-  EXPECT_FALSE(std::filesystem::exists(data / "materials" / "area" / "AR0001" / "bad.png"));
   EXPECT_EQ(filesBelow(data), std::vector<std::string>{"materials/area/AR0001/good.png"});
   // The pauses between tries grow: 250 + 500 + 1000 + 2000 + 4000 ms.
   EXPECT_GE(gaveUpAt, 7750);
 }
 
-TEST_F(MaterialDownloadTest, ALateReplyAfterTheScreenWentIsIgnored) {
-  testing::ScriptedServer server([](const std::string&) {
-    return testing::ScriptedServer::Reply{200, "late"};
-  });
-  server.hold();
-  start(readList(listOf({entry("AR0001", "a.png", server.url("/dl/a.png"))}).dump()));
-  ASSERT_TRUE(runUntil([&] { return server.inFlight() == 1; }));
+TEST_F(DownloadLogicTest, ALateReplyAfterTheScreenWentIsIgnored) {
+  start({entry("AR0001", "a.png", "http://h/dl/a.png")});
   download.reset();
-  server.releaseAll();
-  runUntil([&] { return !http.busy(); });
+  http.reply(0, 200, "late");
+  step();
 
   EXPECT_EQ(doneCount, 0);
   EXPECT_TRUE(percents.empty());

@@ -160,6 +160,16 @@ TEST_F(SoundTest, StopFadesOutAndReleasesOnceAfterTheFade) {
   EXPECT_EQ(callsStartingWith("fadeOut "), 1);
 }
 
+TEST_F(SoundTest, MusicVolumeChangesOnlyAPlayingKey) {
+  setMusicVolume("home", 0.5f);  // nothing plays: nothing to set
+  EXPECT_EQ(callsStartingWith("volume "), 0);
+
+  playMusic("home");
+  const int channel = MusicChannel["home"].channel;
+  setMusicVolume("home", 0.75f);
+  EXPECT_FLOAT_EQ(mixer->volume(channel), 0.75f);
+}
+
 // The fade has freed the channel before the release 50 ms later, and another
 // key's track has taken it: the release must leave that track playing.
 TEST_F(SoundTest, ReleaseAfterTheFadeLeavesTheNextTrackOnTheFreedChannel) {

@@ -52,7 +52,7 @@ TEST(TackleAdvice, TheSumsOfTheClassesDecideLargeOrSmall) {
 
 TEST(TackleAdvice, NamesOnlyTheFirstMismatchAndUsesTheShortFormWhenAllSuit) {
   config::setting.lang = "eng";
-  data::Row tooBigRod = item("IT1", "IC0001", "xl"), smallBait = item("IT2", "IC0002", "xs"),
+  data::Row tooBigRod = item("IT1", "IC0001", "l xl"), smallBait = item("IT2", "IC0002", "xs"),
             hook = item("IT5", "IC0005", "s");
   const std::vector<std::string> line = lineSizeSet(3000);
 

@@ -1,0 +1,45 @@
+// Start-up: the game run to its first frame and out again (a script of one
+// `quit`), against a bare SDL program that starts SDL and presents one frame,
+// both from the shell. Headless always; in a window when there is a display
+// (run under xvfb-run for one). Read `ratio` (median game time over median
+// bare time; the mark is 1.5) and the two medians in ms.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "bench/process.h"
+
+namespace {
+
+void StartToFirstFrame(benchmark::State& state, bool headless) {
+  if (!headless && std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no display for a window");
+    return;
+  }
+  const std::string build = KELPRA_BINARY_DIR;
+  const std::string mode = headless ? "--headless" : "--window";
+  const auto profile = std::filesystem::temp_directory_path() / "kelpra-bench-startup";
+  const std::string script = bench::writeScript((profile.string() + "-quit.txt"), "quit\n");
+  // The first run writes the save; every measured one finds it, as a player's start does.
+  std::vector<std::string> game_argv = {build + "/kelpra", "--profile", profile.string(), "--script", script};
+  if (headless) game_argv.push_back("--headless");
+  bench::run(game_argv);
+  std::vector<double> bare, game;
+  for (auto _ : state) {
+    bare.push_back(bench::run({build + "/bench/bare_sdl", mode}).ms);
+    game.push_back(bench::run(game_argv).ms);
+    state.SetIterationTime(game.back() / 1000);
+  }
+  state.counters["bare_ms"] = bench::median(bare);
+  state.counters["game_ms"] = bench::median(game);
+  state.counters["ratio"] = bench::median(game) / bench::median(bare);
+  std::filesystem::remove_all(profile);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(StartToFirstFrame, headless, true)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartToFirstFrame, window, false)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

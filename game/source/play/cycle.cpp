@@ -54,6 +54,7 @@ void Play::onCreate(const nlohmann::json&) {
   view().insert(share::header());
   view().insert(tutorial::createTutorial());
   buildDebugOverlay();
+  stackLayers();
   loadEquipment();
   placeByAlign(false);
 

@@ -81,7 +81,7 @@ void DebugOverlay::buildPanel(engine::Group& parent) {
 void DebugOverlay::buildButtons(engine::Group& parent) {
   buttons_ = engine::newGroup(&parent);
   buttons_->isVisible = dev::isShowDebugButton;
-  warpButton_ = engine::newImage({.x = Screen.LEFT + 90, .y = Screen.TOP + 520, .width = 150, .height = 60,
+  warpButton_ = engine::newImage({.x = Screen.LEFT + 90, .y = Screen.TOP + 610, .width = 150, .height = 60,
                                   .id = "btn_warp", .parent = buttons_.get()},
                                  "images/play/btn_debug_warp.png");
   warpButton_->alpha = 0.8f;

@@ -17,6 +17,7 @@
 #include "engine/motion/timer.h"
 #include "engine/motion/tween.h"
 #include "engine/widget/scroll_view.h"
+#include "game/source/fish_figure.h"
 #include "game/source/game_scene.h"
 #include "game/source/play/debug.h"
 #include "game/source/play/fight.h"
@@ -174,6 +175,7 @@ class Play : public GameScene {
   void buildTensionPanel();
   void buildHomeWindow();
   void buildDebugOverlay();
+  void stackLayers();
   void buildTackleBox();
   void showItemTexts(const std::string& itemId);
   void centreItem(const std::string& itemId, double time);
@@ -235,6 +237,7 @@ class Play : public GameScene {
   game::play::Fades lastFades_;
   std::shared_ptr<engine::Text> temperatureText_;
   std::unique_ptr<DebugOverlay> debug_;
+  std::unique_ptr<FishFigure> fishFigure_;  // the landed fish on the success screen
 
  public:
   DebugOverlay* debugOverlay() const { return debug_.get(); }
@@ -243,6 +246,7 @@ class Play : public GameScene {
   const auto& waves() const { return waves_; }
   const engine::Line* fishingLine() const { return fishingLine_.get(); }
   const engine::Group* backdrop() const { return backdrop_.get(); }
+  const FishFigure* fishFigure() const { return fishFigure_.get(); }
 
  private:
   std::shared_ptr<engine::Group> adviceColumn_, resultLayer_, footerLayer_;

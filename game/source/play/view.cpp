@@ -149,12 +149,12 @@ void Play::buildStatusBar() {
   const bool metric = config::setting.unitname == "cm_kg";
   place(*statusBar_, "images/global/" + weather_.key + ".png", 70, 54, left() + 50, top() + 215);
   label(*statusBar_, weather_.name, 26, left() + 95, top() + 215, 0);
-  place(*statusBar_, std::string("images/play/") + (metric ? "temp_ic" : "temp_if") + ".png", 23, 25, left() + 50,
-        top() + 268);
+  place(*statusBar_, std::string("images/play/") + (metric ? "temp_ic" : "temp_if") + ".png", 23, 25, left() + 260,
+        top() + 215);
   temperatureText_ = label(*statusBar_,
                            game::play::drawTemperature(data::getArea(user::profile.area_id), state_.tripMonth,
                                                        App->random()),
-                           26, left() + 95, top() + 268, 0);
+                           26, left() + 280, top() + 215, 0);
   label(*statusBar_, "Line Distance", 22, right() - 230, top() + 215, 0);
   distanceText_ = label(*statusBar_, "0", 60, right() - 75, top() + 255, 1);
   label(*statusBar_, metric ? "m" : "yd", 28, right() - 60, top() + 265, 0);
@@ -325,6 +325,23 @@ void Play::buildHomeWindow() {
   });
   homeWindow_->isVisible = false;
   homeWindow_->alpha = 0;
+}
+
+// The built order, mended where a later layer must sit lower: the reel buttons
+// under the tension panel and the lever, the tackle box under the footer and
+// the success screen.
+void Play::stackLayers() {
+  auto moveBelow = [this](const std::shared_ptr<engine::Node>& node, const engine::Node& above) {
+    const auto& children = view().children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+      if (children[i].get() == &above) {
+        view().insert(i, node);
+        return;
+      }
+  };
+  moveBelow(tensionPanel_, *actionHit_);
+  moveBelow(controller_, *actionHit_);
+  moveBelow(tackleBox_, *footerLayer_);
 }
 
 void Play::buildDebugOverlay() {

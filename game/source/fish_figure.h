@@ -36,6 +36,7 @@ class FishFigure {
 
   void startSwimming();
   void stopSwimming();
+  bool swimming() const { return static_cast<bool>(swimTimer_); }
   bool wiggling() const { return wiggleStep_ >= 0; }
   // One 30 ms step of a wiggle (0 to 21): the part's tween to its pass's pose.
   void wiggleStep(int step);

@@ -538,5 +538,23 @@ TEST_F(DebugOverlayTest, WarpBringsAHookedFishToTheBoatAndOtherwiseOnlyAnimates)
   EXPECT_EQ(play.state().lineDistance, 149);
 }
 
+TEST_F(PlayTest, TheLandedFishWigglesOnTheSuccessScreenUntilTheNextButton) {
+  dev::forceFishID = {{"AR0001", {"FS0001"}}};
+  Play& play = enter();
+  castFor(play, 400);
+  hookFish(play);
+  play.state().lineDistance = 149;
+  play.reelStep();
+  wait(SuccessScreen::kScreenMs - 500);
+  ASSERT_TRUE(play.fishFigure());
+  EXPECT_FLOAT_EQ(play.fishFigure()->layout().scale, 1);
+  EXPECT_FALSE(play.fishFigure()->swimming());
+  wait(3000);
+  EXPECT_TRUE(play.fishFigure()->swimming());
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_success_next"));
+  EXPECT_FALSE(play.fishFigure()->swimming());
+  dev::forceFishID.clear();
+}
+
 }  // namespace
 }  // namespace game::source::play

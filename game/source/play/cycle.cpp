@@ -48,6 +48,7 @@ void Play::onCreate(const nlohmann::json&) {
   buildControls();
   buildFooter();
   buildResult();
+  buildSparks();
   buildTackleBox();
   buildHomeWindow();
   view().insert(share::calendarHeader());

@@ -162,7 +162,11 @@ void Play::startFight() {
   state_.hitDistance = state_.lineDistance;
   if (fish.size_now == "xl") {
     const std::string key = fish.rank == "s" ? "showSparkBlue" : "showSparkRed";
-    runTimer(key, 400, [](const engine::TimerEvent&) { sound::playSound("miracle_hit"); });
+    const bool blue = fish.rank == "s";
+    runTimer(key, 400, [this, blue](const engine::TimerEvent&) {
+      sound::playSound("miracle_hit");
+      (blue ? sparkBlue_ : sparkRed_)->start(App->now());
+    });
   }
   fishShadow_->isVisible = true;
   cancelTimer("chancePlay");

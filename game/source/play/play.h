@@ -16,6 +16,7 @@
 #include "engine/input/touch.h"
 #include "engine/motion/timer.h"
 #include "engine/motion/tween.h"
+#include "engine/widget/emitter.h"
 #include "engine/widget/scroll_view.h"
 #include "game/source/fish_figure.h"
 #include "game/source/game_scene.h"
@@ -175,6 +176,7 @@ class Play : public GameScene {
   void buildTensionPanel();
   void buildHomeWindow();
   void buildDebugOverlay();
+  void buildSparks();
   void stackLayers();
   void buildTackleBox();
   void showItemTexts(const std::string& itemId);
@@ -238,6 +240,7 @@ class Play : public GameScene {
   std::shared_ptr<engine::Text> temperatureText_;
   std::unique_ptr<DebugOverlay> debug_;
   std::unique_ptr<FishFigure> fishFigure_;  // the landed fish on the success screen
+  std::shared_ptr<engine::Emitter> sparkRed_, sparkBlue_;
 
  public:
   DebugOverlay* debugOverlay() const { return debug_.get(); }
@@ -247,6 +250,7 @@ class Play : public GameScene {
   const engine::Line* fishingLine() const { return fishingLine_.get(); }
   const engine::Group* backdrop() const { return backdrop_.get(); }
   const FishFigure* fishFigure() const { return fishFigure_.get(); }
+  const engine::Emitter* sparks(bool blue) const { return (blue ? sparkBlue_ : sparkRed_).get(); }
 
  private:
   std::shared_ptr<engine::Group> adviceColumn_, resultLayer_, footerLayer_;

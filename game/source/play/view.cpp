@@ -344,6 +344,33 @@ void Play::stackLayers() {
   moveBelow(tackleBox_, *footerLayer_);
 }
 
+// The burst of a record-size catch, from the reel button's place.
+void Play::buildSparks() {
+  for (auto* emitter : {&sparkRed_, &sparkBlue_}) {
+    const std::string picture =
+        std::string("images/particle/") + (emitter == &sparkRed_ ? "fireball_red.png" : "fireball_blue.png");
+    const engine::Color shift{-25 / 255.0f, -50 / 255.0f, -75 / 255.0f, 0};
+    const engine::ParticleKind slow{.image = picture, .imageWidth = 512, .imageHeight = 512, .speed = 80,
+                                    .speedVariation = 360, .speedChange = 0.3f, .rotationVariation = 180,
+                                    .rotationChange = 20, .alphaStart = 0, .alphaVariation = 0.25f, .fadeIn = 0.6f,
+                                    .fadeOut = -0.75f, .fadeOutAfter = 250, .scaleStart = 0.1f,
+                                    .scaleVariation = 0.5f, .scaleGrowth = 8.5f, .radius = 6,
+                                    .blend = engine::BlendMode::Screen, .life = 1500, .colorShift = shift,
+                                    .duration = 400};
+    const engine::ParticleKind bright{.image = picture, .imageWidth = 512, .imageHeight = 512, .speed = 75,
+                                      .speedVariation = 15, .speedChange = -2, .rotationVariation = 360,
+                                      .rotationChange = -20, .rotateWithEmitter = true, .alphaStart = 0,
+                                      .alphaVariation = 0.25f, .fadeIn = 1, .fadeOut = -2, .fadeOutAfter = 400,
+                                      .scaleStart = 0.1f, .scaleVariation = 0.2f, .scaleGrowth = 0.5f,
+                                      .scaleShrink = -0.01f, .shrinkAfter = 400, .radius = 30,
+                                      .blend = engine::BlendMode::Add, .life = 2000, .colorShift = shift,
+                                      .duration = 400};
+    *emitter = App->newEmitter(&view(), {slow, bright});
+    (*emitter)->x = cx();
+    (*emitter)->y = bottom() - 450;
+  }
+}
+
 void Play::buildDebugOverlay() {
   debug_ = std::make_unique<DebugOverlay>(view(), state_, [this] { setDistance(state_.lineDistance); });
 }

@@ -556,5 +556,20 @@ TEST_F(PlayTest, TheLandedFishWigglesOnTheSuccessScreenUntilTheNextButton) {
   dev::forceFishID.clear();
 }
 
+TEST_F(PlayTest, ARecordSizeHookSetSendsUpRedSparksForAnOrdinaryRank) {
+  dev::forceKelpra = true;
+  Play& play = enter();
+  castFor(play, 400);
+  hookFish(play);  // FS0001, rank "c"
+  ASSERT_EQ(play.state().hookedFish->size_now, "xl");
+  wait(350);
+  EXPECT_EQ(play.sparks(false)->particleCount(), 0u);
+  wait(150);
+  EXPECT_TRUE(play.sparks(false)->isEmitting());
+  EXPECT_GT(play.sparks(false)->particleCount(), 0u);
+  EXPECT_EQ(play.sparks(true)->particleCount(), 0u);
+  dev::forceKelpra = false;
+}
+
 }  // namespace
 }  // namespace game::source::play

@@ -63,6 +63,12 @@ std::shared_ptr<ScrollView> Runtime::newScrollView(Group* parent, ScrollViewOpti
 }
 
 void Runtime::advance(double ms) {
+  clock_ += ms;
+  if (!focused_) {
+    http().poll();
+    mixer().dispatchFinished();
+    return;
+  }
   now_ += ms;
   timers_.setNow(now_);
   tweens_.setNow(now_);
@@ -76,6 +82,12 @@ void Runtime::advance(double ms) {
     if (auto emitter = emitters_[i].lock()) emitter->update(now_);
   }
   scenes_->advance(now_);
+}
+
+void Runtime::setFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  mixer().setPaused(!focused);
 }
 
 void Runtime::quit(int code) {

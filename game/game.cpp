@@ -11,6 +11,7 @@
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/source/area.h"
 #include "game/source/config.h"
 #include "game/source/home.h"
 #include "game/source/indicate.h"
@@ -28,10 +29,11 @@ namespace {
 // Every scene by its page key; a scene not built yet is a placeholder.
 void registerScenes(engine::SceneManager& scenes) {
   for (const char* key :
-       {"area", "createfish", "createfishall"}) {
+       {"createfish", "createfishall"}) {
     std::string page = key;
     scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
   }
+  scenes.define("source.area", [] { return std::make_unique<source::Area>(); });
   scenes.define("source.indicate", [] { return std::make_unique<source::Indicate>(); });
   scenes.define("source.play", [] { return std::make_unique<source::play::Play>(); });
   scenes.define("source.opening", [] { return std::make_unique<source::Opening>(); });

@@ -301,7 +301,7 @@ class SuccessScreenTest : public CatchSceneTest {
     success->show(game::play::landedFish(state), landing);
     return landing;
   }
-  void tapNext() { tapNode(*byId(*scene, "btn_success_next")); }
+  void tapNext() { tapId("btn_success_next"); }
 
   PlayState state;
   std::unique_ptr<SuccessScreen> success;

@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PORT ?= 8765
 ARGS ?=
 
-.PHONY: setup build dev run test fuzz bench bench-server kill-harness clean
+.PHONY: setup build dev package run test fuzz bench bench-server kill-harness clean
 
 setup:
 	@bash scripts/setup
@@ -17,6 +17,10 @@ build: setup
 dev: setup
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
+
+# The game's and the material server's Debian packages, in build/.
+package: build
+	cd build && cpack
 
 run: build
 	@bash scripts/run-game build $(PORT) $(ARGS)

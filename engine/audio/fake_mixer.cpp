@@ -73,6 +73,8 @@ void FakeMixer::stop(int channel) {
   finish(channel);
 }
 
+void FakeMixer::setPaused(bool paused) { calls.push_back(paused ? "pause" : "resume"); }
+
 void FakeMixer::playShortSound(SoundId sound) {
   calls.push_back("short " + nameOf(sound));
 }

@@ -44,6 +44,9 @@ class Mixer {
   virtual void setVolume(int channel, float volume) = 0;
   virtual void fadeOut(int channel, int ms) = 0;
   virtual void stop(int channel) = 0;
+  // Holds every channel where it is, silent, until unpaused (the window in
+  // the background).
+  virtual void setPaused(bool paused) = 0;
 
   // The platform's short-sound player: plays at once, with neither a channel
   // of the numbered set nor a volume.

@@ -297,6 +297,15 @@ void SdlMixer::fadeOut(int channel, int ms) {
   Mix_FadeOutChannel(sdlChannel(channel), ms);
 }
 
+void SdlMixer::setPaused(bool paused) {
+  if (!open_) return;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
 void SdlMixer::stop(int channel) {
   if (!open_ || !isNumbered(channel)) return;
   endWaiting(channel);

@@ -44,6 +44,7 @@ class SdlMixer final : public Mixer {
   void setVolume(int channel, float volume) override;
   void fadeOut(int channel, int ms) override;
   void stop(int channel) override;
+  void setPaused(bool paused) override;
   void playShortSound(SoundId sound) override;
   void dispatchFinished() override;
 

@@ -42,6 +42,15 @@ WindowEvents::~WindowEvents() {
 
 bool WindowEvents::handle(const SDL_Event& event, int windowWidth, int windowHeight) {
   switch (event.type) {
+    case SDL_WINDOWEVENT:
+      focus(event.window.event);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      runtime_.setFocused(false);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      runtime_.setFocused(true);
+      break;
     case SDL_QUIT:
       return false;
     case SDL_MOUSEBUTTONDOWN:
@@ -65,6 +74,14 @@ bool WindowEvents::handle(const SDL_Event& event, int windowWidth, int windowHei
       break;
   }
   return true;
+}
+
+void WindowEvents::focus(Uint8 windowEvent) {
+  if (windowEvent == SDL_WINDOWEVENT_FOCUS_LOST || windowEvent == SDL_WINDOWEVENT_MINIMIZED) {
+    runtime_.setFocused(false);
+  } else if (windowEvent == SDL_WINDOWEVENT_FOCUS_GAINED || windowEvent == SDL_WINDOWEVENT_RESTORED) {
+    runtime_.setFocused(true);
+  }
 }
 
 void WindowEvents::pointer(const SDL_Event& event, int windowWidth, int windowHeight) {

@@ -36,6 +36,7 @@ class WindowEvents {
   bool handle(const SDL_Event& event, int windowWidth, int windowHeight);
 
  private:
+  void focus(Uint8 windowEvent);
   void pointer(const SDL_Event& event, int windowWidth, int windowHeight);
   void finger(const SDL_Event& event);
   void key(const SDL_KeyboardEvent& event);

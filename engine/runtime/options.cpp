@@ -1,6 +1,7 @@
 #include "engine/runtime/options.h"
 
 #include <charconv>
+#include <set>
 
 namespace engine {
 namespace {
@@ -28,13 +29,35 @@ bool parseSize(const std::string& text, int& width, int& height) {
   return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
 }
 
+std::string usage() {
+  return "usage: kelpra [--help] [--version] [--headless] [--script FILE] [--profile DIR]\n"
+         "              [--resources DIR] [--seed N] [--size WxH] [--lang CODE] [--platform NAME]\n"
+         "              [--gyroscope yes|no] [--network on|off] [--dev NAME=VALUE]...\n";
+}
+
 }  // namespace
 
-std::string usage() {
-  return "usage: kelpra [--headless] [--script FILE] [--profile DIR] [--resources DIR] [--seed N]\n"
-         "              [--size WxH] [--lang CODE] [--platform NAME] [--gyroscope yes|no]\n"
-         "              [--network on|off] [--dev NAME=VALUE]...\n";
+std::string helpText() {
+  return "Kelpra, a fishing game.\n\n" + usage() +
+         "\n"
+         "  --help               print this text and exit\n"
+         "  --version            print the version and exit\n"
+         "  --headless           run without a window (with --script, for tests)\n"
+         "  --script FILE        play the commands of FILE (see the README)\n"
+         "  --profile DIR        keep the save and caches in DIR instead of the XDG folders\n"
+         "  --resources DIR      read the game's pictures, sounds and data from DIR\n"
+         "  --seed N             start the random numbers from N\n"
+         "  --size WxH           the window's size in pixels\n"
+         "  --lang CODE          the language, as en or ja\n"
+         "  --platform NAME      the platform the game plays as\n"
+         "  --gyroscope yes|no   whether a gyroscope is present\n"
+         "  --network on|off     whether the network is reachable\n"
+         "  --dev NAME=VALUE     a developer switch\n"
+         "\n"
+         "F11 switches between a window and the full screen.\n";
 }
+
+std::string versionText() { return std::string("kelpra ") + KELPRA_VERSION + "\n"; }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;
@@ -45,10 +68,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
-    if (flag == "--headless") {
-      o.headless = true;
+    if (flag == "--headless" || flag == "--help" || flag == "--version") {
+      (flag == "--headless" ? o.headless : flag == "--help" ? o.help : o.version) = true;
       continue;
     }
+    static const std::set<std::string> kValued = {"--script", "--profile", "--resources", "--seed",
+                                                  "--size",   "--lang",    "--platform",  "--gyroscope",
+                                                  "--network", "--dev"};
+    if (!kValued.contains(flag)) return fail("unknown option " + flag);
     if (i + 1 >= args.size()) return fail(flag + " needs a value");
     const std::string& value = args[++i];
     if (flag == "--script") {
@@ -76,8 +103,6 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       auto eq = value.find('=');
       if (eq == std::string::npos || eq == 0) return fail("--dev takes NAME=VALUE");
       o.dev.emplace_back(value.substr(0, eq), value.substr(eq + 1));
-    } else {
-      return fail("unknown option " + flag);
     }
   }
   return parsed;

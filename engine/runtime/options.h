@@ -11,6 +11,8 @@ namespace engine {
 // What the command line asks of a run. Every field left unset means "ask the
 // device" (language, platform, gyroscope, network) or "use the default".
 struct Options {
+  bool help = false;     // --help: print the usage and stop
+  bool version = false;  // --version: print the version and stop
   bool headless = false;
   std::filesystem::path script{};
   std::filesystem::path profile{};
@@ -31,6 +33,7 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
-std::string usage();
+std::string helpText();
+std::string versionText();
 
 }  // namespace engine

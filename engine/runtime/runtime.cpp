@@ -63,6 +63,12 @@ std::shared_ptr<ScrollView> Runtime::newScrollView(Group* parent, ScrollViewOpti
 }
 
 void Runtime::advance(double ms) {
+  clock_ += ms;
+  if (!focused_) {
+    http().poll();
+    mixer().dispatchFinished();
+    return;
+  }
   now_ += ms;
   timers_.setNow(now_);
   tweens_.setNow(now_);
@@ -76,6 +82,12 @@ void Runtime::advance(double ms) {
     if (auto emitter = emitters_[i].lock()) emitter->update(now_);
   }
   scenes_->advance(now_);
+}
+
+void Runtime::setFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  mixer().setPaused(!focused);
 }
 
 void Runtime::quit(int code) {
@@ -163,6 +175,11 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
   return runtime.exitCode();
 }
 
+void toggleFullscreen(SDL_Window* window) {
+  bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::optional<Script> script) {
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(runtime, renderer, std::move(*script));
@@ -174,6 +191,10 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         renderer.resize(event.window.data1, event.window.data2);
         runtime.resize(renderer.area().pixelWidth, renderer.area().pixelHeight);
+      }
+      if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+        toggleFullscreen(window);
+        continue;
       }
       int windowWidth = 1, windowHeight = 1;
       SDL_GetWindowSize(window, &windowWidth, &windowHeight);
@@ -198,10 +219,14 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
 int runMain(int argc, char** argv, const BootFn& boot) {
   ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "kelpra: %s\n%s", parsed.error.c_str(), usage().c_str());
+    std::fprintf(stderr, "kelpra: %s (kelpra --help lists the options)\n", parsed.error.c_str());
     return 2;
   }
   const Options& options = parsed.options;
+  if (options.help || options.version) {
+    std::fputs((options.help ? helpText() : versionText()).c_str(), stdout);
+    return 0;
+  }
   Script script;
   if (!readScript(options, script)) return 2;
 

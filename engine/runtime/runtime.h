@@ -56,7 +56,10 @@ class Runtime {
 
   const Options& options() const { return options_; }
 
-  double now() const { return now_; }  // ms since start
+  // The game's clock: ms since start, standing still while the window is in
+  // the background. clock() runs on regardless (a script's waits).
+  double now() const { return now_; }
+  double clock() const { return clock_; }
   Random& random() { return random_; }
 
   SceneManager& scenes() { return *scenes_; }
@@ -101,6 +104,11 @@ class Runtime {
   // One frame of `ms` on the clock.
   void advance(double ms);
 
+  // The window lost or regained focus (minimised, or a phone's app sent to
+  // the background): the game's clock stops and the sound pauses meanwhile.
+  void setFocused(bool focused);
+  bool focused() const { return focused_; }
+
   // Asks the loop to end after this frame with `code`.
   void quit(int code = 0);
   bool quitRequested() const;
@@ -111,6 +119,8 @@ class Runtime {
   Devices devices_;
   ContentArea area_;
   double now_ = 0;
+  double clock_ = 0;
+  bool focused_ = true;
   Random random_;
   Random particleRandom_;
   std::shared_ptr<Group> stage_;

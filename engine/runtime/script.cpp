@@ -50,6 +50,13 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       c.on = state == "on";
       break;
     }
+    case Kind::Focus: {
+      std::string state;
+      in >> state;
+      if (state != "lost" && state != "gained") return "focus needs lost or gained";
+      c.on = state == "gained";
+      break;
+    }
     case Kind::Goto: {
       if (!(in >> c.text)) return "goto needs a scene name";
       std::string rest;
@@ -97,6 +104,7 @@ Script parseScript(std::istream& in) {
       {"shake", Kind::Shake},
       {"gyro", Kind::Gyro},
       {"network", Kind::Network},
+      {"focus", Kind::Focus},
       {"goto", Kind::Goto},
       {"screenshot", Kind::Screenshot},
       {"autoplay", Kind::Autoplay},
@@ -135,7 +143,7 @@ Script parseScript(std::istream& in) {
 }
 
 bool ScriptRunner::finished() const {
-  return next_ >= script_.commands.size() && !tapRelease_ && !autoplayDone_ && runtime_.now() >= waitUntil_;
+  return next_ >= script_.commands.size() && !tapRelease_ && !autoplayDone_ && runtime_.clock() >= waitUntil_;
 }
 
 bool ScriptRunner::runDue() {
@@ -148,10 +156,10 @@ bool ScriptRunner::runDue() {
     if (!autoplayDone_()) return true;
     autoplayDone_ = nullptr;
   }
-  while (next_ < script_.commands.size() && runtime_.now() >= waitUntil_ && !runtime_.quitRequested()) {
+  while (next_ < script_.commands.size() && runtime_.clock() >= waitUntil_ && !runtime_.quitRequested()) {
     const ScriptCommand& c = script_.commands[next_++];
     if (!run(c)) return false;
-    if (c.kind != Kind::Wait && c.kind != Kind::Screenshot && c.kind != Kind::Network) break;
+    if (c.kind != Kind::Wait && c.kind != Kind::Screenshot && c.kind != Kind::Network && c.kind != Kind::Focus) break;
   }
   return true;
 }
@@ -167,7 +175,7 @@ bool ScriptRunner::run(const ScriptCommand& c) {
   Touch& touch = runtime_.touch();
   switch (c.kind) {
     case Kind::Wait:
-      waitUntil_ = runtime_.now() + c.ms;
+      waitUntil_ = runtime_.clock() + c.ms;
       break;
     case Kind::Tap:
       touch.press(c.finger, c.x, c.y);
@@ -194,6 +202,9 @@ bool ScriptRunner::run(const ScriptCommand& c) {
       break;
     case Kind::Network:
       runtime_.device().setNetworkOn(c.on);
+      break;
+    case Kind::Focus:
+      runtime_.setFocused(c.on);
       break;
     case Kind::Goto:
       if (!runtime_.gotoScene(c.text, {.params = c.record})) return fail(c, "no scene named " + c.text);

@@ -29,14 +29,14 @@ namespace engine {
 class Renderer;
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Network, Goto, Screenshot, Autoplay, Quit };
+  enum class Kind { Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Network, Focus, Goto, Screenshot, Autoplay, Quit };
   Kind kind{};
   int line = 0;
   float x = 0, y = 0;                                // tap, press, move, release; x is also the rate of gyro
   int finger = 1;                                    // tap, press, move, release: the touch id
   double ms = 0;                                     // wait
   int count = 0;                                     // autoplay
-  bool on = false;                                   // network
+  bool on = false;                                   // network; focus gained
   std::string text{};                                // key name, scene name, screenshot path
   nlohmann::json record = nlohmann::json::object();  // goto
   std::string source{};                              // the line as written, for the log

@@ -1,11 +1,13 @@
 // artgen: draws every picture of the game into the resource folder.
 //   artgen --data DIR --out DIR           the pictures and their @2x twins
 //   artgen --data DIR --contact-sheet PNG  one sheet of them all, for review
+//   artgen --data DIR --icons DIR          the desktop icon, as a hicolor folder
 #include <cstdio>
 #include <string>
 
 #include "catalog.h"
 #include "contact_sheet.h"
+#include "icons.h"
 #include "master_data.h"
 #include "output.h"
 #include "paint.h"
@@ -13,14 +15,14 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: artgen --data DIR (--out DIR | --contact-sheet FILE.png)\n");
+  std::fprintf(stderr, "usage: artgen --data DIR (--out DIR | --contact-sheet FILE.png | --icons DIR)\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dataDir = "data", outDir, sheetFile;
+  std::string dataDir = "data", outDir, sheetFile, iconDir;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string option = argv[i];
     if (option == "--data")
@@ -29,10 +31,18 @@ int main(int argc, char** argv) {
       outDir = argv[i + 1];
     else if (option == "--contact-sheet")
       sheetFile = argv[i + 1];
+    else if (option == "--icons")
+      iconDir = argv[i + 1];
     else
       return usage();
   }
-  if (argc % 2 == 0 || (outDir.empty() && sheetFile.empty())) return usage();
+  if (argc % 2 == 0 || (outDir.empty() && sheetFile.empty() && iconDir.empty())) return usage();
+  if (!iconDir.empty()) {
+    auto failures = artgen::writeAppIcons(iconDir);
+    for (const auto& failure : failures) std::fprintf(stderr, "artgen: %s\n", failure.c_str());
+    if (!failures.empty()) return 1;
+    if (outDir.empty() && sheetFile.empty()) return 0;
+  }
 
   std::vector<std::string> problems;
   for (const auto& font : artgen::missingFonts())

@@ -64,8 +64,16 @@ TEST(Options, BadCommandLinesAreNamed) {
       {{"--network", "yes"}, "--network takes on or off"},
       {{"--dev", "=1"}, "--dev takes NAME=VALUE"},
       {{"--fly", "1"}, "unknown option --fly"},
+      {{"--fly"}, "unknown option --fly"},
   };
   for (const auto& [args, message] : cases) {
     EXPECT_EQ(parseOptions(args).error, message) << args[0];
   }
+}
+
+TEST(Options, HelpAndVersionAskToStop) {
+  EXPECT_TRUE(parseOptions({"--help"}).options.help);
+  EXPECT_TRUE(parseOptions({"--version"}).options.version);
+  EXPECT_NE(engine::helpText().find("--network on|off"), std::string::npos);
+  EXPECT_EQ(engine::versionText().rfind("kelpra ", 0), 0u);
 }

@@ -300,3 +300,18 @@ TEST_F(WithFakes, TheGamesDrawsAreTheSameWithParticlesOnAndOff) {
   };
   EXPECT_EQ(draws(true), draws(false));
 }
+
+TEST_F(WithFakes, OutOfFocusTheGameClockStandsAndTheSoundPauses) {
+  int fired = 0;
+  runtime->timers().start(100, [&](const TimerEvent&) { ++fired; });
+  runtime->advance(50);
+  runtime->setFocused(false);
+  for (int i = 0; i < 600; ++i) runtime->advance(Runtime::kFrameMs);
+  EXPECT_EQ(runtime->now(), 50);
+  EXPECT_NEAR(runtime->clock(), 50 + 600 * Runtime::kFrameMs, 1e-6);
+  EXPECT_EQ(fired, 0);
+  runtime->setFocused(true);
+  runtime->advance(50);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(mixer->calls, (std::vector<std::string>{"pause", "resume"}));
+}

@@ -23,10 +23,11 @@ TEST(Script, ReadsEveryCommand) {
       "goto source.home {\"page\": \"#1\", \"n\": 2}\n"
       "screenshot /tmp/shots/home.png\n"
       "autoplay 5\n"
+      "focus gained\n"
       "quit\n");
   auto script = parseScript(in);
   ASSERT_EQ(script.errorLine, 0) << script.error;
-  ASSERT_EQ(script.commands.size(), 13u);
+  ASSERT_EQ(script.commands.size(), 14u);
   const auto& c = script.commands;
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_EQ(c[0].ms, 1500);
@@ -46,7 +47,9 @@ TEST(Script, ReadsEveryCommand) {
   EXPECT_EQ(c[10].text, "/tmp/shots/home.png");
   EXPECT_EQ(c[11].kind, Kind::Autoplay);
   EXPECT_EQ(c[11].count, 5);
-  EXPECT_EQ(c[12].kind, Kind::Quit);
+  EXPECT_EQ(c[12].kind, Kind::Focus);
+  EXPECT_TRUE(c[12].on);
+  EXPECT_EQ(c[13].kind, Kind::Quit);
 }
 
 TEST(Script, ABadLineIsNamedByItsNumber) {
@@ -59,6 +62,7 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
       {"goto a [1, 2]\n", 1},     {"screenshot\n", 1},      {"shake now\n", 1}, {"\n# fine\ntap 1 2 0\n", 3},
       {"press 1 2 two\n", 1},     {"release 1 2 3 4\n", 1},
       {"autoplay\n", 1},         {"autoplay 0\n", 1},     {"autoplay 2.5\n", 1},
+      {"focus\n", 1},           {"focus away\n", 1},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.text);

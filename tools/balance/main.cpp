@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/libs/data.h"
+#include "game/libs/init.h"
 #include "game/source/balance/economy.h"
 #include "game/source/balance/fight_sim.h"
 
@@ -133,6 +134,12 @@ int main(int argc, char** argv) {
     rows.push_back(gb::measureSpecies(*fish, tackle, options.fights, options.seed));
   }
   printTable(rows);
+  if (const data::Row* tutorialFish = data::getFish(game::init::tutorialFishID)) {
+    const gb::SpeciesFigures tutorial = gb::measureSpecies(
+        *tutorialFish, gb::namedTackle(gb::startingTackleIds()), options.fights, options.seed, false);
+    std::printf("tutorial fish %s: landed in %.0f of %d tutorial runs\n", tutorial.fish_id.c_str(),
+                tutorial.land_rate * tutorial.fights, tutorial.fights);
+  }
   const gb::EconomyRun run = gb::runEconomy(options.trips, options.casts, options.seed);
   std::printf("\n%5s %8s %8s %6s  %s\n", "trip", "gold", "diamonds", "areas", "next area");
   for (const gb::TripFigures& trip : run.trips) {

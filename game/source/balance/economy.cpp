@@ -42,13 +42,17 @@ std::int64_t fishTrip(const std::string& area_id, int month, int casts, const Ta
 
 }  // namespace
 
+std::string startingTackleIds() {
+  std::string ids;
+  for (const auto& item : init::defaultItem) ids += std::string(item.item_id) + ",";
+  return ids;
+}
+
 EconomyRun runEconomy(int trips, int castsPerTrip, std::uint64_t seed) {
   engine::Random random(seed);
   EconomyRun run;
   std::string area = data::Areas.empty() ? "" : data::Areas.front().text("area_id");
-  std::string startingIds;
-  for (const auto& item : init::defaultItem) startingIds += std::string(item.item_id) + ",";
-  const Tackle tackle = namedTackle(startingIds);
+  const Tackle tackle = namedTackle(startingTackleIds());
   TripFigures now{.gold = 0, .diamonds = 0, .areasReached = 1, .area_id = area};
   for (int trip = 1; trip <= trips && !area.empty(); ++trip) {
     const data::Row* place = data::getArea(area);

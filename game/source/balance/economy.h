@@ -21,6 +21,9 @@ struct EconomyRun {
   int tripsToSecondArea = -1;  // -1: never within the run
 };
 
+// The new player's tackle, as ids for namedTackle.
+std::string startingTackleIds();
+
 EconomyRun runEconomy(int trips, int castsPerTrip, std::uint64_t seed);
 
 }  // namespace game::balance

@@ -99,12 +99,14 @@ Tackle namedTackle(const std::string& ids) {
   return tackle;
 }
 
-SpeciesFigures measureSpecies(const data::Row& species, const Tackle& tackle, int fights, std::uint64_t seed) {
+SpeciesFigures measureSpecies(const data::Row& species, const Tackle& tackle, int fights, std::uint64_t seed,
+                              bool tutorialDone) {
   SpeciesFigures figures{.fish_id = species.text("id"), .tackle = tackle.name, .fights = fights};
   if (fights <= 0) return figures;
   engine::Random random(seed);
   const gp::HookedFish kind = gp::hookedFishFrom(species);
-  const gp::FightRules rules = rulesFor(tackle);
+  gp::FightRules rules = rulesFor(tackle);
+  rules.tutorialDone = tutorialDone;
   std::vector<double> seconds;
   int landed = 0, snapped = 0, escaped = 0;
   double scores = 0;

@@ -48,7 +48,9 @@ struct SpeciesFigures {
   double mean_seconds = 0, p90_seconds = 0, mean_score = 0;
 };
 
-// `fights` seeded fights of one species with the tackle, hooked 5.5 to 20 m out.
-SpeciesFigures measureSpecies(const data::Row& species, const Tackle& tackle, int fights, std::uint64_t seed);
+// `fights` seeded fights of one species with the tackle, hooked 5.5 to 20 m
+// out; in the tutorial's rules when `tutorialDone` is false.
+SpeciesFigures measureSpecies(const data::Row& species, const Tackle& tackle, int fights, std::uint64_t seed,
+                              bool tutorialDone = true);
 
 }  // namespace game::balance

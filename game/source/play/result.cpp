@@ -467,7 +467,8 @@ void SuccessScreen::next() {
   state_.success_next = true;
   // The gold was saved at the landing; the counter now runs up to it.
   sound::playSound("thanks");
-  share::setGold(landing_.goldAfter, landing_.goldAfter - landing_.goldBefore);
+  // The profile's total: a tutorial gift may have come since the landing.
+  share::setGold(user::profile.gold, landing_.goldAfter - landing_.goldBefore);
   if (host_.resetCast) host_.resetCast();
   std::weak_ptr<engine::Group> screen = screen_;
   std::weak_ptr<engine::Group> fishView = fishView_;

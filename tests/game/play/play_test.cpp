@@ -16,6 +16,7 @@
 #include "game/source/play/autoplay.h"
 #include "game/source/play/bite.h"
 #include "tests/game/libs/runtime_fixture.h"
+#include "tests/support/scene_kit.h"
 
 namespace game::source::play {
 namespace {
@@ -385,16 +386,18 @@ TEST_F(PlayTest, TheTripKeepsTheDateItBeganOnWhileTheFishBiteByTheNewMonth) {
 
 TEST_F(PlayTest, TutorialGatesHoldBackAPressButNeverARelease) {
   db::setTutorial(0);
+  db::addTutorial(122, "done");
   user::loadUdb();
-  setTutorialID(90);
   Play& play = enter();
+  ASSERT_EQ(NowTutorialID, 123);  // its window is open
   press(play.throwButtonPoint());
   wait(1200);
   EXPECT_FALSE(play.state().playFlags.isTouchBtnThrow);
   EXPECT_FALSE(play.state().playFlags.isThrow);
   release(play.throwButtonPoint());
 
-  setTutorialID(123);
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_yes"));
+  wait(300);
   press(play.throwButtonPoint());
   wait(300);
   EXPECT_TRUE(play.state().playFlags.isTouchBtnThrow);

@@ -5,16 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
 #include "engine/random/random.h"
-#include "game/source/play/autoplay.h"
+#include "game/source/balance/fight_sim.h"
 #include "game/source/play/bite.h"
-#include "game/source/play/fight.h"
 
 namespace {
 
 namespace gp = game::play;
+namespace gb = game::balance;
 
 // A small shore fish on the starting line; a heavy one on a matched line and on the starting line.
 struct Matchup {
@@ -43,47 +41,16 @@ gp::HookedFish species(const Matchup& m) {
   return gp::hookedFishFrom(row);
 }
 
-gp::Ending fight(const gp::HookedFish& kind, const gp::FightRules& rules, engine::Random& random, double& seconds) {
-  gp::PlayState state;
-  state.hookedFish = kind;
-  gp::rollCatchSize(*state.hookedFish, false, 0, random);
-  state.directions = gp::directionList(*state.hookedFish);
-  state.playFlags.isHit = true;
-  state.lineDistance = state.castDistance = state.hitDistance = random.range(550, 2000);
-  const double degreeMs = state.hookedFish->change_time_degree, powerMs = state.hookedFish->change_time_power;
-  constexpr double kFrameMs = 1000.0 / 60.0, kGiveUpMs = 3600 * 1000.0;
-  double nextDegree = 0, nextPower = 0, nextFrame = 0;
-  while (true) {
-    const double now = std::min({nextDegree, nextPower, nextFrame});
-    seconds = now / 1000;
-    if (now > kGiveUpMs) return gp::Ending::None;
-    gp::Ending ending = gp::Ending::None;
-    if (now == nextDegree) {
-      gp::changeDirection(state, random.range(0, static_cast<int>(state.directions.size()) - 1));
-      nextDegree += degreeMs;
-    } else if (now == nextPower) {
-      ending = gp::powerTick(state, rules, random.range(1, 2)).ending;
-      nextPower += powerMs;
-    } else {
-      const game::source::play::FightMove move = game::source::play::fightMove(state);
-      state.playFlags.isRise = move.rise;
-      state.playFlags.isReel = move.reel;
-      if (move.reel) ending = gp::reelStep(state, rules).ending;
-      nextFrame += kFrameMs;
-    }
-    if (ending != gp::Ending::None) return ending;
-  }
-}
-
 void Fights(benchmark::State& bench, const Matchup& matchup) {
   engine::Random random(11);
   const gp::HookedFish kind = species(matchup);
   const gp::FightRules rules{.lineStrength = matchup.lineStrength, .reelSpeed = 5, .tutorialDone = true};
   long landed = 0, fights = 0;
-  double seconds = 0, totalSeconds = 0;
+  double totalSeconds = 0;
   for (auto _ : bench) {
-    gp::Ending ending = fight(kind, rules, random, seconds);
-    totalSeconds += seconds;
+    const gb::FightOutcome outcome = gb::simulateFight(kind, rules, random.range(550, 2000), random);
+    const gp::Ending ending = outcome.ending;
+    totalSeconds += outcome.seconds;
     benchmark::DoNotOptimize(ending);
     landed += ending == gp::Ending::Landed;
     ++fights;

@@ -11,12 +11,14 @@
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/source/area.h"
 #include "game/source/config.h"
+#include "game/source/createfish.h"
+#include "game/source/createfishall.h"
 #include "game/source/home.h"
 #include "game/source/indicate.h"
 #include "game/source/library.h"
 #include "game/source/opening.h"
-#include "game/source/placeholder.h"
 #include "game/source/play/autoplay.h"
 #include "game/source/play/play.h"
 #include "game/source/store.h"
@@ -25,13 +27,9 @@ namespace game {
 
 namespace {
 
-// Every scene by its page key; a scene not built yet is a placeholder.
+// Every scene by its name.
 void registerScenes(engine::SceneManager& scenes) {
-  for (const char* key :
-       {"area", "createfish", "createfishall"}) {
-    std::string page = key;
-    scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
-  }
+  scenes.define("source.area", [] { return std::make_unique<source::Area>(); });
   scenes.define("source.indicate", [] { return std::make_unique<source::Indicate>(); });
   scenes.define("source.play", [] { return std::make_unique<source::play::Play>(); });
   scenes.define("source.opening", [] { return std::make_unique<source::Opening>(); });
@@ -39,6 +37,8 @@ void registerScenes(engine::SceneManager& scenes) {
   scenes.define("source.store", [] { return std::make_unique<source::Store>(); });
   scenes.define("source.library", [] { return std::make_unique<source::Library>(); });
   scenes.define("source.config", [] { return std::make_unique<source::Config>(); });
+  scenes.define("source.createfish", [] { return std::make_unique<source::CreateFish>(); });
+  scenes.define("source.createfishall", [] { return std::make_unique<source::CreateFishAll>(); });
 }
 
 // Loads the shared modules in their order: data needs utils, db needs data

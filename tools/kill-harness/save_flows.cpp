@@ -4,6 +4,7 @@
 
 #include "game/libs/db.h"
 #include "game/libs/init.h"
+#include "game/source/area.h"
 #include "game/source/play/result.h"
 
 namespace kill_harness {
@@ -66,12 +67,40 @@ std::string checkLanding(sqlite3* save) {
          std::to_string(gold) + " gold";
 }
 
+// Flights back and forth between two areas at 1 diamond each (gold is the
+// landings' to count). A flight pays, moves and steps the calendar together,
+// so the diamonds' parity follows the calendar's and the area tells which way
+// the last flight went. The first run (no diamonds, AR0001, an even step)
+// already holds both.
+constexpr const char* kBrokenFlights =
+    "SELECT count(*) FROM udb WHERE (diamond + (month * 4 + week) * 2 + weekstep) % 2 != 0 "
+    "OR (area_id = 'AR0002') != (((month * 4 + week) * 2 + weekstep) % 2 = 1)";
+constexpr std::int64_t kFlightDiamonds = 1'000'000;
+
+void driveFlight(int) {
+  std::optional<game::db::Udb> player = game::db::getUdb();
+  if (!player) return;
+  if (player->diamond < 1) {
+    const int steps = (player->month * 4 + player->week) * 2 + player->weekstep;
+    game::db::setDiamond(kFlightDiamonds + steps % 2);
+    return;
+  }
+  const char* destination = player->area_id == "AR0002" ? "AR0001" : "AR0002";
+  game::area::payFlight({destination, {std::nullopt, 1}}, game::area::Currency::Diamond, *player);
+}
+
+std::string checkFlight(sqlite3* save) {
+  long long broken = count(save, kBrokenFlights);
+  return broken <= 0 ? "" : "a flight half-written: gold, area and calendar disagree";
+}
+
 }  // namespace
 
 const std::vector<SaveFlow>& saveFlows() {
   static const std::vector<SaveFlow> flows = {
       {"equip", driveEquip, checkEquip},
       {"landing", driveLanding, checkLanding},
+      {"flight", driveFlight, checkFlight},
   };
   return flows;
 }

@@ -274,7 +274,7 @@ TEST_F(HomeTest, APlayerWhoCannotPayIsSentToTheWorldMapAfterFourSeconds) {
 
   wait(400);
   EXPECT_EQ(current(), "source.area");
-  EXPECT_TRUE(shows(R"({"isForceReturn":true})"));
+  EXPECT_TRUE(shows("東京湾まで無料でお送りします。"));  // the world map's free flight home
 }
 
 TEST_F(HomeTest, TheDailyBonusPaysOnceAndRecordsTheDay) {

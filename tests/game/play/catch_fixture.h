@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 
 #include "game/libs/config.h"
@@ -11,6 +12,7 @@
 #include "game/libs/globals.h"
 #include "tests/game/libs/runtime_fixture.h"
 #include "tests/game/libs/save_fixture.h"
+#include "tests/support/scene_kit.h"
 
 namespace game {
 
@@ -64,33 +66,10 @@ class CatchSceneTest : public RuntimeTest {
     RuntimeTest::TearDown();
   }
 
-  void tap(float x, float y) {
-    runtime->touch().press(1, x, y);
-    runtime->touch().release(1, x, y);
-  }
-  void tapNode(const engine::Node& node) {
-    const engine::Bounds box = node.contentBounds();
-    tap((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
-  }
-  static std::shared_ptr<engine::Node> byId(const engine::Group& group, const std::string& id) {
-    for (const auto& child : group.children()) {
-      if (child->id == id) return child;
-      if (child->isGroup())
-        if (auto found = byId(static_cast<const engine::Group&>(*child), id)) return found;
-    }
-    return nullptr;
-  }
-  // Every text shown below the group, in drawing order.
-  static void textsIn(const engine::Group& group, std::vector<std::string>& texts) {
-    for (const auto& child : group.children()) {
-      if (!child->isVisible) continue;
-      if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) texts.push_back(text->text());
-      if (child->isGroup()) textsIn(static_cast<const engine::Group&>(*child), texts);
-    }
-  }
+  void tap(float x, float y) { kelpra_test::tap(*runtime, x, y); }
+  void tapId(std::string_view id) { ASSERT_TRUE(kelpra_test::tapId(*runtime, id)) << id; }
   bool shows(const std::string& text) const {
-    std::vector<std::string> texts;
-    textsIn(*scene, texts);
+    std::vector<std::string> texts = kelpra_test::textsShown(*scene);
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   }
   // Draws the stage to <build>/screenshots/NAME for a look by eye.

@@ -75,7 +75,7 @@ class FooterTest : public CatchSceneTest {
     footer->slideIn();
     wait(600);
   }
-  void press(const std::string& id) { tapNode(*byId(*scene, id)); }
+  void press(const std::string& id) { tapId(id); }
   void hintsOn() {
     db::setSettingHint(1);
     config::loadConfig();

@@ -301,7 +301,7 @@ class SuccessScreenTest : public CatchSceneTest {
     success->show(game::play::landedFish(state), landing);
     return landing;
   }
-  void tapNext() { tapNode(*byId(*scene, "btn_success_next")); }
+  void tapNext() { tapId("btn_success_next"); }
 
   PlayState state;
   std::unique_ptr<SuccessScreen> success;
@@ -369,6 +369,23 @@ TEST_F(SuccessScreenTest, AnEarlyNextKeepsTheBannerAway) {
   wait(SuccessScreen::kScreenMs + 300);
   tapNext();
   wait(3000);
+  EXPECT_FALSE(success->bannerShowing());
+}
+
+TEST_F(SuccessScreenTest, TheDebugToggleHoldsBackTheBannerAndTheFishIsDrawnAndShownThroughTheHost) {
+  std::vector<std::string> drawn;
+  int shown = 0;
+  success = std::make_unique<SuccessScreen>(
+      *scene, *scene, state,
+      SuccessHost{.tutorialDone = [] { return true; },
+                  .drawFish = [&](engine::Group&, const std::string& fishId) { drawn.push_back(fishId); },
+                  .bigBannerHidden = [] { return true; },
+                  .fishShown = [&] { ++shown; }});
+  land();
+  EXPECT_EQ(drawn, std::vector<std::string>{"FS0044"});
+  EXPECT_EQ(shown, 0);
+  wait(SuccessScreen::kArrivalMs + 500);
+  EXPECT_EQ(shown, 1);
   EXPECT_FALSE(success->bannerShowing());
 }
 

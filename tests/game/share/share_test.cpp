@@ -251,6 +251,24 @@ TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
   }
 }
 
+// A button may play no sound of its own and bring its own pressed look.
+TEST_F(ShareTest, AButtonsFeelChoosesItsSoundAndItsLook) {
+  auto button = engine::newRect({.x = 360, .y = 900, .width = 270, .height = 89, .parent = scene.get()});
+  int presses = 0;
+  std::vector<bool> looks;
+  button->onTouch = share::buttonListener(
+      [&](engine::Node&) { ++presses; },
+      {.sound = "",
+       .look = [&](const std::shared_ptr<engine::Node>&, bool pressed) { looks.push_back(pressed); }});
+  const std::size_t calls = mixer->calls.size();
+  runtime->touch().press(1, 360, 900);
+  runtime->touch().release(1, 360, 900);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(mixer->calls.size(), calls);
+  EXPECT_EQ(looks, (std::vector<bool>{true, false}));
+  EXPECT_EQ(button->fill, kWhite);  // the standard look never ran
+}
+
 TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {
   auto dim = share::newDim(*scene);
   EXPECT_EQ(dim->id, "dummy");

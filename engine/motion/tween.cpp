@@ -109,10 +109,10 @@ TweenHandle TweenManager::value(Node& owner, ValueTweenOptions options) {
   channels_.push_back({0, options.from, options.to});
   tween.channelCount = 1;
   tween.started = true;
+  tween.isValue = true;
   if (options.onStep) {
     if (!tween.callbacks) tween.callbacks = std::make_unique<Callbacks>();
     tween.callbacks->onStep = std::move(options.onStep);
-    tween.stepping = true;
   }
   return tween.handle;
 }
@@ -180,8 +180,8 @@ void TweenManager::update(double now) {
     }
     double progress = t.time > 0 ? (now - t.startTime) / t.time : 1;
     float eased = progress >= 1 ? 1 : ease(t.easing, static_cast<float>(progress));
-    if (t.stepping) {
-      t.callbacks->onStep(channels[0].start + (channels[0].end - channels[0].start) * eased);
+    if (t.isValue) {
+      if (t.callbacks && t.callbacks->onStep) t.callbacks->onStep(channels[0].start + (channels[0].end - channels[0].start) * eased);
       // The step may have started tweens, which moves the channels.
       channels = channels_.data() + t.firstChannel;
     } else {

@@ -95,7 +95,7 @@ class TweenManager {
     bool started = false;
     bool done = false;
     bool yoyo = false;
-    bool stepping = false;  // a value tween: callbacks->onStep takes the value
+    bool isValue = false;  // moves no node field: callbacks->onStep, if any, takes the value
     int runsLeft = 1;       // <= 0 for ever
     TweenHandle handle{};
     std::unique_ptr<Callbacks> callbacks{};

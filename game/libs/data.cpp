@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "game/libs/utils.h"
+#include "game/libs/format.h"
 
 namespace game::data {
 

@@ -7,7 +7,7 @@
 
 #include "game/libs/data.h"
 #include "game/libs/init.h"
-#include "game/libs/utils.h"
+#include "game/libs/format.h"
 
 namespace game::db {
 

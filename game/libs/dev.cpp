@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "game/libs/utils.h"
+#include "game/libs/format.h"
 
 namespace game::dev {
 

@@ -3,28 +3,21 @@
 #include <array>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/motion/timer.h"
 #include "engine/motion/tween.h"
+#include "game/libs/format.h"
 
 // Small operations that every scene uses. utils keeps no state: it reads the
 // player's settings (config::setting) at each call, so a change of units or
 // language shows on the next call.
 namespace game::utils {
-
-// Numbers in display form: at most 14 significant digits, no trailing zeros.
-std::string numberText(double value);
-
-// Rounds half up, as every game value is rounded.
-double round(double value);
 
 // Length in millimetres, weight in grams, distance in metres, temperature in
 // degrees Celsius, as display texts in the player's units.
@@ -33,27 +26,8 @@ std::string calcWeight(double g);
 std::string calcDistance(double m);
 std::string calcTempereture(double c);
 
-// Puts a comma before every group of three digits of the leading whole part.
-std::string number_format(std::string_view value);
-std::string number_format(double value);
-
-// Removes one trailing line ending (LF, LF CR, CR, LF, each once, in that order).
-std::string chomp(std::string_view text);
-
-// Splits a data line at a one-character separator. A leading separator gives no
-// empty first field and a trailing one no empty last field; empty fields
-// between two separators stay.
-std::vector<std::string> split(std::string_view text, char separator);
-
 // The text of page and number in the player's language, empty when missing.
 std::string getLang(std::string_view page, double id);
-
-struct FishSize {
-  std::string size;
-  std::string size_text;
-};
-// The size class of a hooked fish from its size fraction (0 to 1).
-FishSize getFishSize(double fraction);
 
 // A taught control may act when its tutorial step is current and the step's
 // window is closed.
@@ -114,12 +88,5 @@ std::filesystem::path dataFilepath();
 void showGameExit();
 void closeGameExit();
 void endGame();
-
-// Writes a table to the debug log, one "[key] = value" line per entry and
-// nested tables between "{" and "}" two spaces deeper.
-void printTable(const nlohmann::json& table, std::string_view title = "", int depth = 1);
-
-// Writes a line to the debug log.
-void log(std::string_view message);
 
 }  // namespace game::utils

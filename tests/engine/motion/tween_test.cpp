@@ -155,3 +155,15 @@ TEST(Tween, AValueTweenHandsEachStepOnAndEndsWithItsOwner) {
   tweens.update(250);
   EXPECT_EQ(steps.size(), 1u);
 }
+
+TEST(Tween, AValueTweenWithoutStepsLeavesItsOwnerWhole) {
+  TweenManager tweens;
+  auto root = newGroup(nullptr);
+  auto owner = newRect({.width = 40, .height = 20, .parent = root.get()});
+  bool completed = false;
+  tweens.value(*owner, {.time = 100, .from = 5, .to = 7, .onComplete = [&] { completed = true; }});
+  for (double t : {0, 50, 100}) tweens.update(t);
+  EXPECT_TRUE(completed);
+  // Its number belongs to no field of the node: a virtual call still reaches the rectangle.
+  EXPECT_FLOAT_EQ(owner->localBounds().width(), 40);
+}

@@ -51,7 +51,7 @@ class TimerManager {
     TimerHandle handle{};
     double delay{};
     double due{};
-    int iterations;  // <= 0 forever
+    int iterations = 1;  // <= 0 forever
     int count = 0;
     bool cancelled = false;
     Node* owner = nullptr;  // valid while `ownerId` is alive

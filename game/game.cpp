@@ -13,11 +13,12 @@
 #include "game/libs/utils.h"
 #include "game/source/area.h"
 #include "game/source/config.h"
+#include "game/source/createfish.h"
+#include "game/source/createfishall.h"
 #include "game/source/home.h"
 #include "game/source/indicate.h"
 #include "game/source/library.h"
 #include "game/source/opening.h"
-#include "game/source/placeholder.h"
 #include "game/source/play/autoplay.h"
 #include "game/source/play/play.h"
 #include "game/source/store.h"
@@ -26,13 +27,8 @@ namespace game {
 
 namespace {
 
-// Every scene by its page key; a scene not built yet is a placeholder.
+// Every scene by its name.
 void registerScenes(engine::SceneManager& scenes) {
-  for (const char* key :
-       {"createfish", "createfishall"}) {
-    std::string page = key;
-    scenes.define("source." + page, [page] { return std::make_unique<source::Placeholder>(page); });
-  }
   scenes.define("source.area", [] { return std::make_unique<source::Area>(); });
   scenes.define("source.indicate", [] { return std::make_unique<source::Indicate>(); });
   scenes.define("source.play", [] { return std::make_unique<source::play::Play>(); });
@@ -41,6 +37,8 @@ void registerScenes(engine::SceneManager& scenes) {
   scenes.define("source.store", [] { return std::make_unique<source::Store>(); });
   scenes.define("source.library", [] { return std::make_unique<source::Library>(); });
   scenes.define("source.config", [] { return std::make_unique<source::Config>(); });
+  scenes.define("source.createfish", [] { return std::make_unique<source::CreateFish>(); });
+  scenes.define("source.createfishall", [] { return std::make_unique<source::CreateFishAll>(); });
 }
 
 // Loads the shared modules in their order: data needs utils, db needs data

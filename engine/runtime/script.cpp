@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/render/renderer.h"
 #include "engine/runtime/outside_text.h"
 
 namespace engine {

@@ -22,10 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
+
+class Renderer;
 
 struct ScriptCommand {
   enum class Kind { Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Network, Goto, Screenshot, Autoplay, Quit };

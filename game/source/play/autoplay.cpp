@@ -94,8 +94,16 @@ bool Autoplay::frame() {
     lift();
     return true;  // the trip's limit: the player can only go home now
   }
-  // Like a player, the windows a cast brings up are closed and the reward taken.
+  // The tutorial's steps after a landing hold the success screen: the cast
+  // is over and the script closes them.
+  if (phase_ == Phase::WindingIn && isTutorialOpen) {
+    lift();
+    return true;
+  }
+  // Like a player, the windows a cast brings up are closed and the reward
+  // taken; so are the tutorial's steps that open during the cast.
   if (tapIfShown(*play, "btn_success_next") || tapIfShown(*play, "btn_change_equip_close")) return false;
+  if (phase_ != Phase::Idle && isTutorialOpen && tapIfShown(*play, "btn_yes")) return false;
   if (tapPending_) {
     lift();
     tapPending_ = false;

@@ -48,11 +48,14 @@ void Play::onCreate(const nlohmann::json&) {
   buildControls();
   buildFooter();
   buildResult();
+  buildSparks();
   buildTackleBox();
   buildHomeWindow();
   view().insert(share::calendarHeader());
   view().insert(share::header());
   view().insert(tutorial::createTutorial());
+  buildDebugOverlay();
+  stackLayers();
   loadEquipment();
   placeByAlign(false);
 

@@ -162,7 +162,11 @@ void Play::startFight() {
   state_.hitDistance = state_.lineDistance;
   if (fish.size_now == "xl") {
     const std::string key = fish.rank == "s" ? "showSparkBlue" : "showSparkRed";
-    runTimer(key, 400, [](const engine::TimerEvent&) { sound::playSound("miracle_hit"); });
+    const bool blue = fish.rank == "s";
+    runTimer(key, 400, [this, blue](const engine::TimerEvent&) {
+      sound::playSound("miracle_hit");
+      (blue ? sparkBlue_ : sparkRed_)->start(App->now());
+    });
   }
   fishShadow_->isVisible = true;
   cancelTimer("chancePlay");
@@ -188,6 +192,7 @@ void Play::startFight() {
 void Play::changeDirection() {
   if (!state_.playFlags.isHit || state_.playFlags.isGameBreak || state_.directions.empty()) return;
   gp::changeDirection(state_, App->random().range(0, static_cast<int>(state_.directions.size()) - 1));
+  if (debug_) debug_->turnArrow();
 }
 
 void Play::powerTick() {
@@ -280,6 +285,7 @@ void Play::setDistance(Centimetres distance, bool animate) {
 }
 
 void Play::updateGauge(const std::string& key) {
+  if (debug_) debug_->update(key);
   const double period = state_.hookedFish ? state_.hookedFish->change_time_power : 100;
   if (key == "line_margin") {
     const float share = std::max(0.01f, std::min(state_.line_margin, 150) / 150.0f);

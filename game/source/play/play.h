@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,11 +16,15 @@
 #include "engine/input/touch.h"
 #include "engine/motion/timer.h"
 #include "engine/motion/tween.h"
+#include "engine/widget/emitter.h"
 #include "engine/widget/scroll_view.h"
+#include "game/source/fish_figure.h"
 #include "game/source/game_scene.h"
+#include "game/source/play/debug.h"
 #include "game/source/play/fight.h"
 #include "game/source/play/footer.h"
 #include "game/source/play/result.h"
+#include "game/source/play/scenery.h"
 #include "game/source/play/state.h"
 
 // "source.play": one fishing trip. The cast's cycle and the scene's life are in
@@ -158,11 +163,21 @@ class Play : public GameScene {
 
   // view.cpp
   void buildBackdrop();
+  void startWaves();
+  void swell(std::size_t pair);
+  // The shimmer of the success sequence; stopping resets both layers.
+  void startShimmer();
+  void stopShimmer();
+  void startBobbing();
+  void stopBobbing();
   void buildStatusBar();
   void buildRod();
   void buildControls();
   void buildTensionPanel();
   void buildHomeWindow();
+  void buildDebugOverlay();
+  void buildSparks();
+  void stackLayers();
   void buildTackleBox();
   void showItemTexts(const std::string& itemId);
   void centreItem(const std::string& itemId, double time);
@@ -216,6 +231,28 @@ class Play : public GameScene {
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
   std::shared_ptr<engine::Image> actionHit_;
 
+  // The sea and the sky.
+  game::play::Weather weather_;
+  std::shared_ptr<engine::Group> sea_;
+  std::array<std::pair<std::shared_ptr<engine::Image>, std::shared_ptr<engine::Image>>, 5> waves_;  // strip, mirror
+  std::array<std::shared_ptr<engine::Image>, 2> shimmer_;
+  game::play::Fades lastFades_;
+  std::shared_ptr<engine::Text> temperatureText_;
+  std::unique_ptr<DebugOverlay> debug_;
+  std::unique_ptr<FishFigure> fishFigure_;  // the landed fish on the success screen
+  std::shared_ptr<engine::Emitter> sparkRed_, sparkBlue_;
+
+ public:
+  DebugOverlay* debugOverlay() const { return debug_.get(); }
+  const game::play::Weather& weather() const { return weather_; }
+  // The wave pairs (strip, mirror), nearest first.
+  const auto& waves() const { return waves_; }
+  const engine::Line* fishingLine() const { return fishingLine_.get(); }
+  const engine::Group* backdrop() const { return backdrop_.get(); }
+  const FishFigure* fishFigure() const { return fishFigure_.get(); }
+  const engine::Emitter* sparks(bool blue) const { return (blue ? sparkBlue_ : sparkRed_).get(); }
+
+ private:
   std::shared_ptr<engine::Group> adviceColumn_, resultLayer_, footerLayer_;
   std::unique_ptr<Footer> footer_;
   std::unique_ptr<SuccessScreen> success_;

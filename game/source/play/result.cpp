@@ -221,14 +221,6 @@ void label(engine::Group& group, utils::ShadowLabel& text, const std::string& va
   utils::anchorFont(text, anchorX, 0.5f);
 }
 
-// The picture's own height for a width, keeping its proportions; a third of
-// the width when the picture cannot be read.
-float heightFor(const std::filesystem::path& file, float width) {
-  engine::Point size = engine::imageFileSize(file);
-  if (size.x <= 0 || size.y <= 0) return width / 3;
-  return width * size.y / size.x;
-}
-
 }  // namespace
 
 game::play::Landing landCatch(game::play::PlayState& state, const std::string& area_id) {
@@ -315,6 +307,7 @@ void SuccessScreen::showScreen() {
 
   fishView_->y = cy() + 180;
   fishView_->isVisible = true;
+  if (host_.fishShown) host_.fishShown();
   const float length = static_cast<float>(fish_.length);
   float zoom = 1;
   if (length > Screen.WIDTH) zoom = static_cast<float>(Screen.WIDTH) / (length * 1.1f);
@@ -335,14 +328,12 @@ void SuccessScreen::fill(const game::play::LandedFish& fish, const game::play::L
   auto board = engine::newImage({.width = large ? 5000.0f : 2500.0f, .height = large ? 6800.0f : 3000.0f,
                                  .parent = fishView_.get()},
                                 large ? "images/play/success_board_large.jpg" : "images/play/success_board.jpg");
-  const std::filesystem::path picture = utils::dataFilepath() / game::play::thumbPath(fish.fish_id);
-  const float width = static_cast<float>(std::max(fish.length, 1));
-  auto image = engine::newImageIn({.width = width, .height = heightFor(picture, width), .parent = fishView_.get()},
-                                  utils::dataFilepath(), game::play::thumbPath(fish.fish_id));
-  image->rotation = 35;
-  image->alpha = 0;
+  auto picture = engine::newGroup(fishView_.get());
+  if (host_.drawFish) host_.drawFish(*picture, fish.fish_id);
+  picture->rotation = 35;
+  picture->alpha = 0;
   TranArr["success_fish"] = App->tweens().to(
-      image, {.time = 1500, .delay = kScreenMs, .easing = engine::Easing::OutBack, .rotation = 0.0f, .alpha = 1.0f});
+      picture, {.time = 1500, .delay = kScreenMs, .easing = engine::Easing::OutBack, .rotation = 0.0f, .alpha = 1.0f});
 
   // The info panel.
   screen_->removeSelf();
@@ -425,7 +416,7 @@ void SuccessScreen::popBadge() {
 
 void SuccessScreen::arrive() {
   if (state_.success_next) return;
-  if (fish_.size_now == "xl") {
+  if (fish_.size_now == "xl" && !(host_.bigBannerHidden && host_.bigBannerHidden())) {
     banner_->x = cx();
     banner_->y = cy();
     banner_->xScale = banner_->yScale = 2;
@@ -467,7 +458,8 @@ void SuccessScreen::next() {
   state_.success_next = true;
   // The gold was saved at the landing; the counter now runs up to it.
   sound::playSound("thanks");
-  share::setGold(landing_.goldAfter, landing_.goldAfter - landing_.goldBefore);
+  // The profile's total: a tutorial gift may have come since the landing.
+  share::setGold(user::profile.gold, landing_.goldAfter - landing_.goldBefore);
   if (host_.resetCast) host_.resetCast();
   std::weak_ptr<engine::Group> screen = screen_;
   std::weak_ptr<engine::Group> fishView = fishView_;
@@ -527,6 +519,8 @@ void Play::buildResult() {
       SuccessHost{.tutorialDone = [this] { return tutorialDone(); },
                   .leaveWater =
                       [this] {
+                        stopBobbing();
+                        startShimmer();
                         fishShadow_->isVisible = false;
                         tween("rod", rodView_, {.time = 500, .x = 3500.0f, .xScale = 20.0f, .yScale = 20.0f,
                                                 .alpha = 0.0f});
@@ -538,6 +532,8 @@ void Play::buildResult() {
                   .resetCast =
                       [this] {
                         resetCast();
+                        if (fishFigure_) fishFigure_->stopSwimming();
+                        startBobbing();
                         footer_->slideIn();
                       },
                   .backToIdle =
@@ -545,7 +541,21 @@ void Play::buildResult() {
                         showHint(90);
                         popInThrowButton();
                       },
-                  .markTutorial = [this](int step) { markTutorial(step); }});
+                  .markTutorial = [this](int step) { markTutorial(step); },
+                  .drawFish =
+                      [this](engine::Group& picture, const std::string& fishId) {
+                        fishFigure_.reset();
+                        const data::Row* species = data::getFish(fishId);
+                        if (!species) return;
+                        fishFigure_ = std::make_unique<FishFigure>(picture, *species, utils::dataFilepath());
+                        fishFigure_->centreOnParts();
+                      },
+                  .bigBannerHidden = [this] { return debug_ && debug_->hideBigBanner(); },
+                  .fishShown =
+                      [this] {
+                        stopShimmer();
+                        if (fishFigure_) fishFigure_->startSwimming();
+                      }});
 }
 
 void Play::showLanding() {

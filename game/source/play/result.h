@@ -123,6 +123,9 @@ struct SuccessHost {
   std::function<void()> resetCast;    // the next button's reset, with the footer back
   std::function<void()> backToIdle;   // once the screen has gone: hint 90, the throw button
   std::function<void(int step)> markTutorial;
+  std::function<void(engine::Group& picture, const std::string& fishId)> drawFish;  // the fish from its parts
+  std::function<bool()> bigBannerHidden;  // the debug toggle
+  std::function<void()> fishShown;        // the screen is in: the fish starts to wiggle
 };
 
 // The landed fish rising out of the water, the success screen with its next

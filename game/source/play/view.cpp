@@ -7,7 +7,9 @@
 #include "game/libs/data.h"
 #include "game/libs/globals.h"
 #include "game/libs/share.h"
+#include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/source/play/scenery.h"
 #include "game/source/play/play.h"
 
 namespace game::source::play {
@@ -43,25 +45,119 @@ std::shared_ptr<engine::Text> label(engine::Group& group, const std::string& tex
 }  // namespace
 
 void Play::buildBackdrop() {
+  weather_ = game::play::drawWeather(App->random());
   backdrop_ = engine::newGroup(&view());
-  auto sky = engine::newRect({.x = cx(), .y = cy() - 320, .width = static_cast<float>(Screen.WIDTH), .height = 640, .parent = backdrop_.get()});
-  sky->setFillColor(150, 200, 235);
-  auto sea = engine::newRect({.x = cx(), .y = cy() + 320, .width = static_cast<float>(Screen.WIDTH), .height = 640, .parent = backdrop_.get()});
-  sea->setFillColor(20, 80, 140);
+  const std::filesystem::path downloads = utils::dataFilepath();
+  const std::string area = "materials/area/" + user::profile.area_id + "/";
+  const engine::Color tint = weather_.grey() ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{};
+  engine::newImageIn({.x = cx(), .y = cy(), .width = 1080, .height = 640, .anchorY = 1, .parent = backdrop_.get()},
+                     downloads, area + (weather_.grey() ? "sky_cloudy.jpg" : "sky.jpg"));
+
+  sea_ = engine::newGroup(backdrop_.get());
+  sea_->x = cx();
+  sea_->y = cy();
+  auto seaPicture = [&](const std::string& file, float w, float h, float y, float xScale, float yScale) {
+    auto image = engine::newImageIn({.y = y, .width = w, .height = h, .parent = sea_.get()}, downloads, area + file);
+    image->xScale = xScale;
+    image->yScale = yScale;
+    image->fill = tint;
+    return image;
+  };
+  seaPicture("sea_bg.jpg", 540, 730, 0, 2, 2)->anchorY = 0;
+  struct Strip {
+    const char* file;
+    float height, below;
+  };
+  constexpr Strip kStrips[] = {
+      {"sea01.png", 300, 1020}, {"sea02.png", 259, 620}, {"sea03.png", 124, 270}, {"sea04.png", 76, 130}, {"sea05.png", 54, 50}};
+  for (std::size_t i = 0; i < waves_.size(); ++i) {
+    const float yScale = static_cast<float>(App->random().range(200, 220)) / 100;
+    waves_[i] = {seaPicture(kStrips[i].file, 540, kStrips[i].height, kStrips[i].below, 2, yScale),
+                 seaPicture(kStrips[i].file, 540, kStrips[i].height, kStrips[i].below, -2, yScale)};
+  }
+  for (std::size_t i = 0; i < shimmer_.size(); ++i) {
+    shimmer_[i] = seaPicture("sea_trans.png", 450, 356, 640, i == 0 ? 2 : -2, 2);
+    shimmer_[i]->anchorY = 0;
+  }
+  stopShimmer();
+
   fishShadow_ = place(*backdrop_, "images/play/fish_shadow.png", 300, 130, cx(), cy() + 250);
   fishShadow_->alpha = 0.5f;
   fishShadow_->isVisible = false;
+  startWaves();
+  startBobbing();
 }
+
+void Play::startWaves() {
+  for (std::size_t i = 0; i + 1 < waves_.size(); ++i) swell(i);  // the farthest pair stands still
+}
+
+void Play::swell(std::size_t pair) {
+  const auto& [strip, mirror] = waves_[pair];
+  const game::play::WaveCycle cycle = game::play::waveCycle(strip->yScale, App->random().range(1, 10), lastFades_);
+  const double time = App->random().range(2500, 4000);
+  const std::string key = "wave" + std::to_string(pair + 1);
+  tween(key, strip, {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
+                     .alpha = cycle.fades.strip, .onComplete = [this, pair] { swell(pair); }});
+  tween(key + "_mirror", mirror,
+        {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale, .alpha = cycle.fades.mirror});
+}
+
+void Play::startShimmer() {
+  for (const auto& layer : shimmer_) layer->isVisible = true;
+  const game::play::ShimmerCycle cycle = game::play::shimmerCycle(shimmer_[0]->anchorX);
+  const double time = App->random().range(5000, 7000);
+  tween("shimmer1", shimmer_[0], {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
+                                  .alpha = cycle.alphaFirst, .onComplete = [this] { startShimmer(); }});
+  tween("shimmer2", shimmer_[1],
+        {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale, .alpha = cycle.alphaSecond});
+  // Anchors are not tweened by the engine; they move with a value tween.
+  const float from[] = {shimmer_[0]->anchorX, shimmer_[1]->anchorX};
+  const float to[] = {cycle.anchorFirst, cycle.anchorSecond};
+  TranArr["shimmerAnchor"] = App->tweens().value(
+      *shimmer_[0], {.time = time, .easing = engine::Easing::InOutQuad, .onStep = [this, from, to](float v) {
+                      for (int i = 0; i < 2; ++i) shimmer_[i]->anchorX = from[i] + (to[i] - from[i]) * v;
+                    }});
+}
+
+void Play::stopShimmer() {
+  for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) cancelTween(key);
+  for (std::size_t i = 0; i < shimmer_.size(); ++i) {
+    auto& layer = *shimmer_[i];
+    layer.anchorX = 0.5f;
+    layer.anchorY = 0;
+    layer.xScale = i == 0 ? 2 : -2;
+    layer.yScale = 2;
+    layer.alpha = 0;
+    layer.isVisible = false;
+  }
+}
+
+void Play::startBobbing() {
+  const float to = backdrop_->y < 0 ? 0.0f : -10.0f;
+  tween("backdropBob", backdrop_, {.time = static_cast<double>(App->random().range(3000, 4000)),
+                                   .easing = engine::Easing::InOutQuad, .y = to, .onComplete = [this] { startBobbing(); }});
+}
+
+void Play::stopBobbing() { cancelTween("backdropBob"); }
 
 void Play::buildStatusBar() {
   statusBar_ = engine::newGroup(&view());
   auto bar = place(*statusBar_, "images/play/status_bg2.png", 1080, 147, right(), top() + 242);
   bar->anchorX = 1;
   bar->alpha = 0.5f;
+  const bool metric = config::setting.unitname == "cm_kg";
+  place(*statusBar_, "images/global/" + weather_.key + ".png", 70, 54, left() + 50, top() + 215);
+  label(*statusBar_, weather_.name, 26, left() + 95, top() + 215, 0);
+  place(*statusBar_, std::string("images/play/") + (metric ? "temp_ic" : "temp_if") + ".png", 23, 25, left() + 260,
+        top() + 215);
+  temperatureText_ = label(*statusBar_,
+                           game::play::drawTemperature(data::getArea(user::profile.area_id), state_.tripMonth,
+                                                       App->random()),
+                           26, left() + 280, top() + 215, 0);
   label(*statusBar_, "Line Distance", 22, right() - 230, top() + 215, 0);
   distanceText_ = label(*statusBar_, "0", 60, right() - 75, top() + 255, 1);
-  const std::string unit = config::setting.unitname == "cm_kg" ? "m" : "yd";
-  label(*statusBar_, unit, 28, right() - 60, top() + 265, 0);
+  label(*statusBar_, metric ? "m" : "yd", 28, right() - 60, top() + 265, 0);
 }
 
 void Play::buildRod() {
@@ -118,11 +214,9 @@ void Play::redrawLine() {
   const float distance = static_cast<float>(game::play::metres(state_.lineDistance));
   const engine::Point end = state_.playFlags.isHit ? engine::Point{fishShadow_->x, fishShadow_->y}
                                                    : engine::Point{cx(), cy() + 150 + 250 - distance * 12.5f};
-  auto line = engine::newLine({.parent = lineLayer_.get()}, {tip, end});
-  line->strokeColor = kLineColour;
-  line->strokeWidth = 1;
-  fishingLine_->removeSelf();
-  fishingLine_ = line;
+  const engine::Point points[] = {tip, end};
+  fishingLine_->setPoints(points);
+  fishingLine_->isVisible = true;
 }
 
 void Play::drawEquipmentColumn() {
@@ -231,6 +325,54 @@ void Play::buildHomeWindow() {
   });
   homeWindow_->isVisible = false;
   homeWindow_->alpha = 0;
+}
+
+// The built order, mended where a later layer must sit lower: the reel buttons
+// under the tension panel and the lever, the tackle box under the footer and
+// the success screen.
+void Play::stackLayers() {
+  auto moveBelow = [this](const std::shared_ptr<engine::Node>& node, const engine::Node& above) {
+    const auto& children = view().children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+      if (children[i].get() == &above) {
+        view().insert(i, node);
+        return;
+      }
+  };
+  moveBelow(tensionPanel_, *actionHit_);
+  moveBelow(controller_, *actionHit_);
+  moveBelow(tackleBox_, *footerLayer_);
+}
+
+// The burst of a record-size catch, from the reel button's place.
+void Play::buildSparks() {
+  for (auto* emitter : {&sparkRed_, &sparkBlue_}) {
+    const std::string picture =
+        std::string("images/particle/") + (emitter == &sparkRed_ ? "fireball_red.png" : "fireball_blue.png");
+    const engine::Color shift{-25 / 255.0f, -50 / 255.0f, -75 / 255.0f, 0};
+    const engine::ParticleKind slow{.image = picture, .imageWidth = 512, .imageHeight = 512, .speed = 80,
+                                    .speedVariation = 360, .speedChange = 0.3f, .rotationVariation = 180,
+                                    .rotationChange = 20, .alphaStart = 0, .alphaVariation = 0.25f, .fadeIn = 0.6f,
+                                    .fadeOut = -0.75f, .fadeOutAfter = 250, .scaleStart = 0.1f,
+                                    .scaleVariation = 0.5f, .scaleGrowth = 8.5f, .radius = 6,
+                                    .blend = engine::BlendMode::Screen, .life = 1500, .colorShift = shift,
+                                    .duration = 400};
+    const engine::ParticleKind bright{.image = picture, .imageWidth = 512, .imageHeight = 512, .speed = 75,
+                                      .speedVariation = 15, .speedChange = -2, .rotationVariation = 360,
+                                      .rotationChange = -20, .rotateWithEmitter = true, .alphaStart = 0,
+                                      .alphaVariation = 0.25f, .fadeIn = 1, .fadeOut = -2, .fadeOutAfter = 400,
+                                      .scaleStart = 0.1f, .scaleVariation = 0.2f, .scaleGrowth = 0.5f,
+                                      .scaleShrink = -0.01f, .shrinkAfter = 400, .radius = 30,
+                                      .blend = engine::BlendMode::Add, .life = 2000, .colorShift = shift,
+                                      .duration = 400};
+    *emitter = App->newEmitter(&view(), {slow, bright});
+    (*emitter)->x = cx();
+    (*emitter)->y = bottom() - 450;
+  }
+}
+
+void Play::buildDebugOverlay() {
+  debug_ = std::make_unique<DebugOverlay>(view(), state_, [this] { setDistance(state_.lineDistance); });
 }
 
 }  // namespace game::source::play

@@ -16,6 +16,7 @@
 #include "game/source/play/autoplay.h"
 #include "game/source/play/bite.h"
 #include "tests/game/libs/runtime_fixture.h"
+#include "tests/support/scene_kit.h"
 
 namespace game::source::play {
 namespace {
@@ -405,16 +406,18 @@ TEST_F(PlayTest, TheTripKeepsTheDateItBeganOnWhileTheFishBiteByTheNewMonth) {
 
 TEST_F(PlayTest, TutorialGatesHoldBackAPressButNeverARelease) {
   db::setTutorial(0);
+  db::addTutorial(122, "done");
   user::loadUdb();
-  setTutorialID(90);
   Play& play = enter();
+  ASSERT_EQ(NowTutorialID, 123);  // its window is open
   press(play.throwButtonPoint());
   wait(1200);
   EXPECT_FALSE(play.state().playFlags.isTouchBtnThrow);
   EXPECT_FALSE(play.state().playFlags.isThrow);
   release(play.throwButtonPoint());
 
-  setTutorialID(123);
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_yes"));
+  wait(300);
   press(play.throwButtonPoint());
   wait(300);
   EXPECT_TRUE(play.state().playFlags.isTouchBtnThrow);
@@ -439,6 +442,156 @@ TEST_F(PlayTest, ScreenshotOfTheTackleBox) {
   renderer->drawFrame(runtime->stage(), engine::Color{1, 1, 1, 1});
   ASSERT_TRUE(renderer->saveScreenshot(folder / "play-tackle-box.png"));
   engine::setResourceFolder("res");
+}
+
+TEST_F(PlayTest, OvercastGreysEverySeaLayerAndTheFarthestWavesStandStill) {
+  runtime->random().script({3});  // the visit's weather
+  Play& play = enter();
+  EXPECT_EQ(play.weather().name, "Overcast");
+  const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
+  const auto& [farStrip, farMirror] = play.waves()[4];
+  const float farScale = farStrip->yScale;
+  const std::vector<float> scales = {play.waves()[0].first->yScale, play.waves()[1].first->yScale};
+  wait(9000);
+  for (const auto& [strip, mirror] : play.waves()) {
+    EXPECT_EQ(strip->fill, grey);
+    EXPECT_EQ(mirror->fill, grey);
+    EXPECT_EQ(strip->yScale, mirror->yScale);
+    EXPECT_LT(mirror->xScale, 0);
+  }
+  EXPECT_FLOAT_EQ(farStrip->yScale, farScale);
+  EXPECT_FLOAT_EQ(farMirror->yScale, farScale);
+  EXPECT_FLOAT_EQ(farStrip->alpha, 1);
+  EXPECT_NE(play.waves()[0].first->yScale, scales[0]);
+  EXPECT_NE(play.waves()[1].first->yScale, scales[1]);
+  EXPECT_LE(play.backdrop()->y, 0);
+  EXPECT_GE(play.backdrop()->y, -10);
+}
+
+TEST_F(PlayTest, SunnyWeatherLeavesTheSeaUntinted) {
+  runtime->random().script({1});
+  Play& play = enter();
+  EXPECT_EQ(play.weather().key, "weather_sunny");
+  EXPECT_EQ(play.waves()[0].first->fill, engine::Color{});
+}
+
+TEST_F(PlayTest, TheLineFollowsTheFloatAndThenTheFishInPlace) {
+  Play& play = enter();
+  castFor(play, 400);
+  const engine::Line* line = play.fishingLine();
+  ASSERT_TRUE(line && line->isVisible);
+  const float floatY = Screen.CENTER_Y + 400 - static_cast<float>(gp::metres(play.state().lineDistance)) * 12.5f;
+  EXPECT_NEAR(line->points().back().y, floatY, 13);
+  hookFish(play);
+  wait(300);
+  EXPECT_EQ(play.fishingLine(), line);  // moved, never rebuilt
+  ASSERT_EQ(line->points().size(), 2u);
+}
+
+TEST_F(PlayTest, WithTheDebugSwitchesOffNothingOfTheOverlayShows) {
+  Play& play = enter();
+  castFor(play, 400);
+  hookFish(play);
+  const gp::Centimetres distance = play.state().lineDistance;
+  for (const char* id : {"debug", "btn_warp", "no_show_kelpra"}) {
+    auto node = kelpra_test::findById(runtime->stage(), id);
+    ASSERT_TRUE(node) << id;
+    bool shown = true;
+    for (const engine::Node* n = node.get(); n; n = n->parent()) shown = shown && n->isVisible;
+    EXPECT_FALSE(shown) << id;
+    kelpra_test::tapId(*runtime, id);
+  }
+  EXPECT_FALSE(dev::isOpenDebugWindow);
+  EXPECT_FALSE(play.debugOverlay()->hideBigBanner());
+  EXPECT_EQ(play.state().lineDistance, distance);
+}
+
+class DebugOverlayTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    dev::isShowDebugInfo = dev::isShowDebugButton = true;
+  }
+  void TearDown() override {
+    dev::isShowDebugInfo = dev::isShowDebugButton = dev::isOpenDebugWindow = false;
+    PlayTest::TearDown();
+  }
+};
+
+TEST_F(DebugOverlayTest, TheIconSlidesThePanelAndButtonsAndTheChoiceLastsToTheNextVisit) {
+  Play& play = enter();
+  DebugOverlay& debug = *play.debugOverlay();
+  EXPECT_FLOAT_EQ(debug.panel()->y, 200);
+  EXPECT_FLOAT_EQ(debug.buttons()->x, -200);
+  EXPECT_EQ(debug.readout("fish_power")->text(), "0 %");
+  EXPECT_EQ(debug.readout("line_margin")->text(), "0.00 m");
+  EXPECT_EQ(debug.readout("line_vitality")->text(), "100 %");
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "debug"));
+  wait(150);
+  EXPECT_TRUE(dev::isOpenDebugWindow);
+  EXPECT_FLOAT_EQ(debug.panel()->y, 0);
+  EXPECT_FLOAT_EQ(debug.buttons()->x, 0);
+
+  Play& again = enter();
+  EXPECT_FLOAT_EQ(again.debugOverlay()->panel()->y, 0);
+}
+
+TEST_F(DebugOverlayTest, TheBannerToggleFlipsOnRelease) {
+  dev::isOpenDebugWindow = true;
+  Play& play = enter();
+  DebugOverlay& debug = *play.debugOverlay();
+  EXPECT_EQ(debug.bannerToggle()->text(), "Show Kelpra Text");
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "no_show_kelpra"));
+  wait(600);
+  EXPECT_TRUE(debug.hideBigBanner());
+  EXPECT_EQ(debug.bannerToggle()->text(), "Hidden Kelpra Text");
+  EXPECT_FLOAT_EQ(debug.bannerToggle()->xScale, 1);
+  EXPECT_FALSE(enter().debugOverlay()->hideBigBanner());  // every visit starts showing it
+}
+
+TEST_F(DebugOverlayTest, WarpBringsAHookedFishToTheBoatAndOtherwiseOnlyAnimates) {
+  dev::isOpenDebugWindow = true;
+  Play& play = enter();
+  castFor(play, 400);
+  const gp::Centimetres cast = play.state().lineDistance;
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_warp"));
+  EXPECT_EQ(play.state().lineDistance, cast);
+  hookFish(play);
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_warp"));
+  EXPECT_EQ(play.state().lineDistance, 149);
+}
+
+TEST_F(PlayTest, TheLandedFishWigglesOnTheSuccessScreenUntilTheNextButton) {
+  dev::forceFishID = {{"AR0001", {"FS0001"}}};
+  Play& play = enter();
+  castFor(play, 400);
+  hookFish(play);
+  play.state().lineDistance = 149;
+  play.reelStep();
+  wait(SuccessScreen::kScreenMs - 500);
+  ASSERT_TRUE(play.fishFigure());
+  EXPECT_FLOAT_EQ(play.fishFigure()->layout().scale, 1);
+  EXPECT_FALSE(play.fishFigure()->swimming());
+  wait(3000);
+  EXPECT_TRUE(play.fishFigure()->swimming());
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_success_next"));
+  EXPECT_FALSE(play.fishFigure()->swimming());
+  dev::forceFishID.clear();
+}
+
+TEST_F(PlayTest, ARecordSizeHookSetSendsUpRedSparksForAnOrdinaryRank) {
+  dev::forceKelpra = true;
+  Play& play = enter();
+  castFor(play, 400);
+  hookFish(play);  // FS0001, rank "c"
+  ASSERT_EQ(play.state().hookedFish->size_now, "xl");
+  wait(350);
+  EXPECT_EQ(play.sparks(false)->particleCount(), 0u);
+  wait(150);
+  EXPECT_TRUE(play.sparks(false)->isEmitting());
+  EXPECT_GT(play.sparks(false)->particleCount(), 0u);
+  EXPECT_EQ(play.sparks(true)->particleCount(), 0u);
+  dev::forceKelpra = false;
 }
 
 }  // namespace

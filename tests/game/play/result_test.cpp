@@ -372,6 +372,23 @@ TEST_F(SuccessScreenTest, AnEarlyNextKeepsTheBannerAway) {
   EXPECT_FALSE(success->bannerShowing());
 }
 
+TEST_F(SuccessScreenTest, TheDebugToggleHoldsBackTheBannerAndTheFishIsDrawnAndShownThroughTheHost) {
+  std::vector<std::string> drawn;
+  int shown = 0;
+  success = std::make_unique<SuccessScreen>(
+      *scene, *scene, state,
+      SuccessHost{.tutorialDone = [] { return true; },
+                  .drawFish = [&](engine::Group&, const std::string& fishId) { drawn.push_back(fishId); },
+                  .bigBannerHidden = [] { return true; },
+                  .fishShown = [&] { ++shown; }});
+  land();
+  EXPECT_EQ(drawn, std::vector<std::string>{"FS0044"});
+  EXPECT_EQ(shown, 0);
+  wait(SuccessScreen::kArrivalMs + 500);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(success->bannerShowing());
+}
+
 TEST_F(SuccessScreenTest, ShowsTheCatchInBothLanguages) {
   for (const char* lang : {"jpn", "eng"}) {
     SCOPED_TRACE(lang);

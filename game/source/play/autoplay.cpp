@@ -14,6 +14,7 @@ namespace {
 constexpr int kFinger = 7;             // autoplay's own finger, apart from the script's
 constexpr double kGiveUpWaitMs = 60000;  // no bite in a minute: wind in and cast again
 constexpr int kTensionLimit = 80;      // per cent of the line's strength
+constexpr double kReelStallMs = 3000;  // a held reel that winds nothing in: let go and press again
 
 // The visible node with this touch id, searched from the top of the view.
 std::shared_ptr<engine::Node> findVisible(const engine::Group& group, const std::string& id) {
@@ -54,6 +55,8 @@ class Autoplay {
   double waitingSince_ = 0;
   bool tapPending_ = false;
   float reelWiggle_ = 6;
+  double reelProgressAt_ = 0;
+  game::play::Centimetres reelFrom_ = 0;
 };
 
 void Autoplay::press(Held what, engine::Point at) {
@@ -179,6 +182,14 @@ void Autoplay::fight(Play& play) {
     return;
   }
   if (!move.reel || !play.reelButtonUp()) {
+    lift();
+    return;
+  }
+  const game::play::Centimetres distance = play.state().lineDistance;
+  if (held_ != Held::Reel || distance < reelFrom_) {
+    reelProgressAt_ = App->now();
+    reelFrom_ = distance;
+  } else if (App->now() - reelProgressAt_ > kReelStallMs) {
     lift();
     return;
   }

@@ -204,7 +204,9 @@ bool Play::onHookButton(const engine::TouchEvent& event) {
   auto& flags = state_.playFlags;
   engine::Touch& touch = App->touch();
   if (event.phase == engine::TouchPhase::Began) {
-    if (!gate(133) || flags.isHit) return true;
+    if (!gate(133)) return true;
+    // Once set, the button flies off over the reel button: the press is the reel's.
+    if (flags.isHit) return false;
     touch.setFocus(hookButton_, event.id);
     tween("hookButton", hookButton_, {.time = 50, .xScale = 1.3f, .yScale = 1.3f});
     const float rest = cy() + static_cast<float>(state_.equipment.rodRestHeight);

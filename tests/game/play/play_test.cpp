@@ -209,6 +209,26 @@ TEST_F(PlayTest, TheManualReelTurnsOnlyWithTheFingerMovingAndTheAutomaticOneEver
   EXPECT_EQ(automatic.state().lineDistance, before - 10 * step);
 }
 
+// The hook button flies off over the reel button once the hook is set; the
+// player's next press there must turn the reel, not vanish into it.
+TEST_F(PlayTest, AReelPressRightAfterTheHookSetTurnsTheReel) {
+  dev::forceFishID = {{"AR0001", {"FS0001"}}};
+  Play& play = enter();
+  castFor(play, 1000);
+  for (int tick = 0; tick < 600 && !play.hookButtonUp(); ++tick) wait(100);
+  ASSERT_TRUE(play.hookButtonUp());
+  const engine::Point button = play.throwButtonPoint();
+  press(button);
+  release(button);
+  ASSERT_TRUE(play.state().playFlags.isHit);
+  wait(100);
+  const gp::Centimetres out = play.state().lineDistance;
+  press(button);
+  for (int i = 0; i < 4; ++i) move({button.x + (i % 2 ? 5.0f : -5.0f), button.y});
+  EXPECT_LT(play.state().lineDistance, out);
+  release(button);
+}
+
 TEST_F(PlayTest, AnEmptyLineIsWoundInAndTheThrowButtonComesBackWithNothingUsed) {
   Play& play = enter();
   const int bait = baitCount();

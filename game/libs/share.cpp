@@ -11,7 +11,6 @@ namespace game::share {
 
 namespace {
 
-constexpr engine::Color kTitleGold = engine::Color::rgb(255, 192, 0);
 constexpr engine::Color kGain = engine::Color::rgb(0, 216, 0);
 constexpr engine::Color kLoss = engine::Color::rgb(216, 0, 0);
 

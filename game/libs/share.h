@@ -21,6 +21,11 @@
 //   if (!utils::isNetworkOn()) share::showNoNetwork();
 namespace game::share {
 
+// The colours that mean the same on every screen.
+inline constexpr engine::Color kOrange = engine::Color::rgb(255, 164, 0);     // pressed, and "other"
+inline constexpr engine::Color kTitleGold = engine::Color::rgb(255, 192, 0);  // window titles
+inline constexpr engine::Color kWarning = engine::Color::rgb(255, 96, 96);    // warnings
+
 // The latest build's elements; each new header or panel replaces them.
 inline std::weak_ptr<engine::Group> noNetworkGroup;
 inline utils::ShadowLabel gold_num;

@@ -84,9 +84,9 @@ namespace {
 using area::Currency;
 
 constexpr engine::Color kWhite = engine::Color::rgb(255, 255, 255);
-constexpr engine::Color kOrange = engine::Color::rgb(255, 164, 0);
-constexpr engine::Color kTitleGold = engine::Color::rgb(255, 192, 0);
-constexpr engine::Color kWarning = engine::Color::rgb(255, 96, 96);
+using share::kOrange;
+using share::kTitleGold;
+using share::kWarning;
 constexpr engine::Color kHalfBlack = engine::Color::rgb(0, 0, 0, 128);
 const std::string kTitle = "Move Area";
 

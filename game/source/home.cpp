@@ -105,8 +105,8 @@ namespace {
 
 using home::Currency;
 
-constexpr engine::Color kTitleGold = engine::Color::rgb(255, 192, 0);
-constexpr engine::Color kWarning = engine::Color::rgb(255, 96, 96);
+using share::kTitleGold;
+using share::kWarning;
 constexpr float kSlide = 400;        // how far the pictures slide in
 constexpr float kCornerSlide = 200;  // how far the corner buttons slide in
 constexpr float kDimAlpha = 128.0f / 255.0f;

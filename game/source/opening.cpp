@@ -36,8 +36,8 @@ void restartTutorial() {
 
 namespace {
 
-constexpr engine::Color kTitleGold = engine::Color::rgb(255, 192, 0);
-constexpr engine::Color kWarning = engine::Color::rgb(255, 96, 96);
+using share::kTitleGold;
+using share::kWarning;
 
 // A shadowed label: centred, in the system font, squeezed when asked.
 utils::ShadowLabel label(engine::Group& group, const std::string& text, float x, float y, float size,

@@ -16,12 +16,6 @@ namespace game::source::play {
 
 namespace {
 
-float cx() { return static_cast<float>(Screen.CENTER_X); }
-float cy() { return static_cast<float>(Screen.CENTER_Y); }
-float left() { return static_cast<float>(Screen.LEFT); }
-float right() { return static_cast<float>(Screen.RIGHT); }
-float bottom() { return static_cast<float>(Screen.BOTTOM); }
-
 constexpr std::array<float, 13> kHandleOffset = {-55, -52, -45, -35, -25, -15, 0, 15, 25, 35, 45, 52, 55};
 constexpr std::array<float, 13> kLeverScale = {1, 0.9f, 0.8f, 0.7f, 0.6f, 0.4f, 0.2f, 0.4f, 0.6f, 0.7f, 0.8f, 0.9f, 1};
 constexpr float kRiseTravel = 100;
@@ -44,8 +38,8 @@ void Play::rodTween(engine::TweenOptions options) {
 void Play::rodToRest(double time, std::function<void()> then) {
   rodTween({.time = time,
             .easing = engine::Easing::OutQuad,
-            .x = cx(),
-            .y = cy() + static_cast<float>(state_.equipment.rodRestHeight),
+            .x = Screen.CENTER_X,
+            .y = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight),
             .xScale = 1.0f,
             .yScale = 1.0f,
             .rotation = 0.0f,
@@ -75,10 +69,10 @@ void Play::pressThrow() {
   flags.isPermitBtnThrow = false;
   tween("throwButton", throwButton_, {.time = 200, .easing = engine::Easing::InOutQuad, .xScale = 0.8f,
                                       .yScale = 0.8f, .alpha = 0.5f, .onComplete = [this] { showHint(100); }});
-  const float rest = cy() + static_cast<float>(state_.equipment.rodRestHeight);
+  const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   rodTween({.time = 400,
             .easing = engine::Easing::OutQuad,
-            .x = cx() + 600,
+            .x = Screen.CENTER_X + 600,
             .y = rest + 1500,
             .xScale = 6.0f,
             .yScale = 6.0f,
@@ -168,7 +162,7 @@ bool Play::onReelButton(const engine::TouchEvent& event) {
 }
 
 void Play::reelPress() {
-  const float rest = cy() + static_cast<float>(state_.equipment.rodRestHeight);
+  const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   rodTween({.time = 100, .y = rest + 20, .xScale = 1.1f, .yScale = 1.1f});
   if (state_.equipment.reelAuto) {
     runTimer("execWindReel", 50, [this](const engine::TimerEvent&) { reelStep(); }, 0);
@@ -180,7 +174,7 @@ void Play::reelPress() {
 
 void Play::reelRelease() {
   cancelTimer("execWindReel");
-  const float rest = cy() + static_cast<float>(state_.equipment.rodRestHeight);
+  const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   if (!state_.playFlags.isGameBreak)
     rodTween({.time = 300, .easing = engine::Easing::OutQuad, .y = rest, .xScale = 1.0f, .yScale = 1.0f});
   state_.playFlags.isReel = false;
@@ -209,7 +203,7 @@ bool Play::onHookButton(const engine::TouchEvent& event) {
     if (flags.isHit) return false;
     touch.setFocus(hookButton_, event.id);
     tween("hookButton", hookButton_, {.time = 50, .xScale = 1.3f, .yScale = 1.3f});
-    const float rest = cy() + static_cast<float>(state_.equipment.rodRestHeight);
+    const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
     rodTween({.time = 50, .y = rest + 150, .xScale = 1.3f, .yScale = 1.3f, .rotation = 15.0f, .onComplete = [this, rest] {
                 rodTween({.time = 200, .easing = engine::Easing::InOutQuad, .y = rest, .xScale = 1.0f, .yScale = 1.0f,
                           .rotation = 0.0f});
@@ -223,8 +217,8 @@ bool Play::onHookButton(const engine::TouchEvent& event) {
                                                 {.time = 800, .easing = engine::Easing::InOutExpo, .x = lever.x,
                                                  .y = lever.y, .xScale = 0.3f, .yScale = 0.3f, .alpha = 0.0f,
                                                  .onComplete = [this] {
-                                                   hookButton_->x = cx();
-                                                   hookButton_->y = bottom() - 450;
+                                                   hookButton_->x = Screen.CENTER_X;
+                                                   hookButton_->y = Screen.BOTTOM - 450;
                                                  }});
                                         }});
     }
@@ -290,14 +284,14 @@ bool Play::onTensionPanel(const engine::TouchEvent& event) {
     touch.setFocus(nullptr, event.id);
     reelFinger_ = -1;
     tensionPanel_->alpha = controller_->alpha = 1;
-    db::setTentionAlign(tensionPanel_->x > cx() ? "left" : "right");
+    db::setTentionAlign(tensionPanel_->x > Screen.CENTER_X ? "left" : "right");
     user::loadUdb();
     placeByAlign(true);
   } else {
-    tensionPanel_->x = std::clamp(event.x, left() + 80, right() - 80);
+    tensionPanel_->x = std::clamp(event.x, Screen.LEFT + 80, Screen.RIGHT - 80);
     // Mirrored about the screen's centre, so a letterboxed wide screen keeps it under the finger.
-    controller_->x = left() + right() - tensionPanel_->x;
-    const float side = tensionPanel_->x > cx() ? -1.0f : 1.0f;
+    controller_->x = Screen.LEFT + Screen.RIGHT - tensionPanel_->x;
+    const float side = tensionPanel_->x > Screen.CENTER_X ? -1.0f : 1.0f;
     panelNumber_->x = side * 100;
     marginGauge_->x = side * 100;
   }
@@ -306,8 +300,8 @@ bool Play::onTensionPanel(const engine::TouchEvent& event) {
 
 void Play::placeByAlign(bool animate) {
   const bool controllerLeft = user::profile.tention_align != "right";
-  const float panelX = controllerLeft ? right() - 80 : left() + 80;
-  const float controllerX = controllerLeft ? left() + 80 : right() - 80;
+  const float panelX = controllerLeft ? Screen.RIGHT - 80 : Screen.LEFT + 80;
+  const float controllerX = controllerLeft ? Screen.LEFT + 80 : Screen.RIGHT - 80;
   const float side = controllerLeft ? -1.0f : 1.0f;
   panelNumber_->x = marginGauge_->x = side * 100;
   if (!animate) {

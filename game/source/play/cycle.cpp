@@ -17,13 +17,6 @@
 
 namespace game::source::play {
 
-namespace {
-
-float cx() { return static_cast<float>(Screen.CENTER_X); }
-float cy() { return static_cast<float>(Screen.CENTER_Y); }
-
-}  // namespace
-
 Play* currentPlay() {
   if (!App || App->scenes().current() != "source.play") return nullptr;
   return dynamic_cast<Play*>(App->scenes().scene("source.play"));
@@ -174,8 +167,8 @@ void Play::castLine() {
              init::defaultMiracleChanceNum + state_.equipment.miracleBonus);
   rodTween({.time = 60,
             .easing = engine::Easing::OutQuad,
-            .x = cx(),
-            .y = cy() + static_cast<float>(state_.equipment.rodRestHeight),
+            .x = Screen.CENTER_X,
+            .y = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight),
             .xScale = 1.0f,
             .yScale = 0.6f,
             .rotation = -5.0f,
@@ -314,8 +307,8 @@ void Play::resetCast() {
   fishShadow_->isVisible = false;
   state_.hookedFish.reset();
   cancelTween("rod");
-  rodView_->x = cx();
-  rodView_->y = cy() + static_cast<float>(state_.equipment.rodRestHeight);
+  rodView_->x = Screen.CENTER_X;
+  rodView_->y = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   rodView_->xScale = rodView_->yScale = 1;
   rodView_->alpha = 1;
   rodView_->rotation = 0;

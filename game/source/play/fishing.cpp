@@ -19,9 +19,6 @@ namespace {
 
 namespace gp = game::play;
 
-float cx() { return static_cast<float>(Screen.CENTER_X); }
-float cy() { return static_cast<float>(Screen.CENTER_Y); }
-float bottom() { return static_cast<float>(Screen.BOTTOM); }
 
 constexpr float kBarHeight = 457;
 constexpr float kBarBase = -164;  // the bars' base in the panel (154 px above the bottom edge)
@@ -97,21 +94,21 @@ void Play::drawMiracle() {
   const float left = static_cast<float>(Screen.LEFT), right = static_cast<float>(Screen.RIGHT);
   const float mirror = side == 1 ? 1.0f : -1.0f;
   float fromX = side == 1 ? right + 100 : left - 100, toX = side == 1 ? left - 100 : right + 100;
-  float fromY = cy() - 250, toY = cy() - 250, fromScale = 1, toScale = 1, fromAlpha = 0.8f, toAlpha = 0.8f;
+  float fromY = Screen.CENTER_Y - 250, toY = Screen.CENTER_Y - 250, fromScale = 1, toScale = 1, fromAlpha = 0.8f, toAlpha = 0.8f;
   double time = 40000;
   std::string sound = "fly_by";
   if (type == "plane_takeoff") {
-    toX = side == 1 ? cx() - 500 : cx() + 500;
-    fromY = cy() - 50, toY = cy() - 500, fromScale = 0.1f, fromAlpha = 0.3f, toAlpha = 1, time = 30000;
+    toX = side == 1 ? Screen.CENTER_X - 500 : Screen.CENTER_X + 500;
+    fromY = Screen.CENTER_Y - 50, toY = Screen.CENTER_Y - 500, fromScale = 0.1f, fromAlpha = 0.3f, toAlpha = 1, time = 30000;
   } else if (type == "airship") {
     time = 50000, sound = "old_plane";
   } else if (type == "miniplane_side") {
-    fromY = toY = cy() - 150, time = 20000, sound = "old_plane";
+    fromY = toY = Screen.CENTER_Y - 150, time = 20000, sound = "old_plane";
   } else if (type == "bird") {
     fromX = side == 1 ? right + 200 : left - 200, toX = side == 1 ? left - 200 : right + 200;
     fromScale = toScale = App->random().range(3, 10) / 10.0f;
     time = App->random().range(400, 750);
-    fromY = cy() + App->random().range(-150, 150), toY = cy() + App->random().range(-150, 150);
+    fromY = Screen.CENTER_Y + App->random().range(-150, 150), toY = Screen.CENTER_Y + App->random().range(-150, 150);
     sound = "bird";
   }
   picture->x = fromX, picture->y = fromY, picture->alpha = fromAlpha;
@@ -218,8 +215,8 @@ void Play::applyTick(const gp::TickResult& tick) {
     powerBar_->fill = {1, g, g, 1};
   }
   const float distance = static_cast<float>(gp::metres(state_.lineDistance));
-  tween("fishShadow", fishShadow_, {.time = period, .x = cx() + cx() / 100 * state_.fish_position,
-                                    .y = cy() + 150 + (250 - distance * 12.5f),
+  tween("fishShadow", fishShadow_, {.time = period, .x = Screen.CENTER_X + Screen.CENTER_X / 100 * state_.fish_position,
+                                    .y = Screen.CENTER_Y + 150 + (250 - distance * 12.5f),
                                     .xScale = distance > 1 ? 2 / distance : 2.0f,
                                     .yScale = distance > 1 ? 2 / distance : 2.0f});
   if (tick.bend) {
@@ -229,12 +226,12 @@ void Play::applyTick(const gp::TickResult& tick) {
     tween("rodBend", rodGroup_, {.time = 1000, .easing = engine::Easing::InOutQuad, .yScale = 1.0f});
     tween("rodTip", rodTip_, {.time = 1000, .easing = engine::Easing::InOutQuad, .yScale = 1.0f});
   }
-  const float rest = cy() + static_cast<float>(state_.equipment.rodRestHeight);
+  const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   if (tick.leanIn) {
     rodTween({.time = 300, .easing = engine::Easing::InOutQuad, .y = rest + 50, .xScale = 1.3f, .yScale = 1.3f,
               .rotation = 5.0f});
   } else if (tick.leanBack) {
-    rodTween({.time = 400, .easing = engine::Easing::InOutQuad, .x = cx(), .y = rest, .xScale = 1.0f,
+    rodTween({.time = 400, .easing = engine::Easing::InOutQuad, .x = Screen.CENTER_X, .y = rest, .xScale = 1.0f,
               .yScale = 1.0f, .rotation = 0.0f});
   }
   showWear(tick.wear);
@@ -306,7 +303,7 @@ void Play::updateGauge(const std::string& key) {
 
 void Play::raiseTensionPanel() {
   state_.playFlags.isActiveTentionGroup = true;
-  tween("tensionPanel", tensionPanel_, {.time = 1000, .easing = engine::Easing::OutBack, .y = bottom() + 10});
+  tween("tensionPanel", tensionPanel_, {.time = 1000, .easing = engine::Easing::OutBack, .y = Screen.BOTTOM + 10});
   tween("lineBar", lineBar_, {.time = 600, .easing = engine::Easing::InOutQuad, .yScale = 1.0f, .alpha = 1.0f});
   powerBar_->yScale = 0.01f;
   tween("powerBar", powerBar_, {.time = 1000, .easing = engine::Easing::InOutQuad, .alpha = 1.0f});
@@ -321,7 +318,7 @@ void Play::raiseTensionPanel() {
 }
 
 void Play::lowerTensionPanel() {
-  tween("tensionPanel", tensionPanel_, {.time = 1500, .easing = engine::Easing::InQuad, .y = bottom() + 730,
+  tween("tensionPanel", tensionPanel_, {.time = 1500, .easing = engine::Easing::InQuad, .y = Screen.BOTTOM + 730,
                                         .onComplete = [this] { state_.playFlags.isActiveTentionGroup = false; }});
   tween("lineBar", lineBar_, {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});
   tween("powerBar", powerBar_, {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});

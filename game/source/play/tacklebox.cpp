@@ -16,10 +16,6 @@ namespace game::source::play {
 
 namespace {
 
-float cx() { return static_cast<float>(Screen.CENTER_X); }
-float cy() { return static_cast<float>(Screen.CENTER_Y); }
-float width() { return static_cast<float>(Screen.WIDTH); }
-
 constexpr float kOpenTop = 180;
 constexpr engine::Color kOrange{1, 0.75f, 0, 1};
 constexpr engine::Color kYellow{1, 1, 0, 1};
@@ -34,10 +30,10 @@ std::string named(const data::Row& row, const char* column) {
 
 void Play::buildTackleBox() {
   tackleBox_ = engine::newGroup(&view());
-  tackleBox_->y = cy() + 500;
+  tackleBox_->y = Screen.CENTER_Y + 500;
   tackleBox_->isVisible = false;
   auto background = engine::newImage({.width = 1080, .height = 920, .parent = tackleBox_.get()}, "images/play/option_bg.png");
-  background->x = cx();
+  background->x = Screen.CENTER_X;
   background->anchorY = 0;
   background->id = "dummy";
   background->onTouch = [](const engine::TouchEvent&) { return true; };
@@ -46,7 +42,7 @@ void Play::buildTackleBox() {
     return true;
   };
   auto title = engine::newImage({.width = 270, .height = 86, .parent = tackleBox_.get()}, "images/play/equip_title.png");
-  title->x = cx(), title->y = 50;
+  title->x = Screen.CENTER_X, title->y = 50;
   title->id = "btn_equip_close";
   title->onTouch = closeOnRelease;
   auto close = engine::newImage({.width = 80, .height = 80, .parent = tackleBox_.get()}, "images/btn/btn_close_small.png");
@@ -57,7 +53,7 @@ void Play::buildTackleBox() {
   const std::size_t n = data::ItemCategory.size();
   for (std::size_t i = 0; i < n; ++i) {
     const data::Row& category = data::ItemCategory[i];
-    const float x = static_cast<float>(Screen.LEFT) + 20 + (width() - 40) * (static_cast<float>(i) + 0.5f) / n;
+    const float x = static_cast<float>(Screen.LEFT) + 20 + (Screen.WIDTH - 40) * (static_cast<float>(i) + 0.5f) / n;
     auto tab = engine::newImage({.width = 158, .height = 153, .parent = tackleBox_.get()}, "images/play/btn_category.png");
     tabs_.emplace_back(category.text("id"), tab);
     tab->x = x, tab->y = 160, tab->xScale = 0.85f;
@@ -77,14 +73,14 @@ void Play::buildTackleBox() {
     name->fill = kInk;
   }
   tackleTitle_ = engine::newText({.parent = tackleBox_.get()}, {.text = "Rod", .font = FontNum, .size = 40});
-  tackleTitle_->x = cx(), tackleTitle_->y = 275;
-  tackleText_ = engine::newText({.x = cx(), .y = 460, .parent = tackleBox_.get()}, {.font = Font, .size = 28});
+  tackleTitle_->x = Screen.CENTER_X, tackleTitle_->y = 275;
+  tackleText_ = engine::newText({.x = Screen.CENTER_X, .y = 460, .parent = tackleBox_.get()}, {.font = Font, .size = 28});
   tackleText_->fill = kYellow;
-  itemTitle_ = engine::newText({.x = cx(), .y = 600, .parent = tackleBox_.get()}, {.text = "Item Name", .font = Font, .size = 32});
+  itemTitle_ = engine::newText({.x = Screen.CENTER_X, .y = 600, .parent = tackleBox_.get()}, {.text = "Item Name", .font = Font, .size = 32});
   itemTitle_->fill = kOrange;
-  itemDesc1_ = engine::newText({.x = cx(), .y = 650, .parent = tackleBox_.get()}, {.text = "アイテム説明", .font = Font, .size = 24});
-  itemDesc2_ = engine::newText({.x = cx(), .y = 690, .parent = tackleBox_.get()}, {.text = "アイテム説明", .font = Font, .size = 24});
-  itemInfo_ = engine::newText({.x = cx(), .y = 740, .parent = tackleBox_.get()}, {.text = "アイテム仕様", .font = Font, .size = 24});
+  itemDesc1_ = engine::newText({.x = Screen.CENTER_X, .y = 650, .parent = tackleBox_.get()}, {.text = "アイテム説明", .font = Font, .size = 24});
+  itemDesc2_ = engine::newText({.x = Screen.CENTER_X, .y = 690, .parent = tackleBox_.get()}, {.text = "アイテム説明", .font = Font, .size = 24});
+  itemInfo_ = engine::newText({.x = Screen.CENTER_X, .y = 740, .parent = tackleBox_.get()}, {.text = "アイテム仕様", .font = Font, .size = 24});
   itemInfo_->fill = kLightGreen;
   classIcons_ = engine::newGroup(tackleBox_.get());
   classIcons_->y = 800;
@@ -135,7 +131,7 @@ void Play::openTackleBox() {
 
 void Play::closeTackleBox() {
   tackleBoxUp_ = false;
-  tween("tackleBox", tackleBox_, {.time = 300, .easing = engine::Easing::InExpo, .y = cy() + 500,
+  tween("tackleBox", tackleBox_, {.time = 300, .easing = engine::Easing::InExpo, .y = Screen.CENTER_Y + 500,
                                   .onComplete = [this] { tackleBox_->isVisible = false; }});
   loadEquipment();
 }
@@ -159,10 +155,10 @@ void Play::buildTackleList(const std::string& category) {
   }
   tackleMessage_.clear();
   tackleText_->isVisible = false;
-  const float stripTop = cy() - 150 - kOpenTop;
+  const float stripTop = Screen.CENTER_Y - 150 - kOpenTop;
   tackleStrip_ = App->newScrollView(
-      tackleBox_.get(), {.left = static_cast<float>(Screen.LEFT), .top = stripTop, .width = width(), .height = 240,
-                         .scrollWidth = width() / 2 + static_cast<float>(items.size() + 2) * 220,
+      tackleBox_.get(), {.left = static_cast<float>(Screen.LEFT), .top = stripTop, .width = Screen.WIDTH, .height = 240,
+                         .scrollWidth = Screen.WIDTH / 2 + static_cast<float>(items.size() + 2) * 220,
                          .verticalScrollDisabled = true});
   std::string shown = items.front().item_id;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -170,7 +166,7 @@ void Play::buildTackleList(const std::string& category) {
     stripItems_.push_back(held.item_id);
     if (held.is_equip == 1) shown = held.item_id;
     const data::Row* item = data::getItem(held.item_id);
-    const float x = width() / 2 + 220 * static_cast<float>(i);
+    const float x = Screen.WIDTH / 2 + 220 * static_cast<float>(i);
     auto cell = engine::newGroup(&tackleStrip_->content());
     cell->x = x, cell->y = 120;
     auto background = engine::newImage({.width = 228, .height = 263, .parent = cell.get()}, "images/play/item_bg.png");

@@ -16,13 +16,6 @@ namespace game::source::play {
 
 namespace {
 
-float cx() { return static_cast<float>(Screen.CENTER_X); }
-float cy() { return static_cast<float>(Screen.CENTER_Y); }
-float left() { return static_cast<float>(Screen.LEFT); }
-float right() { return static_cast<float>(Screen.RIGHT); }
-float top() { return static_cast<float>(Screen.TOP); }
-float bottom() { return static_cast<float>(Screen.BOTTOM); }
-
 constexpr engine::Color kLineColour{1, 1, 1, 0.2f};
 
 std::shared_ptr<engine::Image> place(engine::Group& group, const std::string& file, float w, float h, float x,
@@ -50,12 +43,12 @@ void Play::buildBackdrop() {
   const std::filesystem::path downloads = utils::dataFilepath();
   const std::string area = "materials/area/" + user::profile.area_id + "/";
   const engine::Color tint = weather_.grey() ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{};
-  engine::newImageIn({.x = cx(), .y = cy(), .width = 1080, .height = 640, .anchorY = 1, .parent = backdrop_.get()},
+  engine::newImageIn({.x = Screen.CENTER_X, .y = Screen.CENTER_Y, .width = 1080, .height = 640, .anchorY = 1, .parent = backdrop_.get()},
                      downloads, area + (weather_.grey() ? "sky_cloudy.jpg" : "sky.jpg"));
 
   sea_ = engine::newGroup(backdrop_.get());
-  sea_->x = cx();
-  sea_->y = cy();
+  sea_->x = Screen.CENTER_X;
+  sea_->y = Screen.CENTER_Y;
   auto seaPicture = [&](const std::string& file, float w, float h, float y, float xScale, float yScale) {
     auto image = engine::newImageIn({.y = y, .width = w, .height = h, .parent = sea_.get()}, downloads, area + file);
     image->xScale = xScale;
@@ -81,7 +74,7 @@ void Play::buildBackdrop() {
   }
   stopShimmer();
 
-  fishShadow_ = place(*backdrop_, "images/play/fish_shadow.png", 300, 130, cx(), cy() + 250);
+  fishShadow_ = place(*backdrop_, "images/play/fish_shadow.png", 300, 130, Screen.CENTER_X, Screen.CENTER_Y + 250);
   fishShadow_->alpha = 0.5f;
   fishShadow_->isVisible = false;
   startWaves();
@@ -143,25 +136,25 @@ void Play::stopBobbing() { cancelTween("backdropBob"); }
 
 void Play::buildStatusBar() {
   statusBar_ = engine::newGroup(&view());
-  auto bar = place(*statusBar_, "images/play/status_bg2.png", 1080, 147, right(), top() + 242);
+  auto bar = place(*statusBar_, "images/play/status_bg2.png", 1080, 147, Screen.RIGHT, Screen.TOP + 242);
   bar->anchorX = 1;
   bar->alpha = 0.5f;
   const bool metric = config::setting.unitname == "cm_kg";
-  place(*statusBar_, "images/global/" + weather_.key + ".png", 70, 54, left() + 50, top() + 215);
-  label(*statusBar_, weather_.name, 26, left() + 95, top() + 215, 0);
-  place(*statusBar_, std::string("images/play/") + (metric ? "temp_ic" : "temp_if") + ".png", 23, 25, left() + 260,
-        top() + 215);
+  place(*statusBar_, "images/global/" + weather_.key + ".png", 70, 54, Screen.LEFT + 50, Screen.TOP + 215);
+  label(*statusBar_, weather_.name, 26, Screen.LEFT + 95, Screen.TOP + 215, 0);
+  place(*statusBar_, std::string("images/play/") + (metric ? "temp_ic" : "temp_if") + ".png", 23, 25, Screen.LEFT + 260,
+        Screen.TOP + 215);
   temperatureText_ = label(*statusBar_,
                            game::play::drawTemperature(data::getArea(user::profile.area_id), state_.tripMonth,
                                                        App->random()),
-                           26, left() + 280, top() + 215, 0);
-  label(*statusBar_, "Line Distance", 22, right() - 230, top() + 215, 0);
-  distanceText_ = label(*statusBar_, "0", 60, right() - 75, top() + 255, 1);
-  label(*statusBar_, metric ? "m" : "yd", 28, right() - 60, top() + 265, 0);
+                           26, Screen.LEFT + 280, Screen.TOP + 215, 0);
+  label(*statusBar_, "Line Distance", 22, Screen.RIGHT - 230, Screen.TOP + 215, 0);
+  distanceText_ = label(*statusBar_, "0", 60, Screen.RIGHT - 75, Screen.TOP + 255, 1);
+  label(*statusBar_, metric ? "m" : "yd", 28, Screen.RIGHT - 60, Screen.TOP + 265, 0);
 }
 
 void Play::buildRod() {
-  fishingLine_ = engine::newLine({.parent = lineLayer_.get()}, {{cx(), cy()}, {cx(), cy()}});
+  fishingLine_ = engine::newLine({.parent = lineLayer_.get()}, {{Screen.CENTER_X, Screen.CENTER_Y}, {Screen.CENTER_X, Screen.CENTER_Y}});
   fishingLine_->strokeColor = kLineColour;
   fishingLine_->strokeWidth = 1;
   fishingLine_->isVisible = false;
@@ -173,8 +166,8 @@ void Play::drawRodAndReel() {
   rodGroup_->removeAll();
   const auto& gear = state_.equipment;
   const float rest = static_cast<float>(gear.rodRestHeight);
-  rodView_->x = cx();
-  rodView_->y = cy() + rest;
+  rodView_->x = Screen.CENTER_X;
+  rodView_->y = Screen.CENTER_Y + rest;
   // Inside the rod group, y 0 is the rest height; the pictures stand where
   // they would with the rod's own height of 650 below the centre.
   auto at = [rest](float belowCentre) { return belowCentre - rest; };
@@ -213,7 +206,7 @@ void Play::redrawLine() {
   const engine::Point tip = rodTip_->localToContent({0, -rodTip_->height + 10});
   const float distance = static_cast<float>(game::play::metres(state_.lineDistance));
   const engine::Point end = state_.playFlags.isHit ? engine::Point{fishShadow_->x, fishShadow_->y}
-                                                   : engine::Point{cx(), cy() + 150 + 250 - distance * 12.5f};
+                                                   : engine::Point{Screen.CENTER_X, Screen.CENTER_Y + 150 + 250 - distance * 12.5f};
   const engine::Point points[] = {tip, end};
   fishingLine_->setPoints(points);
   fishingLine_->isVisible = true;
@@ -221,28 +214,28 @@ void Play::redrawLine() {
 
 void Play::drawEquipmentColumn() {
   equipColumn_->removeAll();
-  float y = top() + 280;
+  float y = Screen.TOP + 280;
   for (const db::MyItem& held : state_.equipment.equipped) {
-    auto picture = place(*equipColumn_, "images/item/" + held.item_id + ".png", 70, 70, left() + 45, y);
+    auto picture = place(*equipColumn_, "images/item/" + held.item_id + ".png", 70, 70, Screen.LEFT + 45, y);
     picture->xScale = picture->yScale = 0.9f;
     picture->alpha = 0.8f;
     const data::Row* item = data::getItem(held.item_id);
     if (held.num > 1 && item && item->number("is_nodel").value_or(0) == 0)
-      label(*equipColumn_, "x" + std::to_string(held.num), 20, left() + 70, y + 20, 1);
+      label(*equipColumn_, "x" + std::to_string(held.num), 20, Screen.LEFT + 70, y + 20, 1);
     y += 70;
   }
 }
 
 void Play::buildControls() {
   controller_ = engine::newGroup(&view());
-  controller_->y = bottom() - 270;
+  controller_->y = Screen.BOTTOM - 270;
   riseGuide_ = place(*controller_, "images/play/nav_guide.png", 100, 300, 0, 90);
   riseLever_ = place(*controller_, "images/play/btn_rise.png", 160, 160, 0, 0);
   riseLever_->id = "btn_rise";
   riseLever_->alpha = riseGuide_->alpha = 0;
   riseLever_->onTouch = [this](const engine::TouchEvent& e) { return onRiseLever(e); };
 
-  const float x = cx(), y = bottom() - 450;
+  const float x = Screen.CENTER_X, y = Screen.BOTTOM - 450;
   throwButton_ = place(view(), gyro_ ? "images/play/btn_throw.png" : "images/play/btn_throw_nosensor.png", 426, 426, x, y);
   throwButton_->id = "btn_throw";
   throwButton_->isVisible = false;
@@ -258,13 +251,13 @@ void Play::buildControls() {
   hookButton_->id = "btn_hook";
   hookButton_->alpha = 0;
   hookButton_->onTouch = [this](const engine::TouchEvent& e) { return onHookButton(e); };
-  actionHit_ = place(view(), "images/play/action_hit.png", 465, 203, cx(), cy());
+  actionHit_ = place(view(), "images/play/action_hit.png", 465, 203, Screen.CENTER_X, Screen.CENTER_Y);
   actionHit_->isVisible = false;
 }
 
 void Play::buildTensionPanel() {
   tensionPanel_ = engine::newGroup(&view());
-  tensionPanel_->y = bottom() + 730;
+  tensionPanel_->y = Screen.BOTTOM + 730;
   auto background = place(*tensionPanel_, "images/play/tention_bg.png", 300, 696, 0, 0);
   background->anchorY = 1;
   background->id = "tention";
@@ -305,8 +298,8 @@ void Play::buildTensionPanel() {
 void Play::buildHomeWindow() {
   dim_ = share::newDim(view());
   homeWindow_ = engine::newGroup(&view());
-  homeWindow_->x = cx();
-  homeWindow_->y = cy() - 100;
+  homeWindow_->x = Screen.CENTER_X;
+  homeWindow_->y = Screen.CENTER_Y - 100;
   homeWindow_->insert(utils::createWindow(700, 260));
   auto title = engine::newText({.parent = homeWindow_.get()}, {.text = utils::getLang("play", 240), .font = Font, .size = 36});
   title->y = -90;
@@ -366,8 +359,8 @@ void Play::buildSparks() {
                                       .blend = engine::BlendMode::Add, .life = 2000, .colorShift = shift,
                                       .duration = 400};
     *emitter = App->newEmitter(&view(), {slow, bright});
-    (*emitter)->x = cx();
-    (*emitter)->y = bottom() - 450;
+    (*emitter)->x = Screen.CENTER_X;
+    (*emitter)->y = Screen.BOTTOM - 450;
   }
 }
 

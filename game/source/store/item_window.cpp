@@ -25,9 +25,9 @@ struct PriceLook {
 
 namespace {
 
-constexpr engine::Color kTitleGold = engine::Color::rgb(255, 192, 0);
-constexpr engine::Color kOrange = engine::Color::rgb(255, 164, 0);
-constexpr engine::Color kWarning = engine::Color::rgb(255, 96, 96);
+using share::kTitleGold;
+using share::kOrange;
+using share::kWarning;
 
 // Offsets from the screen's centre, where both windows stand.
 constexpr float kWidth = 700, kHeight = 700;

@@ -5,6 +5,7 @@
 
 #include "game/libs/config.h"
 #include "game/libs/init.h"
+#include "game/libs/share.h"
 #include "game/libs/utils.h"
 
 namespace game::source::store {
@@ -13,8 +14,8 @@ namespace {
 
 constexpr engine::Color kWhite = engine::Color::rgb(255, 255, 255);
 constexpr engine::Color kLavender = engine::Color::rgb(164, 164, 255);
-constexpr engine::Color kOrange = engine::Color::rgb(255, 164, 0);
-constexpr engine::Color kWarning = engine::Color::rgb(255, 96, 96);
+using share::kOrange;
+using share::kWarning;
 
 std::string text(int id) {
   return utils::getLang("store", id);

@@ -10,6 +10,7 @@
 #include "game/libs/share.h"
 #include "game/libs/user.h"
 #include "tests/game/libs/runtime_fixture.h"
+#include "tests/game/loading_stand_in.h"
 
 namespace game {
 namespace {
@@ -91,22 +92,6 @@ TEST_F(AreaTables, TwelveNamesAColumnThenTheSecretLine) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].text, "??? (a secret fish)");
 }
-
-// Keeps what the world map asked of the loading screen and counts the times
-// it was opened.
-struct LoadingStandIn : engine::Scene {
-  static inline nlohmann::json given;
-  static inline int opened = 0;
-  std::string previous;
-  void create(const nlohmann::json& params) override {
-    given = params;
-    ++opened;
-    previous = App->scenes().current();
-  }
-  void didShow(const nlohmann::json&) override {
-    if (!previous.empty()) App->removeScene(previous);
-  }
-};
 
 // The world map over the shipped master data, the tutorial done, in AR0001.
 class AreaTest : public RuntimeTest {

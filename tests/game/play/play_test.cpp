@@ -17,25 +17,12 @@
 #include "game/source/play/bite.h"
 #include "tests/game/libs/runtime_fixture.h"
 #include "tests/support/scene_kit.h"
+#include "tests/game/loading_stand_in.h"
 
 namespace game::source::play {
 namespace {
 
 namespace gp = game::play;
-
-// Keeps what the fishing scene asked of the loading screen, and lets the
-// scene before it go, as the loading screen does.
-struct LoadingStandIn : engine::Scene {
-  static inline nlohmann::json given;
-  std::string previous;
-  void create(const nlohmann::json& params) override {
-    given = params;
-    previous = App->scenes().current();
-  }
-  void didShow(const nlohmann::json&) override {
-    if (!previous.empty()) App->removeScene(previous);
-  }
-};
 
 // The fishing scene over the shipped master data, in touch mode, with the
 // tutorial done and the starting tackle (a manual reel of 5 cm a step).

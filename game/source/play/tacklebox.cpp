@@ -26,6 +26,20 @@ std::string named(const data::Row& row, const char* column) {
   return row.text(std::string(column) + (config::setting.lang == "jpn" ? "_jp" : "_en"));
 }
 
+std::shared_ptr<engine::Node> childWithId(const engine::Group& group, std::string_view id) {
+  for (const auto& child : group.children())
+    if (child->id == id) return child;
+  return nullptr;
+}
+
+// One of the overlays ("item_active", "item_select", "item_noequip") of an item on the strip.
+std::shared_ptr<engine::Node> itemOverlay(engine::ScrollView& strip, const std::string& itemId, std::string_view overlay) {
+  auto cell = childWithId(strip.content(), itemId);
+  return childWithId(static_cast<const engine::Group&>(*cell), overlay);
+}
+
+engine::Color tabTint(bool current) { return current ? engine::Color{0.5f, 1, 0.5f, 1} : engine::Color{}; }
+
 }  // namespace
 
 void Play::buildTackleBox() {
@@ -59,15 +73,25 @@ void Play::buildTackleBox() {
     tab->x = x, tab->y = 160, tab->xScale = 0.85f;
     tab->id = "btn_equip_category";
     const std::string id = category.text("id");
-    tab->onTouch = [this, id](const engine::TouchEvent& e) {
-      if (e.phase == engine::TouchPhase::Ended && !state_.leaving) {
-        sound::playSound("click");
-        buildTackleList(id);
+    auto icon = engine::newImage({.width = 70, .height = 70, .parent = tackleBox_.get()}, "images/item_category/" + id + ".png");
+    icon->x = x, icon->y = 150, icon->xScale = icon->yScale = 1.2f;
+    tab->onTouch = [this, id, tab = tab.get(), icon = icon.get()](const engine::TouchEvent& e) {
+      if (state_.leaving) return true;
+      if (e.phase == engine::TouchPhase::Began) {
+        App->touch().setFocus(e.target, e.id);
+        tab->fill = kOrange;
+        icon->xScale = icon->yScale = 1.5f;
+      } else if (e.phase == engine::TouchPhase::Cancelled || e.phase == engine::TouchPhase::Ended) {
+        App->touch().setFocus(nullptr, e.id);
+        icon->xScale = icon->yScale = 1.2f;
+        tab->fill = tabTint(id == state_.tackleCategory);
+        if (e.phase == engine::TouchPhase::Ended) {
+          sound::playSound("click");
+          buildTackleList(id);
+        }
       }
       return true;
     };
-    auto icon = engine::newImage({.width = 70, .height = 70, .parent = tackleBox_.get()}, "images/item_category/" + id + ".png");
-    icon->x = x, icon->y = 150, icon->xScale = icon->yScale = 1.2f;
     auto name = engine::newText({.parent = tackleBox_.get()}, {.text = named(category, "name"), .font = Font, .size = 18});
     name->x = x, name->y = 215;
     name->fill = kInk;
@@ -138,7 +162,7 @@ void Play::closeTackleBox() {
 
 void Play::buildTackleList(const std::string& category) {
   state_.tackleCategory = category;
-  for (const auto& [id, tab] : tabs_) tab->fill = id == category ? engine::Color{0.5f, 1, 0.5f, 1} : engine::Color{};
+  for (const auto& [id, tab] : tabs_) tab->fill = tabTint(id == category);
   stripItems_.clear();
   if (const data::Row* row = data::getItemCategory(category)) tackleTitle_->setText(row->text("name_en"));
   if (tackleStrip_) tackleStrip_->removeSelf();
@@ -169,6 +193,7 @@ void Play::buildTackleList(const std::string& category) {
     const float x = Screen.WIDTH / 2 + 220 * static_cast<float>(i);
     auto cell = engine::newGroup(&tackleStrip_->content());
     cell->x = x, cell->y = 120;
+    cell->id = held.item_id;
     auto background = engine::newImage({.width = 228, .height = 263, .parent = cell.get()}, "images/play/item_bg.png");
     background->xScale = background->yScale = 1.1f;
     background->id = "item";
@@ -201,9 +226,26 @@ void Play::buildTackleList(const std::string& category) {
         count->fill = kInk;
       }
     }
-    auto active = engine::newImage({.width = 228, .height = 263, .parent = cell.get()}, "images/play/item_active.png");
-    active->xScale = active->yScale = 1.1f;
-    active->isVisible = held.is_equip == 1;
+    const std::string lang = config::setting.lang == "jpn" ? "_jp" : "_en";
+    for (const auto& [overlay, picture] : {std::pair{"item_active", std::string("item_active")},
+                                           {"item_select", "item_select" + lang},
+                                           {"item_noequip", "item_noequip" + lang}}) {
+      auto image = engine::newImage({.width = 228, .height = 263, .parent = cell.get()}, "images/play/" + picture + ".png");
+      image->xScale = image->yScale = 1.1f;
+      image->id = overlay;
+      image->isVisible = false;
+    }
+  }
+  const bool anyEquipped = std::any_of(items.begin(), items.end(), [](const db::MyItem& held) { return held.is_equip == 1; });
+  for (const std::string& id : stripItems_)
+    itemOverlay(*tackleStrip_, id, "item_active")->isVisible = anyEquipped ? id == shown : id == stripItems_.front();
+  if (items.size() >= 2) {
+    // Room beyond both ends, so that the first and the last item can reach the centre.
+    for (float at : {Screen.WIDTH / 2 - 220, Screen.WIDTH / 2 + 220 * static_cast<float>(items.size())}) {
+      auto spacer = engine::newRect({.x = at, .y = 120, .width = 220, .height = 240, .parent = &tackleStrip_->content()});
+      spacer->isVisible = false;
+      spacer->isHitTestable = false;
+    }
   }
   selectedItem_ = shown;
   showItemTexts(shown);
@@ -220,6 +262,11 @@ void Play::tapItem(const std::string& itemId) {
   const data::Row* item = data::getItem(itemId);
   bool equipped = false;
   for (const db::MyItem& held : state_.equipment.equipped) equipped = equipped || held.item_id == itemId;
+  for (const std::string& other : stripItems_) {
+    if (other == itemId) continue;
+    for (const char* overlay : {"item_select", "item_noequip"})
+      tween(other + "/" + overlay, itemOverlay(*tackleStrip_, other, overlay), {.time = 100, .alpha = 0});
+  }
   if (selectedItem_ == itemId && !equipped && item && item->number("is_equip").value_or(0) == 1) {
     db::Transaction tx;
     db::updateMyItemEquip(itemId, 1);
@@ -230,6 +277,13 @@ void Play::tapItem(const std::string& itemId) {
     return;
   }
   selectedItem_ = itemId;
+  if (!equipped) {
+    const bool equippable = item && item->number("is_equip").value_or(0) == 1;
+    auto shown = itemOverlay(*tackleStrip_, itemId, equippable ? "item_select" : "item_noequip");
+    cancelTween(itemId + "/" + shown->id);
+    shown->isVisible = true;
+    shown->alpha = 1;
+  }
   showItemTexts(itemId);
   centreItem(itemId, 150);
 }

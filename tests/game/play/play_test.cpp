@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/render/renderer.h"
@@ -414,6 +415,62 @@ TEST_F(PlayTest, TutorialGatesHoldBackAPressButNeverARelease) {
 }
 
 // The tackle box with the rod tab and two rods, drawn to <build>/screenshots/ for a look by eye.
+TEST_F(PlayTest, TheItemOverlaysMarkTheEquippedTheSelectedAndTheUnequippable) {
+  db::addMyItem("IT6001", 1, 0);  // can be equipped
+  db::addMyItem("IT6004", 1, 0);  // cannot
+  Play& play = enter();
+  play.openTackleBox();
+  play.buildTackleList("IC0006");
+  auto overlay = [this](const char* item, const char* name) {
+    auto cell = kelpra_test::findById(runtime->stage(), item);
+    return kelpra_test::findById(static_cast<const engine::Group&>(*cell), name);
+  };
+  auto shows = [&](const char* item, const char* name) {
+    auto node = overlay(item, name);
+    return node->isVisible && node->alpha > 0;
+  };
+  // Nothing of the category is equipped: the first item wears the equipped mark.
+  EXPECT_TRUE(shows("IT6001", "item_active"));
+  EXPECT_FALSE(shows("IT6004", "item_active"));
+
+  play.tapItem("IT6004");
+  EXPECT_TRUE(shows("IT6004", "item_noequip"));
+  EXPECT_FALSE(shows("IT6004", "item_select"));
+  play.tapItem("IT6004");
+  EXPECT_TRUE(shows("IT6004", "item_noequip"));
+  EXPECT_FALSE(shows("IT6004", "item_active"));
+
+  play.tapItem("IT6001");
+  wait(150);
+  EXPECT_TRUE(shows("IT6001", "item_select"));
+  EXPECT_FALSE(shows("IT6004", "item_noequip"));
+
+  play.tapItem("IT6001");
+  EXPECT_TRUE(shows("IT6001", "item_active"));
+  EXPECT_FALSE(shows("IT6001", "item_select"));
+  EXPECT_FALSE(shows("IT6004", "item_active"));
+}
+
+TEST_F(PlayTest, APressedTabTurnsOrangeWithABigIconAndItsReleaseFillsTheList) {
+  Play& play = enter();
+  play.openTackleBox();
+  wait(400);
+  auto tab = kelpra_test::findById(runtime->stage(), "btn_equip_category");  // the rods, the current category
+  const auto& siblings = tab->parent()->children();
+  auto icon = *(std::find(siblings.begin(), siblings.end(), tab) + 1);
+  play.buildTackleList("IC0002");
+  const engine::Bounds box = tab->contentBounds();
+  const engine::Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
+
+  press(centre);
+  EXPECT_EQ(tab->fill, (engine::Color{1, 0.75f, 0, 1}));
+  EXPECT_FLOAT_EQ(icon->xScale, 1.5f);
+  release(centre);
+  EXPECT_EQ(tab->fill, (engine::Color{0.5f, 1, 0.5f, 1}));
+  EXPECT_FLOAT_EQ(icon->xScale, 1.2f);
+  EXPECT_EQ(play.state().tackleCategory, "IC0001");
+}
+
 TEST_F(PlayTest, ScreenshotOfTheTackleBox) {
   engine::setResourceFolder(std::filesystem::path(KELPRA_BINARY_DIR) / "resources");
   db::addMyItem("IT1002", 1, 0);

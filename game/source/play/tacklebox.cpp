@@ -236,9 +236,8 @@ void Play::buildTackleList(const std::string& category) {
       image->isVisible = false;
     }
   }
-  const bool anyEquipped = std::any_of(items.begin(), items.end(), [](const db::MyItem& held) { return held.is_equip == 1; });
-  for (const std::string& id : stripItems_)
-    itemOverlay(*tackleStrip_, id, "item_active")->isVisible = anyEquipped ? id == shown : id == stripItems_.front();
+  // The equipped item, or the first when nothing of the category is equipped.
+  itemOverlay(*tackleStrip_, shown, "item_active")->isVisible = true;
   if (items.size() >= 2) {
     // Room beyond both ends, so that the first and the last item can reach the centre.
     for (float at : {Screen.WIDTH / 2 - 220, Screen.WIDTH / 2 + 220 * static_cast<float>(items.size())}) {

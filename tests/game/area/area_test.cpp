@@ -98,8 +98,7 @@ class AreaTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    data::load(std::filesystem::path(KELPRA_SOURCE_DIR) / "data");
-    db::load(device);
+    openShippedSave();
     db::setTutorial(1);
     db::setGold(5000);
     db::setDiamond(50);

@@ -32,6 +32,12 @@ class SaveTest : public ::testing::Test {
 
   std::filesystem::path savePath() const { return device.documents / "kelpra.db"; }
 
+  // The shipped master data in place of the fixtures', and the save opened on it.
+  void openShippedSave() {
+    data::load(std::filesystem::path(KELPRA_SOURCE_DIR) / "data");
+    db::load(device);
+  }
+
   engine::device::FakeDevice device;
 };
 

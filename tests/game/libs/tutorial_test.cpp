@@ -63,8 +63,7 @@ class TutorialSaveTest : public SaveTest {
  protected:
   void SetUp() override {
     SaveTest::SetUp();
-    data::load(std::filesystem::path(KELPRA_SOURCE_DIR) / "data");
-    db::load(device);
+    openShippedSave();
     user::loadUdb();
   }
   int rows(const char* sql) { return scalar(savePath(), sql); }

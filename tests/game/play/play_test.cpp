@@ -31,8 +31,7 @@ class PlayTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    data::load(std::filesystem::path(KELPRA_SOURCE_DIR) / "data");
-    db::load(device);
+    openShippedSave();
     db::setTutorial(1);
     config::loadConfig();
     user::loadUdb();

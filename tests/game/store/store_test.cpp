@@ -37,8 +37,7 @@ class StoreTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    data::load(std::filesystem::path(KELPRA_SOURCE_DIR) / "data");
-    db::load(device);
+    openShippedSave();
     db::setSettingLang("eng");
     config::loadConfig();
     Screen = {};

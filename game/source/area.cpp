@@ -10,7 +10,6 @@
 #include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
-#include "game/source/indicate/material_cache.h"
 
 namespace game::area {
 
@@ -573,9 +572,8 @@ void Area::closePayWindow() {
   ticket_->takesTouches = true;
 }
 
-// Offline, only an area whose files are all on the device can be flown to.
 void Area::pay(Currency currency) {
-  if (!utils::isNetworkOn() && !(flight_ && indicate::canGoOffline(flight_->destination))) {
+  if (!utils::isNetworkOn()) {
     share::showNoNetwork();
     return;
   }

@@ -9,8 +9,6 @@
 #include "game/libs/db.h"
 #include "game/libs/share.h"
 #include "game/libs/user.h"
-#include "game/libs/utils.h"
-#include "tests/game/indicate/material_fixture.h"
 #include "tests/game/libs/runtime_fixture.h"
 #include "tests/game/loading_stand_in.h"
 
@@ -301,20 +299,6 @@ TEST_F(AreaTest, OfflineThePayButtonsShowTheNoNetworkNoticeAndChargeNothing) {
   EXPECT_EQ(saved->diamond, 50);
   EXPECT_EQ(saved->area_id, "AR0001");
   EXPECT_EQ(LoadingStandIn::opened, 0);
-}
-
-TEST_F(AreaTest, OfflineAnAreaWhoseFilesAreAllOnTheDeviceCanBeFlownTo) {
-  fake->network = false;
-  testing::writeFile(fake->caches / "material_lists" / "AR0002.json", testing::areaListReply(3, "AR0002"));
-  testing::writeAreaFiles(utils::dataFilepath() / "materials", 3, "AR0002");
-  enter();
-  tapOkinawa();
-  tapId("btn_go");
-  ASSERT_TRUE(kelpra_test::tapId(*runtime, "confirm_btn_gold"));
-  wait(1600);
-  EXPECT_FALSE(share::noNetworkGroup.lock()->isVisible);
-  EXPECT_EQ(db::getUdb()->area_id, "AR0002");
-  EXPECT_EQ(LoadingStandIn::opened, 1);
 }
 
 TEST_F(AreaTest, AFlightThatCannotBePaidWritesNothing) {

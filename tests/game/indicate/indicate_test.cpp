@@ -432,13 +432,19 @@ TEST_F(IndicateTest, AnAreaComesDownFromTheStaticTreeBehindNginx) {
   const fs::path work = kelpra_test::freshTempFolder("nginx");
   const fs::path tree = work / "tree";
   testing::writeAreaFiles(tree, 10);
-  const int port = testing::freeLoopbackPort();
-  const std::string base = "http://127.0.0.1:" + std::to_string(port);
-  const std::string generate = std::string(KELPRA_BINARY_DIR) + "/kelpra-materialgen --data '" +
-                               testing::kMaterialData.string() + "' --out '" + tree.string() + "' --base-url " +
-                               base + " --lists-only 2>/dev/null";
-  ASSERT_EQ(std::system(generate.c_str()), 0) << generate;
-  testing::NginxProcess nginx(tree, work, port);
+  // The lists name the port, so they are written for each port tried.
+  std::unique_ptr<testing::NginxProcess> serving;
+  std::string base;
+  for (int attempt = 0; attempt < 3 && (!serving || serving->base().empty()); ++attempt) {
+    const int port = testing::freeLoopbackPort();
+    base = "http://127.0.0.1:" + std::to_string(port);
+    const std::string generate = std::string(KELPRA_BINARY_DIR) + "/kelpra-materialgen --data '" +
+                                 testing::kMaterialData.string() + "' --out '" + tree.string() +
+                                 "' --base-url " + base + " --lists-only 2>/dev/null";
+    ASSERT_EQ(std::system(generate.c_str()), 0) << generate;
+    serving = std::make_unique<testing::NginxProcess>(tree, work, port);
+  }
+  const testing::NginxProcess& nginx = *serving;
   ASSERT_EQ(nginx.base(), base) << "nginx did not start (scripts/setup installs it): " << nginx.errors();
 
   struct Case {

@@ -202,6 +202,7 @@ class ChildProcess {
       ::waitpid(pid_, nullptr, 0);
     }
   }
+  bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
@@ -293,7 +294,9 @@ class NginxProcess {
       ::execl(kProgram.c_str(), kProgram.c_str(), "-p", w.c_str(), "-c", conf.c_str(), "-e", errors.c_str(),
               static_cast<char*>(nullptr));
     });
-    if (eventually([&] { return answers(port); })) base_ = "http://127.0.0.1:" + std::to_string(port);
+    // One that could not take the port has ended; another program may hold it.
+    if (eventually([&] { return !process_->running() || answers(port); }) && process_->running())
+      base_ = "http://127.0.0.1:" + std::to_string(port);
   }
   // "http://127.0.0.1:PORT", or empty when nginx did not start.
   const std::string& base() const { return base_; }

@@ -381,6 +381,26 @@ TEST_F(PlayTest, AutoplayPlaysItsCastsAndStopsAtTheTripsLimit) {
   EXPECT_TRUE(play.homeConfirmShowing());
 }
 
+TEST_F(PlayTest, AutoplayInGyroscopeModeSetsTheHookOnlyOnceTheRodTipDips) {
+  fake->gyroscope = true;
+  db::setSettingGyro(1);
+  config::loadConfig();
+  dev::forceFishID = {{"AR0001", {"FS0001"}}};
+  Play& play = enter();
+  std::function<bool()> done = startAutoplay(1);
+  bool dipping = false, hooked = false;
+  for (int frame = 0; frame < 60 * 60 * 5 && !done(); ++frame) {
+    const auto& flags = play.state().playFlags;
+    if (flags.isHit && !hooked) {
+      hooked = true;
+      EXPECT_TRUE(dipping) << "hooked with no dip to see";
+    }
+    dipping = flags.isRequestRod;
+    runtime->advance(engine::Runtime::kFrameMs);
+  }
+  EXPECT_TRUE(hooked);
+}
+
 TEST_F(PlayTest, TheTripKeepsTheDateItBeganOnWhileTheFishBiteByTheNewMonth) {
   for (int step = 0; step < 7; ++step) db::forwardWeek();  // the last step of April's fourth week
   user::loadUdb();

@@ -52,6 +52,7 @@ class Autoplay {
   engine::Point fingerAt_{};
   double holdUntil_ = 0;
   double waitingSince_ = 0;
+  double biteSeenAt_ = -1;  // when the bite first showed; -1 while none shows
   bool tapPending_ = false;
   float reelWiggle_ = 6;
   double reelProgressAt_ = 0;
@@ -159,15 +160,20 @@ void Autoplay::wait(Play& play) {
     return;
   }
   if (state.playFlags.isChance && held_ != Held::Reel) {
+    // The bite shows as the hook button or, without it, as the rod tip's dip.
+    const bool biteShows = play.usesGyro() ? state.playFlags.isRequestRod : play.hookButtonUp();
+    if (biteShows && biteSeenAt_ < 0) biteSeenAt_ = App->now();
+    if (biteSeenAt_ < 0 || App->now() - biteSeenAt_ < kReactionMs) return;
+    biteSeenAt_ = -1;
     if (play.usesGyro()) {
-      // Without the hook button, the bite shows only as the rod tip's dip.
-      if (state.playFlags.isRequestRod) App->sensors().flick(App->now());
+      App->sensors().flick(App->now());
     } else if (play.hookButtonUp()) {
       press(Held::Throw, play.throwButtonPoint());  // the hook button stands where the throw button was
       tapPending_ = true;
     }
     return;
   }
+  biteSeenAt_ = -1;
   if (App->now() - waitingSince_ > kGiveUpWaitMs && play.reelButtonUp()) fight(play);
 }
 

@@ -9,6 +9,9 @@
 // state rather than the screen.
 namespace game::source::play {
 
+// How long a player takes to answer what the screen shows.
+inline constexpr double kReactionMs = 250;
+
 // What a player does with a hooked fish at this moment.
 struct FightMove {
   bool reel = false;
@@ -21,8 +24,6 @@ struct FightMove {
 // at a human's pace, once per reaction time, keeping it in between.
 class FightPlayer {
  public:
-  static constexpr double kReactionMs = 250;
-
   // The move at `nowMs` (any clock that only goes forward).
   FightMove move(double nowMs, const game::play::PlayState& state);
 

@@ -7,6 +7,7 @@ namespace {
 namespace gp = game::play;
 using game::source::play::FightMove;
 using game::source::play::FightPlayer;
+using game::source::play::kReactionMs;
 
 gp::PlayState panel(gp::Centimetres slack, int pull, gp::Centimetres riseStock = 0) {
   gp::PlayState state;
@@ -44,8 +45,8 @@ TEST(FightPlayer, KeepsTheMoveForAReactionTimeBeforeAnsweringTheNewPanel) {
   FightPlayer player;
   ASSERT_TRUE(player.move(1000, panel(50, 100)).reel);
   const gp::PlayState slackGone = panel(0, 100);
-  EXPECT_TRUE(player.move(1000 + FightPlayer::kReactionMs - 1, slackGone).reel);
-  EXPECT_FALSE(player.move(1000 + FightPlayer::kReactionMs, slackGone).reel);
+  EXPECT_TRUE(player.move(1000 + kReactionMs - 1, slackGone).reel);
+  EXPECT_FALSE(player.move(1000 + kReactionMs, slackGone).reel);
 }
 
 TEST(FightPlayer, SeesNotTheTensionAgainstTheLineButEasesOffOnceHealthIsLost) {
@@ -55,15 +56,15 @@ TEST(FightPlayer, SeesNotTheTensionAgainstTheLineButEasesOffOnceHealthIsLost) {
   ASSERT_TRUE(player.move(0, state).reel);
 
   state.line_vitality = 97;  // the line-health bar drops
-  FightMove move = player.move(FightPlayer::kReactionMs, state);
+  FightMove move = player.move(kReactionMs, state);
   EXPECT_FALSE(move.reel);
   EXPECT_FALSE(move.rise);
-  EXPECT_TRUE(player.move(2 * FightPlayer::kReactionMs, state).reel);  // nothing more lost
+  EXPECT_TRUE(player.move(2 * kReactionMs, state).reel);  // nothing more lost
 
   state.fish_vitality = 90;  // the fish-health needle moves
-  EXPECT_FALSE(player.move(3 * FightPlayer::kReactionMs, state).reel);
+  EXPECT_FALSE(player.move(3 * kReactionMs, state).reel);
   state.line_margin = 20;
-  EXPECT_TRUE(player.move(4 * FightPlayer::kReactionMs, state).reel) << "slack is always reeled";
+  EXPECT_TRUE(player.move(4 * kReactionMs, state).reel) << "slack is always reeled";
 }
 
 }  // namespace

@@ -52,9 +52,10 @@ target_link_options(kelpra PRIVATE -O2 -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWT
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']")
 
 # The resource package: what the desktop ships, less what the browser never
-# reads (the previews' copy of the area materials, the CAF effects), with the
-# fonts the page brings. The Japanese font is served beside it, fetched when
-# first needed.
+# reads (the previews' copy of the area materials, the CAF effects) and the
+# pictures' @2x copies (a phone's page is under twice the content size, so it
+# draws the plain ones; a larger screen draws those too), with the fonts the
+# page brings. The Japanese font is served beside it, fetched when first needed.
 set(WEB_STAGE ${CMAKE_BINARY_DIR}/package)
 set(WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf)
@@ -63,6 +64,7 @@ add_custom_target(web_package ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${KELPRA_HOST_BUILD}/resources ${WEB_STAGE}/resources
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${WEB_STAGE}/resources/data
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_STAGE}/resources/materials ${WEB_STAGE}/resources/sounds/caf
+  COMMAND find ${WEB_STAGE}/resources/images -name "*@2x.*" -delete
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_STAGE}/fonts ${CMAKE_BINARY_DIR}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_FONTS} ${WEB_STAGE}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf ${CMAKE_BINARY_DIR}/fonts
@@ -83,3 +85,10 @@ add_custom_target(web_page ALL
     ${CMAKE_BINARY_DIR}/icons/icon-512.png
   COMMENT "Copying the page"
   VERBATIM)
+
+# The fetch client's checks, run in the browser by tests/web/fetch_checks.mjs.
+add_executable(fetch_client_checks tests/web/fetch_client_checks.cpp)
+target_link_libraries(fetch_client_checks PRIVATE kelpra_engine)
+set_target_properties(fetch_client_checks PROPERTIES SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks)
+target_link_options(fetch_client_checks PRIVATE -O2 -sFETCH=1 -sEXIT_RUNTIME=0)

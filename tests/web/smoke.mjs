@@ -6,14 +6,11 @@
 //        --materials build/dev/materials --shots DIR
 import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
 
-const require = createRequire(import.meta.url);
-const { chromium } = require("playwright-core");
+import { commandLine, launchChromium } from "./browser.mjs";
 
-const options = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, word, i, all) => (i % 2 ? pairs : [...pairs, [word.slice(2), all[i + 1]]]), []));
+const options = commandLine();
 const shots = options.shots;
 mkdirSync(shots, { recursive: true });
 
@@ -117,11 +114,7 @@ if (!existsSync(path.join(options.page, "kelpra.wasm"))) {
   process.exit(77);
 }
 const { server, base } = await startServer();
-const browser = await chromium.launch({
-  executablePath: options.chromium || "/usr/bin/chromium",
-  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-         "--autoplay-policy=no-user-gesture-required"],
-});
+const browser = await launchChromium();
 try {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   const page = await context.newPage();

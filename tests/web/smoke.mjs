@@ -60,7 +60,10 @@ async function keptFiles(page) {
 async function waitFor(page, what, test, ms) {
   const until = Date.now() + ms;
   while (Date.now() < until) {
-    if (await test()) return true;
+    if (await test()) {
+      check(what, true);
+      return true;
+    }
     await page.waitForTimeout(250);
   }
   check(what, false, `not within ${ms} ms`);
@@ -78,13 +81,18 @@ try {
   const page = await context.newPage();
   const downloads = [];
   const scenes = followScenes(page);
-  page.on("request", (request) => { if (request.url().includes("/dl/")) downloads.push(request.url()); });
+  const fonts = [];
+  page.on("request", (request) => {
+    if (request.url().includes("/dl/")) downloads.push(request.url());
+    if (request.url().includes("/fonts/")) fonts.push(request.url());
+  });
   page.on("pageerror", (error) => check("no error in the page", false, error.message));
 
   await openGame(page, base + "/");
-  await page.waitForTimeout(4000);
-  const title = await screenshot(page, shots, "1-title.png");
-  check("the title is drawn", (await variety(page, title)) > 0.05);
+  await waitFor(page, "the title is drawn", async () =>
+    (await variety(page, await screenshot(page, shots, "1-title.png"))) > 0.05, 30000);
+  await page.waitForTimeout(3000);
+  check("the Japanese font is not part of an English player's first load", fonts.length === 0, fonts.join(" "));
 
   check("start and the control choice leave the opening", await startWithTouch(page, scenes, shots));
   const downloaded = await waitFor(page, "the area's pictures arrive and home shows", async () => {

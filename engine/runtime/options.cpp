@@ -18,6 +18,14 @@ bool parseYesNo(const std::string& text, const std::string& yes, const std::stri
   return true;
 }
 
+std::string usage() {
+  return "usage: kelpra [--help] [--version] [--headless] [--script FILE] [--profile DIR]\n"
+         "              [--resources DIR] [--seed N] [--size WxH] [--lang CODE] [--platform NAME]\n"
+         "              [--gyroscope yes|no] [--network on|off] [--dev NAME=VALUE]...\n";
+}
+
+}  // namespace
+
 bool parseSize(const std::string& text, int& width, int& height) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
@@ -28,14 +36,6 @@ bool parseSize(const std::string& text, int& width, int& height) {
   std::string_view all(text);
   return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
 }
-
-std::string usage() {
-  return "usage: kelpra [--help] [--version] [--headless] [--script FILE] [--profile DIR]\n"
-         "              [--resources DIR] [--seed N] [--size WxH] [--lang CODE] [--platform NAME]\n"
-         "              [--gyroscope yes|no] [--network on|off] [--dev NAME=VALUE]...\n";
-}
-
-}  // namespace
 
 std::string helpText() {
   return "Kelpra, a fishing game.\n\n" + usage() +

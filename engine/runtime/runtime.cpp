@@ -54,6 +54,7 @@ void Runtime::resize(int pixelWidth, int pixelHeight) {
   area_ = letterbox(pixelWidth, pixelHeight);
   setTextPixelScale(area_.scale);
   renderTextsAgain(*stage_);
+  if (resizeHandler_) resizeHandler_();
 }
 
 std::shared_ptr<Emitter> Runtime::newEmitter(Group* parent, std::vector<ParticleKind> kinds) {

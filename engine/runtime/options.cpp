@@ -47,7 +47,7 @@ std::string helpText() {
          "  --profile DIR        keep the save and caches in DIR instead of the XDG folders\n"
          "  --resources DIR      read the game's pictures, sounds and data from DIR\n"
          "  --seed N             start the random numbers from N\n"
-         "  --size WxH           the window's size in pixels\n"
+         "  --size WxH           the window's size (else the size it had when the game last ended)\n"
          "  --lang CODE          the language, as en or ja\n"
          "  --platform NAME      the platform the game plays as\n"
          "  --gyroscope yes|no   whether a gyroscope is present\n"

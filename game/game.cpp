@@ -98,6 +98,11 @@ void startUp(engine::Runtime& runtime) {
   if (!runtime.gotoScene(firstScene())) runtime.gotoScene("source.opening");
   runtime.setKeyHandler(onKey);
   runtime.setAutoplay(source::play::startAutoplay);
+  // Scenes built after a resize lay out to the new window's edges; the one on
+  // screen keeps its layout, letterboxed.
+  runtime.setResizeHandler([&runtime] {
+    Screen = screenArea(runtime.contentArea().originX, runtime.contentArea().originY);
+  });
 }
 
 }  // namespace game

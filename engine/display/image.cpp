@@ -54,15 +54,20 @@ std::filesystem::path imageVariant(const std::filesystem::path& path, float disp
     return file;
   };
   std::error_code ignored;
-  if (displayScale >= 3) {
+  const int density = pictureDensity(displayScale);
+  if (density >= 3) {
     auto file = variant("@3x");
     if (std::filesystem::exists(file, ignored)) return file;
   }
-  if (displayScale >= 2) {
+  if (density >= 2) {
     auto file = variant("@2x");
     if (std::filesystem::exists(file, ignored)) return file;
   }
   return path;
+}
+
+int pictureDensity(float displayScale) {
+  return displayScale >= 3 ? 3 : displayScale >= 2 ? 2 : 1;
 }
 
 Image::Image(std::filesystem::path path, float w, float h) : path_(std::move(path)) {

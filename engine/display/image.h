@@ -51,5 +51,7 @@ Point imageFileSize(const std::filesystem::path& path);
 void reportMissingPicture(const std::filesystem::path& path);
 
 std::filesystem::path imageVariant(const std::filesystem::path& path, float displayScale);
+// The variant a display scale asks for: 3 (@3x) at 3 or more, 2 (@2x) at 2 or more, else 1.
+int pictureDensity(float displayScale);
 
 }  // namespace engine

@@ -113,15 +113,19 @@ void setTextPixelScale(float scale) {
 
 // Renders the glyphs at once: the width is needed as soon as the text is set.
 void Text::measure() {
-  width = 0;
-  height = 0;
+  Point size = render();
+  width = size.x;
+  height = size.y;
+}
+
+Point Text::render() {
   raster_.reset();
   const float scale = glyphScale;
   TTF_Font* font = openFont(fontFileFor(options_.font, options_.text),
                             std::max(1, int(std::lround(options_.size * scale))));
-  if (!font) return;
-  height = static_cast<float>(TTF_FontHeight(font)) / scale;
-  if (options_.text.empty()) return;
+  if (!font) return {0, 0};
+  const float lineHeight = static_cast<float>(TTF_FontHeight(font)) / scale;
+  if (options_.text.empty()) return {0, lineHeight};
   TTF_SetFontWrappedAlign(font, options_.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                 : options_.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                      : TTF_WRAPPED_ALIGN_LEFT);
@@ -129,10 +133,20 @@ void Text::measure() {
       TTF_RenderUTF8_Blended_Wrapped(font, options_.text.c_str(), SDL_Color{255, 255, 255, 255},
                                      static_cast<Uint32>(std::max(0.0f, options_.wrapWidth * scale)));
   ++rasters;
-  if (!surface) return;
+  if (!surface) return {0, lineHeight};
   raster_ = std::make_shared<TextRaster>(surface, scale);
-  width = surface->w / scale;
-  height = surface->h / scale;
+  return {surface->w / scale, surface->h / scale};
+}
+
+void Text::fitPixelScale() {
+  if (raster_ && raster_->scale != glyphScale) render();
+}
+
+void renderTextsAgain(Node& root) {
+  if (auto* text = dynamic_cast<Text*>(&root)) text->fitPixelScale();
+  if (const auto* group = dynamic_cast<const Group*>(&root)) {
+    for (const auto& child : group->children()) renderTextsAgain(*child);
+  }
 }
 
 void Text::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {

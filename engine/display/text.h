@@ -60,8 +60,13 @@ class Text : public Node {
   // How many times any text has been rendered into glyphs since start.
   static std::uint64_t rasterCount();
 
+  // Renders the glyphs again when the pixel scale changed since; the text's
+  // width and height stay as they are (a tween may be stretching them).
+  void fitPixelScale();
+
  private:
   void measure();
+  Point render();  // the rendered size in content units
   TextOptions options_;
   mutable std::shared_ptr<TextRaster> raster_;
 };
@@ -71,8 +76,10 @@ std::shared_ptr<Text> newText(const Placement& at, TextOptions options);
 
 // Glyphs are rendered at this many pixels per content unit, so that text on a
 // display larger than the content area stays sharp; below 1 counts as 1. The
-// runtime sets it at start; texts made before keep their rendering.
+// runtime sets it at start and when the window is resized.
 void setTextPixelScale(float scale);
+// Every text in the tree below `root`, rendered again at the current pixel scale.
+void renderTextsAgain(Node& root);
 
 // The font file chosen for a family and a text (fallbacks applied).
 std::string fontFileFor(const std::string& family, const std::string& text);

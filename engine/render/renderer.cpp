@@ -20,24 +20,39 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window) {
   return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr));
 }
 
-std::unique_ptr<Renderer> Renderer::software(int pixelWidth, int pixelHeight) {
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+namespace {
+
+// A software renderer drawing on a surface of its own, or nulls.
+std::pair<SDL_Renderer*, SDL_Surface*> softwareTarget(int pixelWidth, int pixelHeight) {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no %dx%d surface: %s", pixelWidth, pixelHeight, SDL_GetError());
-    return nullptr;
+    return {};
   }
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
     SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no software renderer: %s", SDL_GetError());
     SDL_FreeSurface(surface);
-    return nullptr;
+    return {};
   }
+  return {renderer, surface};
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::software(int pixelWidth, int pixelHeight) {
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  auto [renderer, surface] = softwareTarget(pixelWidth, pixelHeight);
+  if (!renderer) return nullptr;
   return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface) { adopt(renderer, surface); }
+
+void Renderer::adopt(SDL_Renderer* renderer, SDL_Surface* surface) {
+  renderer_ = renderer;
+  surface_ = surface;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   area_ = letterbox(w, h);
@@ -51,19 +66,51 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(ren
 }
 
 Renderer::~Renderer() {
-  for (auto& [path, entry] : images_) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-  }
-  for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+  releaseTextures();
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-void Renderer::resize(int pixelWidth, int pixelHeight) {
-  if (surface_) return;  // a software target keeps its size
-  int w = pixelWidth, h = pixelHeight;
+void Renderer::releaseTextures() {
+  for (auto& [path, entry] : images_) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  }
+  images_.clear();
+  for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+  texts_.clear();
+  batchTexture_ = nullptr;
+}
+
+void Renderer::fitWindow() {
+  if (surface_) return;
+  int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  area_ = letterbox(w, h);
+  setArea(letterbox(w, h));
+}
+
+bool Renderer::resize(int pixelWidth, int pixelHeight) {
+  if (!surface_) return false;
+  auto [renderer, surface] = softwareTarget(pixelWidth, pixelHeight);
+  if (!renderer) return false;
+  flush();
+  releaseTextures();
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+  adopt(renderer, surface);
+  return true;
+}
+
+// Pictures loaded at another density are let go, to be read again in the
+// variant of the new one.
+void Renderer::setArea(ContentArea area) {
+  if (pictureDensity(area.scale) != pictureDensity(area_.scale)) {
+    for (auto& [path, entry] : images_) {
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    images_.clear();
+    batchTexture_ = nullptr;
+  }
+  area_ = area;
 }
 
 void Renderer::drawFrame(const Node& root, Color background) {

@@ -46,8 +46,12 @@ class Renderer final : public Canvas {
 
   SDL_Renderer* sdl() const { return renderer_; }
   const ContentArea& area() const { return area_; }
-  // The window's pixel size changed.
-  void resize(int pixelWidth, int pixelHeight);
+  // The window was resized: its pixels, not its points (a HiDPI screen has
+  // more pixels than points), give the scale and so the pictures' variant.
+  void fitWindow();
+  // A software target made anew at this pixel size; false (and the old one
+  // kept) when it cannot be made.
+  bool resize(int pixelWidth, int pixelHeight);
 
   // Clears to `background` and draws the tree; a window then presents it.
   void drawFrame(const Node& root, Color background);
@@ -83,6 +87,9 @@ class Renderer final : public Canvas {
 
  private:
   Renderer(SDL_Renderer* renderer, SDL_Surface* surface);
+  void adopt(SDL_Renderer* renderer, SDL_Surface* surface);
+  void setArea(ContentArea area);
+  void releaseTextures();
   void flush();
   void applyClip();
   void releaseUnusedImages();

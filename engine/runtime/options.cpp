@@ -18,6 +18,14 @@ bool parseYesNo(const std::string& text, const std::string& yes, const std::stri
   return true;
 }
 
+std::string usage() {
+  return "usage: kelpra [--help] [--version] [--headless] [--script FILE] [--profile DIR]\n"
+         "              [--resources DIR] [--seed N] [--size WxH] [--lang CODE] [--platform NAME]\n"
+         "              [--gyroscope yes|no] [--network on|off] [--dev NAME=VALUE]...\n";
+}
+
+}  // namespace
+
 bool parseSize(const std::string& text, int& width, int& height) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
@@ -29,14 +37,6 @@ bool parseSize(const std::string& text, int& width, int& height) {
   return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
 }
 
-std::string usage() {
-  return "usage: kelpra [--help] [--version] [--headless] [--script FILE] [--profile DIR]\n"
-         "              [--resources DIR] [--seed N] [--size WxH] [--lang CODE] [--platform NAME]\n"
-         "              [--gyroscope yes|no] [--network on|off] [--dev NAME=VALUE]...\n";
-}
-
-}  // namespace
-
 std::string helpText() {
   return "Kelpra, a fishing game.\n\n" + usage() +
          "\n"
@@ -47,7 +47,7 @@ std::string helpText() {
          "  --profile DIR        keep the save and caches in DIR instead of the XDG folders\n"
          "  --resources DIR      read the game's pictures, sounds and data from DIR\n"
          "  --seed N             start the random numbers from N\n"
-         "  --size WxH           the window's size in pixels\n"
+         "  --size WxH           the window's size (else the size it had when the game last ended)\n"
          "  --lang CODE          the language, as en or ja\n"
          "  --platform NAME      the platform the game plays as\n"
          "  --gyroscope yes|no   whether a gyroscope is present\n"

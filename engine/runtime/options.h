@@ -33,6 +33,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
+// "WIDTHxHEIGHT" of two positive whole numbers, as --size takes it.
+bool parseSize(const std::string& text, int& width, int& height);
 std::string helpText();
 std::string versionText();
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/script.h"
+#include "engine/runtime/window_size.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/page_loop.h"
 #else
@@ -54,6 +56,9 @@ bool Runtime::handleKey(const KeyEvent& event) {
 
 void Runtime::resize(int pixelWidth, int pixelHeight) {
   area_ = letterbox(pixelWidth, pixelHeight);
+  setTextPixelScale(area_.scale);
+  renderTextsAgain(*stage_);
+  if (resizeHandler_) resizeHandler_();
 }
 
 std::shared_ptr<Emitter> Runtime::newEmitter(Group* parent, std::vector<ParticleKind> kinds) {
@@ -169,6 +174,13 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
   ScriptRunner runner(runtime, renderer, std::move(script));
   auto wallClock = std::chrono::steady_clock::now();
   while (!runtime.quitRequested() && !runner.finished()) {
+    // SDL turns SIGTERM and SIGINT into a quit event; with no window nothing
+    // else would look for it. The run ends between frames, where every save
+    // is whole.
+    if (SDL_QuitRequested()) {
+      std::fputs("kelpra: asked to stop; ending the run\n", stderr);
+      break;
+    }
     if (!runner.runDue()) break;
     if (runtime.quitRequested() || runner.finished()) break;
     // While a request is in flight the clock keeps to the wall clock, so that
@@ -188,7 +200,17 @@ void toggleFullscreen(SDL_Window* window) {
   SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::optional<Script> script) {
+// The size to keep for the next start: the window as the player last left it
+// on the desktop, not the full screen or a maximised window.
+void noteWindowedSize(SDL_Window* window, WindowSize& size) {
+  if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowSize(window, &size.width, &size.height);
+}
+
+int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::optional<Script> script,
+              const std::filesystem::path& sizeFile) {
+  WindowSize keptSize;
+  noteWindowedSize(window, keptSize);
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(runtime, renderer, std::move(*script));
   WindowEvents events(runtime);
@@ -197,8 +219,9 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        renderer.resize(event.window.data1, event.window.data2);
+        renderer.fitWindow();
         runtime.resize(renderer.area().pixelWidth, renderer.area().pixelHeight);
+        noteWindowedSize(window, keptSize);
       }
       if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
         toggleFullscreen(window);
@@ -219,6 +242,7 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
     renderer.present();
     letNetworkRun(runtime, frameStart + std::chrono::milliseconds(16));
   }
+  if (keptSize.width > 0) writeWindowSize(sizeFile, keptSize);
   return runtime.exitCode();
 }
 #endif
@@ -252,8 +276,18 @@ int runMain(int argc, char** argv, const BootFn& boot) {
   web::runPage(options, boot);
   return 1;  // reached only when the page has nothing to draw on
 #else
-  int width = options.width > 0 ? options.width : options.headless ? 720 : 405;
-  int height = options.height > 0 ? options.height : options.headless ? 1280 : 720;
+  // --size, else (in a window) the size the window had when the game last ended.
+  std::filesystem::path sizeFile;
+  WindowSize size = options.headless ? WindowSize{720, 1280} : WindowSize{405, 720};
+  if (!options.headless) {
+    sizeFile = windowSizeFile(options.profile, [](const char* name) {
+      const char* value = std::getenv(name);
+      return std::string(value ? value : "");
+    });
+    size = readWindowSize(sizeFile).value_or(size);
+  }
+  if (options.width > 0) size = {options.width, options.height};
+  const auto [width, height] = size;
 
   SDL_Window* window = nullptr;
   std::unique_ptr<Renderer> renderer;
@@ -280,7 +314,7 @@ int runMain(int argc, char** argv, const BootFn& boot) {
       code = runHeadless(runtime, *renderer, std::move(script));
     } else {
       code = runWindow(runtime, *renderer, window,
-                       options.script.empty() ? std::nullopt : std::optional<Script>(std::move(script)));
+                       options.script.empty() ? std::nullopt : std::optional<Script>(std::move(script)), sizeFile);
     }
   }
   renderer.reset();

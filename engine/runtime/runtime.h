@@ -90,6 +90,8 @@ class Runtime {
   // The content area in the window: its scale and origin (zero or negative).
   const ContentArea& contentArea() const { return area_; }
   void resize(int pixelWidth, int pixelHeight);
+  // Called after each resize, with the new content area in place.
+  void setResizeHandler(std::function<void()> handler) { resizeHandler_ = std::move(handler); }
 
   audio::Mixer& mixer() { return *devices_.mixer; }
   net::HttpClient& http() { return *devices_.http; }
@@ -132,6 +134,7 @@ class Runtime {
   Touch touch_;
   Sensors sensors_;
   KeyHandler keyHandler_;
+  std::function<void()> resizeHandler_;
   Autoplay autoplay_;
   std::vector<std::weak_ptr<Emitter>> emitters_;
   bool quit_ = false;

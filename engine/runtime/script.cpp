@@ -1,5 +1,7 @@
 #include "engine/runtime/script.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -57,6 +59,10 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       c.on = state == "gained";
       break;
     }
+    case Kind::Resize:
+      if (!(in >> c.width >> c.height) || c.width < 1 || c.height < 1 || c.width > 16384 || c.height > 16384)
+        return "resize needs a width and a height";
+      break;
     case Kind::Goto: {
       if (!(in >> c.text)) return "goto needs a scene name";
       std::string rest;
@@ -105,6 +111,7 @@ Script parseScript(std::istream& in) {
       {"gyro", Kind::Gyro},
       {"network", Kind::Network},
       {"focus", Kind::Focus},
+      {"resize", Kind::Resize},
       {"goto", Kind::Goto},
       {"screenshot", Kind::Screenshot},
       {"autoplay", Kind::Autoplay},
@@ -205,6 +212,16 @@ bool ScriptRunner::run(const ScriptCommand& c) {
       break;
     case Kind::Focus:
       runtime_.setFocused(c.on);
+      break;
+    case Kind::Resize:
+      // A window reports its new size with an event of its own, as when dragged.
+      if (SDL_Window* window = SDL_RenderGetWindow(renderer_.sdl())) {
+        SDL_SetWindowSize(window, c.width, c.height);
+      } else if (renderer_.resize(c.width, c.height)) {
+        runtime_.resize(c.width, c.height);
+      } else {
+        return fail(c, "cannot resize to " + std::to_string(c.width) + "x" + std::to_string(c.height));
+      }
       break;
     case Kind::Goto:
       if (!runtime_.gotoScene(c.text, {.params = c.record})) return fail(c, "no scene named " + c.text);

@@ -11,7 +11,9 @@
 //
 // `gyro RATE` holds a rate about the x axis until the next `gyro` (`gyro 0`
 // puts the phone still again). `autoplay N` hands the next steps to the game's
-// autoplay action (Runtime::setAutoplay) until it reports done. parseScript
+// autoplay action (Runtime::setAutoplay) until it reports done. `resize W H`
+// resizes the window (in the desktop's units) or the headless surface (in
+// pixels), as a player dragging the window's corner would. parseScript
 // reads a script; ScriptRunner plays it on a runtime, a few commands each
 // frame, writing each one it carries out to stderr ("script 7: tap 360 900").
 
@@ -29,13 +31,14 @@ namespace engine {
 class Renderer;
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Network, Focus, Goto, Screenshot, Autoplay, Quit };
+  enum class Kind { Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Network, Focus, Resize, Goto, Screenshot, Autoplay, Quit };
   Kind kind{};
   int line = 0;
   float x = 0, y = 0;                                // tap, press, move, release; x is also the rate of gyro
   int finger = 1;                                    // tap, press, move, release: the touch id
   double ms = 0;                                     // wait
   int count = 0;                                     // autoplay
+  int width = 0, height = 0;                         // resize
   bool on = false;                                   // network; focus gained
   std::string text{};                                // key name, scene name, screenshot path
   nlohmann::json record = nlohmann::json::object();  // goto

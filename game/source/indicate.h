@@ -25,7 +25,7 @@ struct LoadingParams {
   std::string stopMusicName;
   bool load_data = false;
   bool remove_fish = false;
-  std::optional<nlohmann::json> skipBrand;  // handed on to `page` as it was given
+  std::optional<nlohmann::json> skipBrand{};  // handed on to `page` as it was given
 
   static LoadingParams from(const nlohmann::json& params);
 };

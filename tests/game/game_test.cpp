@@ -85,6 +85,15 @@ TEST_F(StartUpTest, DevOverridesReachTheSwitchesAndTheProfile) {
   EXPECT_EQ(db::getUdb()->area_id, "AR0001");
 }
 
+TEST_F(StartUpTest, AResizedWindowGivesTheNextScenesItsEdges) {
+  startUp(*runtime);
+  EXPECT_EQ(Screen.LEFT, 0);
+  runtime->resize(800, 1280);
+  EXPECT_EQ(Screen.LEFT, -40);
+  EXPECT_EQ(Screen.RIGHT, 760);
+  EXPECT_EQ(Screen.CENTER_X, 360);
+}
+
 TEST_F(StartUpTest, UnknownSceneNameFallsBackToTheOpeningScreen) {
   runWithDevOptions({{"goSceneName", "nowhere"}});
   startUp(*runtime);

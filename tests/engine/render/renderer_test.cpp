@@ -208,3 +208,60 @@ TEST_F(Drawing, PicturesNotDrawnForTenSecondsAreLetGoAndComeBackWhenNeeded) {
   draw();
   expectColor(at(310, 640), 255, 0, 0, "drawn again");
 }
+
+namespace {
+
+// A plain picture and its @2x variant in another colour, so that a pixel tells
+// which one was drawn.
+std::filesystem::path pictureWithDoubleVariant() {
+  auto folder = scratchFolder();
+  std::filesystem::create_directories(folder);
+  auto write = [&](const char* name, int size, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    IMG_SavePNG(s, (folder / name).c_str());
+    SDL_FreeSurface(s);
+  };
+  write("buoy.png", 10, 255, 0, 0);
+  write("buoy@2x.png", 20, 0, 160, 0);
+  return folder / "buoy.png";
+}
+
+TEST(PictureDensity, TheWindowsPixelSizeChoosesTheVariant) {
+  struct Case {
+    int width, height;
+    float deviceScale;
+    int density;
+  } cases[] = {
+      {720, 1280, 1, 1},     {1440, 2560, 2, 2}, {1080, 1920, 1.5f, 1},
+      {800, 600, 0.46875f, 1}, {2160, 3840, 3, 3}, {2560, 1440, 1.125f, 1},
+  };
+  for (const auto& c : cases) {
+    float scale = letterbox(c.width, c.height).scale;
+    EXPECT_FLOAT_EQ(scale, c.deviceScale) << c.width << "x" << c.height;
+    EXPECT_EQ(pictureDensity(scale), c.density) << c.width << "x" << c.height;
+  }
+}
+
+TEST(PictureDensity, AResizedTargetDrawsThePicturesOfItsNewDensity) {
+  auto file = pictureWithDoubleVariant();
+  auto root = newGroup(nullptr);
+  auto buoy = newImageIn({.x = 360, .y = 640, .width = 100, .height = 100, .parent = root.get()},
+                         file.parent_path(), file.filename().string());
+  auto renderer = Renderer::software(720, 1280);
+  auto centre = [&] {
+    renderer->drawFrame(*root, kWhite);
+    return renderer->pixel(renderer->area().pixelWidth / 2, renderer->area().pixelHeight / 2);
+  };
+  expectColor(centre(), 255, 0, 0, "720x1280");
+  ASSERT_TRUE(renderer->resize(1440, 2560));
+  expectColor(centre(), 0, 160, 0, "1440x2560: @2x");
+  ASSERT_TRUE(renderer->resize(1080, 1920));
+  expectColor(centre(), 255, 0, 0, "1080x1920: the base picture");
+  ASSERT_TRUE(renderer->resize(800, 600));
+  expectColor(centre(), 255, 0, 0, "800x600");
+  EXPECT_EQ(renderer->area().pixelWidth, 800);
+  EXPECT_LT(renderer->area().originX, 0) << "the content is letterboxed between bars";
+}
+
+}  // namespace

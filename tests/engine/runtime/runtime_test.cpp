@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/audio/fake_mixer.h"
 #include "engine/device/fake_device.h"
 #include "engine/display/shapes.h"
+#include "engine/display/text.h"
 #include "engine/net/fake_http_client.h"
 #include "tests/support/temp_folder.h"
 
@@ -203,6 +205,31 @@ TEST_F(Headless, AScreenshotOfAKnownComposition) {
   ASSERT_EQ(journal.size(), 1u);
 }
 
+TEST_F(Headless, AResizeRedrawsTheContentAndItsTextsAtTheNewScale) {
+  std::shared_ptr<Text> title;
+  std::uint64_t rastersBefore = 0;
+  float widthBefore = 0;
+  auto boot = [&](Runtime& rt) {
+    rt.scenes().define("test.card", [&rt, this] { return std::make_unique<Card>(rt, journal); });
+    rt.gotoScene("test.card");
+    title = newText({.x = 360, .y = 200, .parent = &rt.overlay()}, {.text = "Kelpra", .size = 40});
+    rastersBefore = Text::rasterCount();
+    widthBefore = title->width;
+  };
+  auto shot = folder / "shot.png";
+  ASSERT_EQ(run("wait 100\nresize 1440 2560\nscreenshot " + shot.string() + "\n", boot), 0);
+  SDL_Surface* s = IMG_Load(shot.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 1440);
+  EXPECT_EQ(s->h, 2560);
+  EXPECT_EQ(pixelOf(s, 390, 390).r, 255);  // the red square, twice as large
+  EXPECT_EQ(pixelOf(s, 390, 390).g, 0);
+  EXPECT_EQ(pixelOf(s, 410, 410).g, 255);
+  SDL_FreeSurface(s);
+  EXPECT_EQ(Text::rasterCount(), rastersBefore + 1) << "the title is rendered again for the finer pixels";
+  EXPECT_EQ(title->width, widthBefore);
+}
+
 TEST_F(Headless, GotoFromTheScriptPassesItsRecord) {
   auto boot = [this](Runtime& rt) {
     rt.scenes().define("test.card", [&rt, this] { return std::make_unique<Card>(rt, journal); });
@@ -229,6 +256,17 @@ TEST_F(Headless, ExitCodes) {
   EXPECT_EQ(run("goto source.nowhere\n", boot), 2);
   auto boot2 = [](Runtime& rt) { rt.device().requestExit(); };
   EXPECT_EQ(run("wait 100000000\n", boot2), 0);
+}
+
+TEST_F(Headless, SigtermEndsTheRunBetweenFrames) {
+  double lastTick = 0;
+  auto boot = [&](Runtime& rt) {
+    rt.timers().start(1000, [](const TimerEvent&) { std::raise(SIGTERM); });
+    rt.timers().start(100, [&](const TimerEvent& e) { lastTick = e.time; }, 0);
+  };
+  EXPECT_EQ(run("wait 3600000\n", boot), 0);
+  EXPECT_GE(lastTick, 1000);
+  EXPECT_LE(lastTick, 1100) << "the hour's wait was cut short";
 }
 
 TEST_F(Headless, VirtualTimeRunsTheScriptsWaitsOnTheClock) {

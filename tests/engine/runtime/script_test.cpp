@@ -87,3 +87,17 @@ TEST(Script, GotoWithoutARecordGivesAnEmptyOne) {
   EXPECT_TRUE(script.commands[0].record.is_object());
   EXPECT_TRUE(script.commands[0].record.empty());
 }
+
+TEST(Script, ResizeTakesAWidthAndAHeight) {
+  std::istringstream good("resize 1440 2560\n");
+  auto script = parseScript(good);
+  ASSERT_EQ(script.commands.size(), 1u);
+  EXPECT_EQ(script.commands[0].kind, Kind::Resize);
+  EXPECT_EQ(script.commands[0].width, 1440);
+  EXPECT_EQ(script.commands[0].height, 2560);
+  for (const char* bad : {"resize\n", "resize 800\n", "resize 0 600\n", "resize 800 600 2\n", "resize 800x600\n",
+                          "resize 99999 600\n"}) {
+    std::istringstream in(bad);
+    EXPECT_EQ(parseScript(in).errorLine, 1) << bad;
+  }
+}

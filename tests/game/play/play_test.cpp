@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "engine/render/renderer.h"
+#include "engine/runtime/script.h"
 
 #include "game/libs/config.h"
 #include "game/libs/data.h"
@@ -67,6 +69,16 @@ class PlayTest : public RuntimeTest {
     wait(1000 + heldMs);
     release(play.throwButtonPoint());
     wait(700);
+  }
+  // Casts to 10 m, waits for FS0001's first nibble and taps the hook button.
+  void hookAtTheFirstNibble(Play& play) {
+    dev::forceFishID = {{"AR0001", {"FS0001"}}};
+    castFor(play, 1000);
+    for (int tick = 0; tick < 600 && !play.hookButtonUp(); ++tick) wait(100);
+    ASSERT_TRUE(play.hookButtonUp());
+    press(play.throwButtonPoint());
+    release(play.throwButtonPoint());
+    ASSERT_TRUE(play.state().playFlags.isHit);
   }
   void hookFish(Play& play, const char* id = "FS0001") {
     play.state().playFlags.isChance = true;
@@ -199,21 +211,67 @@ TEST_F(PlayTest, TheManualReelTurnsOnlyWithTheFingerMovingAndTheAutomaticOneEver
 // The hook button flies off over the reel button once the hook is set; the
 // player's next press there must turn the reel, not vanish into it.
 TEST_F(PlayTest, AReelPressRightAfterTheHookSetTurnsTheReel) {
-  dev::forceFishID = {{"AR0001", {"FS0001"}}};
   Play& play = enter();
-  castFor(play, 1000);
-  for (int tick = 0; tick < 600 && !play.hookButtonUp(); ++tick) wait(100);
-  ASSERT_TRUE(play.hookButtonUp());
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
   const engine::Point button = play.throwButtonPoint();
-  press(button);
-  release(button);
-  ASSERT_TRUE(play.state().playFlags.isHit);
   wait(100);
   const gp::Centimetres out = play.state().lineDistance;
   press(button);
   for (int i = 0; i < 4; ++i) move({button.x + (i % 2 ? 5.0f : -5.0f), button.y});
   EXPECT_LT(play.state().lineDistance, out);
   release(button);
+}
+
+// The figures of a fight a player watches.
+struct FightFigures {
+  bool hooked;
+  gp::Centimetres lineOut, margin;
+  int tension, lineHealth, fishHealth, fishPower, direction, position, seconds;
+  bool operator==(const FightFigures&) const = default;
+};
+
+void PrintTo(const FightFigures& f, std::ostream* out) {
+  *out << "hooked " << f.hooked << ", line out " << f.lineOut << " cm, margin " << f.margin << " cm, tension "
+       << f.tension << " %, line " << f.lineHealth << " %, fish " << f.fishHealth << " %, pull " << f.fishPower
+       << " %, direction " << f.direction << ", position " << f.position << ", " << f.seconds << " s";
+}
+
+FightFigures fightFigures(const gp::PlayState& s) {
+  return {s.playFlags.isHit, s.lineDistance,  s.line_margin,   s.line_str_per, s.line_vitality, s.fish_vitality,
+          s.fish_power,      s.fishDirection, s.fish_position, s.fightSeconds};
+}
+
+TEST_F(PlayTest, AFightStandsStillWhileTheWindowIsInTheBackground) {
+  Play& play = enter();
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  const engine::Point reel = play.throwButtonPoint();
+  wait(2000);
+  press(reel);
+  for (int i = 0; i < 150 && play.state().line_str_per == 0; ++i) {
+    move({reel.x + (i % 2 ? 5.0f : -5.0f), reel.y});
+    wait(20);
+  }
+  const FightFigures before = fightFigures(play.state());
+  ASSERT_TRUE(before.hooked);
+  ASSERT_GT(before.tension, 0) << "the line is under tension when the window goes";
+  const double clockBefore = runtime->now();
+
+  std::istringstream lines("focus lost\nwait 10000\nfocus gained\n");
+  auto renderer = engine::Renderer::software(720, 1280);
+  engine::ScriptRunner script(*runtime, *renderer, engine::parseScript(lines));
+  do {
+    ASSERT_TRUE(script.runDue());
+    if (runtime->focused()) break;  // the last line is carried out
+    runtime->advance(engine::Runtime::kFrameMs);
+  } while (!script.finished());
+  EXPECT_TRUE(runtime->focused());
+  EXPECT_EQ(runtime->now(), clockBefore);
+  EXPECT_GE(runtime->clock(), clockBefore + 10000);
+  EXPECT_EQ(fightFigures(play.state()), before);
+
+  release(reel);
+  wait(2000);
+  EXPECT_GE(play.state().fightSeconds, before.seconds + 1) << "the fight goes on once the window is back";
 }
 
 TEST_F(PlayTest, AnEmptyLineIsWoundInAndTheThrowButtonComesBackWithNothingUsed) {

@@ -59,6 +59,12 @@ Renderer::~Renderer() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+std::string Renderer::name() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}
+
 void Renderer::resize(int pixelWidth, int pixelHeight) {
   if (surface_) return;  // a software target keeps its size
   int w = pixelWidth, h = pixelHeight;

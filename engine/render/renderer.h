@@ -45,6 +45,8 @@ class Renderer final : public Canvas {
   Renderer& operator=(const Renderer&) = delete;
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // The name SDL gives its drawing backend ("opengl", "software").
+  std::string name() const;
   const ContentArea& area() const { return area_; }
   // The window's pixel size changed.
   void resize(int pixelWidth, int pixelHeight);

@@ -32,7 +32,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
 std::string usage() {
   return "usage: kelpra [--help] [--version] [--headless] [--script FILE] [--profile DIR]\n"
          "              [--resources DIR] [--seed N] [--size WxH] [--lang CODE] [--platform NAME]\n"
-         "              [--gyroscope yes|no] [--network on|off] [--dev NAME=VALUE]...\n";
+         "              [--gyroscope yes|no] [--network on|off] [--dev NAME=VALUE]...\n"
+         "              [--frame-times FILE]\n";
 }
 
 }  // namespace
@@ -53,6 +54,7 @@ std::string helpText() {
          "  --gyroscope yes|no   whether a gyroscope is present\n"
          "  --network on|off     whether the network is reachable\n"
          "  --dev NAME=VALUE     a developer switch\n"
+         "  --frame-times FILE   write the renderer's name, then each frame's clock and wall time in ms\n"
          "\n"
          "F11 switches between a window and the full screen.\n";
 }
@@ -74,7 +76,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     static const std::set<std::string> kValued = {"--script", "--profile", "--resources", "--seed",
                                                   "--size",   "--lang",    "--platform",  "--gyroscope",
-                                                  "--network", "--dev"};
+                                                  "--network", "--dev",     "--frame-times"};
     if (!kValued.contains(flag)) return fail("unknown option " + flag);
     if (i + 1 >= args.size()) return fail(flag + " needs a value");
     const std::string& value = args[++i];
@@ -82,6 +84,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.script = value;
     } else if (flag == "--profile") {
       o.profile = value;
+    } else if (flag == "--frame-times") {
+      o.frameTimes = value;
     } else if (flag == "--resources") {
       o.resources = value;
     } else if (flag == "--seed") {

@@ -157,10 +157,45 @@ void letNetworkRun(Runtime& runtime, std::chrono::steady_clock::time_point due) 
   std::this_thread::sleep_until(due);
 }
 
+// With --frame-times: the renderer's name on the first line, then one line a
+// frame, the game's clock and the wall time since the frame before began.
+class FrameTimes {
+ public:
+  FrameTimes(const std::filesystem::path& file, const Renderer& renderer) {
+    if (file.empty()) return;
+    out_ = std::fopen(file.c_str(), "w");
+    if (!out_) {
+      std::fprintf(stderr, "kelpra: cannot write the frame times to %s\n", file.c_str());
+      return;
+    }
+    std::fprintf(out_, "renderer %s\n", renderer.name().c_str());
+  }
+  ~FrameTimes() {
+    if (out_) std::fclose(out_);
+  }
+  FrameTimes(const FrameTimes&) = delete;
+  FrameTimes& operator=(const FrameTimes&) = delete;
+
+  void frameBegins(double clock) {
+    if (!out_) return;
+    auto now = std::chrono::steady_clock::now();
+    if (started_) std::fprintf(out_, "%.1f %.3f\n", clock, std::chrono::duration<double, std::milli>(now - last_).count());
+    started_ = true;
+    last_ = now;
+  }
+
+ private:
+  std::FILE* out_ = nullptr;
+  std::chrono::steady_clock::time_point last_{};
+  bool started_ = false;
+};
+
 int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
   ScriptRunner runner(runtime, renderer, std::move(script));
+  FrameTimes frameTimes(runtime.options().frameTimes, renderer);
   auto wallClock = std::chrono::steady_clock::now();
   while (!runtime.quitRequested() && !runner.finished()) {
+    frameTimes.frameBegins(runtime.clock());
     if (!runner.runDue()) break;
     if (runtime.quitRequested() || runner.finished()) break;
     // While a request is in flight the clock keeps to the wall clock, so that
@@ -184,8 +219,10 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(runtime, renderer, std::move(*script));
   WindowEvents events(runtime);
+  FrameTimes frameTimes(runtime.options().frameTimes, renderer);
   Uint64 last = SDL_GetTicks64();
   for (bool running = true; running && !runtime.quitRequested();) {
+    frameTimes.frameBegins(runtime.clock());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

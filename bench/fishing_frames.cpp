@@ -1,5 +1,5 @@
-// The fishing scene's frames as a player sees them: the game in a real window
-// (SDL's OpenGL renderer, under an Xvfb display of its own when DISPLAY is
+// The fishing scene's frames as a player sees them: the game in its own window
+// (405 x 720, SDL's OpenGL renderer, under an Xvfb display of its own when DISPLAY is
 // unset), pinned to two cores, playing `autoplay` for a minute of real time.
 // Prints the renderer, the frame count, the share of frames over 16.7 and
 // 34 ms, the frames over 700 ms, the median and the 99th percentile, the peak
@@ -128,7 +128,7 @@ void windowMinute(const std::string& build, const fs::path& work) {
   const std::string script = bench::writeScript((work / "window.txt").string(), bench::kToTheWater + "autoplay 1000\n");
   const std::string frames = (work / "window-frames.txt").string();
   std::vector<std::string> argv = bench::gameCommand(build, (work / "window-profile").string(), script);
-  argv.insert(argv.end(), {"--size", "720x1280", "--frame-times", frames});
+  argv.insert(argv.end(), {"--frame-times", frames});
   const std::string logFile = (work / "window.log").string();
   pid_t pid = bench::spawn(argv, logFile);
   if (pid <= 0) {

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/display/canvas.h"
 
@@ -17,6 +19,36 @@ std::filesystem::path& folderSetting() {
 }
 
 }  // namespace
+
+namespace {
+
+struct PictureTable {
+  std::unordered_map<std::string, std::weak_ptr<const Picture>> byPath;
+  std::vector<std::weak_ptr<const Picture>> fresh;
+};
+
+PictureTable& pictures() {
+  static PictureTable table;
+  return table;
+}
+
+}  // namespace
+
+std::shared_ptr<const Picture> sharedPicture(const std::filesystem::path& path) {
+  auto& table = pictures();
+  std::weak_ptr<const Picture>& slot = table.byPath[path.native()];
+  if (auto alive = slot.lock()) return alive;
+  auto picture = std::make_shared<const Picture>(Picture{path});
+  slot = picture;
+  // Without a renderer (tests of the nodes alone) nobody takes them.
+  if (table.fresh.size() >= 1024) std::erase_if(table.fresh, [](const auto& p) { return p.expired(); });
+  table.fresh.push_back(picture);
+  return picture;
+}
+
+std::vector<std::weak_ptr<const Picture>> takeNewPictures() {
+  return std::exchange(pictures().fresh, {});
+}
 
 void setResourceFolder(const std::filesystem::path& folder) {
   folderSetting() = folder;
@@ -65,9 +97,9 @@ std::filesystem::path imageVariant(const std::filesystem::path& path, float disp
   return path;
 }
 
-Image::Image(std::filesystem::path path, float w, float h) : path_(std::move(path)) {
+Image::Image(std::filesystem::path path, float w, float h) : picture_(sharedPicture(path)) {
   if (w <= 0 || h <= 0) {
-    Point natural = imageFileSize(path_);
+    Point natural = imageFileSize(picture_->path);
     if (w <= 0) w = natural.x;
     if (h <= 0) h = natural.y;
   }
@@ -79,7 +111,7 @@ void Image::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
   Bounds box = anchoredBox();
   Point corners[4] = {world.apply({box.xMin, box.yMin}), world.apply({box.xMax, box.yMin}),
                       world.apply({box.xMax, box.yMax}), world.apply({box.xMin, box.yMax})};
-  canvas.drawPicture(path_, blendMode, corners, faded(fill, alpha * parentAlpha));
+  canvas.drawPicture(picture_, blendMode, corners, faded(fill, alpha * parentAlpha));
 }
 
 std::shared_ptr<Image> newImageIn(const Placement& at, const std::filesystem::path& folder,

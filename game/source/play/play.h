@@ -165,9 +165,13 @@ class Play : public GameScene {
   void buildBackdrop();
   void startWaves();
   void swell(std::size_t pair);
-  // The shimmer of the success sequence; stopping resets both layers.
+  // The shimmer of the success sequence; fading takes both layers out and
+  // back to the centre, stopping resets them.
   void startShimmer();
+  void fadeShimmer();
   void stopShimmer();
+  // The sea grows about the horizon while the catch comes up.
+  void zoomSea(float scale);
   void startBobbing();
   void stopBobbing();
   void buildStatusBar();
@@ -249,6 +253,8 @@ class Play : public GameScene {
   const auto& waves() const { return waves_; }
   const engine::Line* fishingLine() const { return fishingLine_.get(); }
   const engine::Group* backdrop() const { return backdrop_.get(); }
+  const engine::Group* sea() const { return sea_.get(); }
+  const auto& shimmer() const { return shimmer_; }
   const FishFigure* fishFigure() const { return fishFigure_.get(); }
   const engine::Emitter* sparks(bool blue) const { return (blue ? sparkBlue_ : sparkRed_).get(); }
 

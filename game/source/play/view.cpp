@@ -113,6 +113,21 @@ void Play::startShimmer() {
                     }});
 }
 
+void Play::fadeShimmer() {
+  for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) cancelTween(key);
+  tween("shimmer1", shimmer_[0], {.time = 2000, .alpha = 0.0f});
+  tween("shimmer2", shimmer_[1], {.time = 2000, .alpha = 0.0f});
+  const float from[] = {shimmer_[0]->anchorX, shimmer_[1]->anchorX};
+  TranArr["shimmerAnchor"] = App->tweens().value(*shimmer_[0], {.time = 2000, .onStep = [this, from](float v) {
+                                                   for (int i = 0; i < 2; ++i)
+                                                     shimmer_[i]->anchorX = from[i] + (0.5f - from[i]) * v;
+                                                 }});
+}
+
+void Play::zoomSea(float scale) {
+  tween("seaZoom", sea_, {.time = 2000, .easing = engine::Easing::InOutQuad, .xScale = scale, .yScale = scale});
+}
+
 void Play::stopShimmer() {
   for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) cancelTween(key);
   for (std::size_t i = 0; i < shimmer_.size(); ++i) {

@@ -19,7 +19,7 @@ constexpr double kToTheWaterMs = 30000;
 // through the loading screen to home; then the fishing button and the fee
 // through the loading screen back to the water.
 inline const std::string kHomeAndBack =
-    "tap 540 1203\nwait 1000\ntap 250 830\nwait 8000\n"
+    "tap 540 1203\nwait 1000\ntap 360 605\nwait 8000\n"
     "tap 510 630\nwait 1500\ntap 360 810\nwait 11000\n";
 
 // The game's command line for a run with this profile, script and seed.

@@ -74,8 +74,10 @@ FrameLog readFrames(const std::string& file, double from, double to) {
   std::istringstream in(bench::readFile(file));
   std::string word;
   in >> word >> log.renderer;
-  for (double clock = 0, ms = 0; in >> clock >> ms;) {
-    if (clock < from || clock >= to) continue;
+  std::getline(in, word);
+  for (std::string line; std::getline(in, line);) {
+    double clock = 0, ms = 0;
+    if (std::sscanf(line.c_str(), "%lf %lf", &clock, &ms) != 2 || clock < from || clock >= to) continue;
     if (log.ms.empty()) log.firstClock = clock;
     log.lastClock = clock;
     log.ms.push_back(ms);

@@ -54,7 +54,7 @@ std::string helpText() {
          "  --gyroscope yes|no   whether a gyroscope is present\n"
          "  --network on|off     whether the network is reachable\n"
          "  --dev NAME=VALUE     a developer switch\n"
-         "  --frame-times FILE   write the renderer's name, then each frame's clock and wall time in ms\n"
+         "  --frame-times FILE   write the renderer's name, then each frame's clock and times in ms\n"
          "\n"
          "F11 switches between a window and the full screen.\n";
 }

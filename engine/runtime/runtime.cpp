@@ -158,7 +158,8 @@ void letNetworkRun(Runtime& runtime, std::chrono::steady_clock::time_point due) 
 }
 
 // With --frame-times: the renderer's name on the first line, then one line a
-// frame, the game's clock and the wall time since the frame before began.
+// frame: the game's clock, the wall time since the frame before began and, in
+// a window, how much of it went on the update and on drawing and presenting.
 class FrameTimes {
  public:
   FrameTimes(const std::filesystem::path& file, const Renderer& renderer) {
@@ -178,15 +179,25 @@ class FrameTimes {
 
   void frameBegins(double clock) {
     if (!out_) return;
-    auto now = std::chrono::steady_clock::now();
-    if (started_) std::fprintf(out_, "%.1f %.3f\n", clock, std::chrono::duration<double, std::milli>(now - last_).count());
+    auto now = Clock::now();
+    if (started_) {
+      std::fprintf(out_, "%.1f %.3f", clock, ms(begun_, now));
+      if (drawn_ > begun_) std::fprintf(out_, " %.3f %.3f", ms(begun_, updated_), ms(updated_, drawn_));
+      std::fputc('\n', out_);
+    }
     started_ = true;
-    last_ = now;
+    begun_ = now;
   }
+  void updated() { updated_ = Clock::now(); }
+  void drawn() { drawn_ = Clock::now(); }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  static double ms(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  }
   std::FILE* out_ = nullptr;
-  std::chrono::steady_clock::time_point last_{};
+  Clock::time_point begun_{}, updated_{}, drawn_{};
   bool started_ = false;
 };
 
@@ -244,8 +255,10 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
     double elapsed = std::min<double>(static_cast<double>(now - last), 100);
     last = now;
     runtime.advance(elapsed);
+    frameTimes.updated();
     renderer.drawFrame(runtime.stage(), Runtime::kBackground);
     renderer.present();
+    frameTimes.drawn();
     letNetworkRun(runtime, frameStart + std::chrono::milliseconds(16));
   }
   return runtime.exitCode();

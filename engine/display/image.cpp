@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -64,19 +68,57 @@ void reportMissingPicture(const std::filesystem::path& path) {
   }
 }
 
+namespace {
+
+// The size a PNG or a baseline or progressive JPEG gives in its header, so
+// that a node made at the picture's own size (at a hook-set, a landing) does
+// not decode the whole picture a second time.
+std::optional<Point> headerSize(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[24];
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+  auto big = [](const unsigned char* at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = value << 8 | at[i];
+    return static_cast<float>(value);
+  };
+  static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(head, kPng, sizeof kPng) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0)
+    return Point{big(head + 16, 4), big(head + 20, 4)};
+  if (head[0] != 0xFF || head[1] != 0xD8) return std::nullopt;
+  in.seekg(2);
+  unsigned char segment[9];
+  while (in.read(reinterpret_cast<char*>(segment), 4) && segment[0] == 0xFF) {
+    const int marker = segment[1];
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (!in.read(reinterpret_cast<char*>(segment + 4), 5)) return std::nullopt;
+      return Point{big(segment + 7, 2), big(segment + 5, 2)};
+    }
+    if (marker == 0xDA) return std::nullopt;  // the picture's data before any frame header
+    in.seekg(static_cast<std::streamoff>(big(segment + 2, 2)) - 2, std::ios::cur);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 Point imageFileSize(const std::filesystem::path& path) {
   static std::map<std::filesystem::path, Point> sizes;
   auto found = sizes.find(path);
   if (found != sizes.end()) return found->second;
-  SDL_Surface* surface = IMG_Load(path.c_str());
-  if (!surface) {
-    reportMissingPicture(path);
-    return {};  // not kept: the file may be downloaded later
+  std::optional<Point> size = headerSize(path);
+  if (!size) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+      reportMissingPicture(path);
+      return {};  // not kept: the file may be downloaded later
+    }
+    size = Point{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
   }
-  Point size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-  SDL_FreeSurface(surface);
-  sizes[path] = size;
-  return size;
+  sizes[path] = *size;
+  return *size;
 }
 
 std::filesystem::path imageVariant(const std::filesystem::path& path, float displayScale) {

@@ -81,9 +81,7 @@ void Renderer::drawFrame(const Node& root, Color background) {
   SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255),
                          static_cast<Uint8>(background.g * 255), static_cast<Uint8>(background.b * 255), 255);
   SDL_RenderClear(renderer_);
-  for (const auto& fresh : takeNewPictures()) {
-    if (auto picture = fresh.lock()) imageTexture(picture);
-  }
+  decodeNewPictures();
   if (root.isVisible) root.draw(*this, root.localTransform(), 1);
   flush();
   SDL_RenderFlush(renderer_);
@@ -235,11 +233,39 @@ void Renderer::releaseDead(Textures& textures) {
   });
 }
 
+// New pictures go to the decoder; those it has finished become textures.
+// A finished surface takes a copy to make into a texture, not a decode.
+void Renderer::decodeNewPictures() {
+  for (const auto& fresh : takeNewPictures()) {
+    auto picture = fresh.lock();
+    if (!picture || pictures_.contains(picture.get())) continue;
+    decoding_[picture.get()] = picture;
+    decoder_.request(picture.get(), imageVariant(picture->path, area_.scale));
+  }
+  for (auto [key, surface] : decoder_.takeFinished()) {
+    auto found = decoding_.find(key);
+    auto picture = found == decoding_.end() ? nullptr : found->second.lock();
+    if (found != decoding_.end()) decoding_.erase(found);
+    if (picture) heldTexture(pictures_, picture, [&] { return upload(*picture, surface); });
+    SDL_FreeSurface(surface);
+  }
+}
+
+SDL_Texture* Renderer::upload(const Picture& picture, SDL_Surface* surface) {
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  if (!texture) reportMissingPicture(picture.path);
+  return texture;
+}
+
 SDL_Texture* Renderer::imageTexture(const std::shared_ptr<const Picture>& picture) {
   if (!picture) return nullptr;
   return heldTexture(pictures_, picture, [&] {
-    SDL_Texture* texture = IMG_LoadTexture(renderer_, imageVariant(picture->path, area_.scale).c_str());
-    if (!texture) reportMissingPicture(picture->path);
+    // Drawn before its decode has finished: wait for it rather than decode twice.
+    const bool ahead = decoding_.erase(picture.get()) > 0;
+    SDL_Surface* surface = ahead ? decoder_.take(picture.get())
+                                 : IMG_Load(imageVariant(picture->path, area_.scale).c_str());
+    SDL_Texture* texture = upload(*picture, surface);
+    SDL_FreeSurface(surface);
     return texture;
   });
 }

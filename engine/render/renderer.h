@@ -24,6 +24,7 @@
 #include "engine/display/canvas.h"
 #include "engine/display/node.h"
 #include "engine/render/content_area.h"
+#include "engine/render/picture_decoder.h"
 
 namespace engine {
 
@@ -105,6 +106,11 @@ class Renderer final : public Canvas {
   ContentArea area_;
   Textures pictures_;
   Textures texts_;
+  // Pictures whose files are being decoded ahead of their first draw.
+  PictureDecoder decoder_;
+  std::unordered_map<const void*, std::weak_ptr<const Picture>> decoding_;
+  void decodeNewPictures();
+  SDL_Texture* upload(const Picture& picture, SDL_Surface* surface);
   std::vector<Bounds> clips_;
   // the batch being gathered
   SDL_Texture* batchTexture_ = nullptr;

@@ -172,6 +172,9 @@ class Play : public GameScene {
   void stopShimmer();
   // The sea grows about the horizon while the catch comes up.
   void zoomSea(float scale);
+  // From the nibble on, the fish's pictures are decoded while the player
+  // sets the hook, so that building the fish then and landing it cost no decode.
+  void holdFishPictures(const std::string& fishId);
   void startBobbing();
   void stopBobbing();
   void buildStatusBar();
@@ -240,6 +243,7 @@ class Play : public GameScene {
   std::shared_ptr<engine::Group> sea_;
   std::array<std::pair<std::shared_ptr<engine::Image>, std::shared_ptr<engine::Image>>, 5> waves_;  // strip, mirror
   std::array<std::shared_ptr<engine::Image>, 2> shimmer_;
+  std::vector<std::shared_ptr<const engine::Picture>> fishAhead_;
   game::play::Fades lastFades_;
   std::shared_ptr<engine::Text> temperatureText_;
   std::unique_ptr<DebugOverlay> debug_;

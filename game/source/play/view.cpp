@@ -141,6 +141,15 @@ void Play::stopShimmer() {
   }
 }
 
+void Play::holdFishPictures(const std::string& fishId) {
+  const std::filesystem::path folder = utils::dataFilepath();
+  fishAhead_.clear();
+  fishAhead_.push_back(engine::sharedPicture(folder / game::play::fishMouth(fishId)));
+  for (int segment = 0; segment <= 10; ++segment)
+    fishAhead_.push_back(engine::sharedPicture(folder / game::play::fishPart(fishId, segment)));
+  fishAhead_.push_back(engine::sharedPicture(folder / game::play::thumbShadowPath(fishId)));
+}
+
 void Play::startBobbing() {
   const float to = backdrop_->y < 0 ? 0.0f : -10.0f;
   tween("backdropBob", backdrop_, {.time = static_cast<double>(App->random().range(3000, 4000)),

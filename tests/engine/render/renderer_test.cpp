@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
@@ -198,7 +200,11 @@ TEST_F(Drawing, APictureLoadsWithItsNodeAndGoesWithTheLastNodeThatShowsIt) {
   auto hidden = newImageIn({.x = 360, .y = 640, .width = 200, .height = 100, .parent = root.get()},
                            file.parent_path(), file.filename().string());
   hidden->isVisible = false;
-  draw();
+  // Decoded off the frame: it arrives within a few frames.
+  for (int frame = 0; frame < 2000 && renderer->loadedPictures() == 0; ++frame) {
+    draw();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_EQ(renderer->loadedPictures(), 1u) << "loaded before it is shown";
   for (int frame = 0; frame < 700; ++frame) draw();
   auto twin = newImageIn({.parent = root.get()}, file.parent_path(), file.filename().string());

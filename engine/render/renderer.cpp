@@ -242,8 +242,9 @@ void Renderer::decodeNewPictures() {
     decoding_[picture.get()] = picture;
     decoder_.request(picture.get(), imageVariant(picture->path, area_.scale));
   }
-  for (auto [key, surface] : decoder_.takeFinished()) {
-    auto found = decoding_.find(key);
+  for (const auto& finished : decoder_.takeFinished()) {
+    SDL_Surface* surface = finished.second;
+    auto found = decoding_.find(finished.first);
     auto picture = found == decoding_.end() ? nullptr : found->second.lock();
     if (found != decoding_.end()) decoding_.erase(found);
     if (picture) heldTexture(pictures_, picture, [&] { return upload(*picture, surface); });

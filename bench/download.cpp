@@ -20,29 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr int kPort = 18765;
 
-// The game's material server, for as long as the benchmark runs.
-class MaterialServer {
- public:
-  explicit MaterialServer(const std::string& build) {
-    std::string port = std::to_string(kPort);
-    std::vector<std::string> argv = {build + "/kelpra-material-server", "--host", "127.0.0.1", "--port", port,
-                                     "--root", build + "/materials"};
-    std::vector<char*> args;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), environ);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
-  ~MaterialServer() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(kPort); }
-
- private:
-  pid_t pid_ = 0;
-};
-
 std::vector<std::string> listedUrls(const std::string& base, const fs::path& folder) {
   const std::string reply = (folder / "list.json").string();
   bench::run({"curl", "-s", "-o", reply, base + "/api/material_list/?area_id=AR0001&im=.jpg"});
@@ -57,7 +34,7 @@ std::vector<std::string> listedUrls(const std::string& base, const fs::path& fol
 
 void AreaDownloadAgainstCurl(benchmark::State& state) {
   const std::string build = KELPRA_BINARY_DIR;
-  MaterialServer server(build);
+  bench::MaterialServer server(build, kPort);
   setenv("KELPRA_DOMAIN", server.base().c_str(), 1);
   setenv("KELPRA_DOMAIN_STG", server.base().c_str(), 1);
   const fs::path work = fs::temp_directory_path() / "kelpra-bench-download";

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -27,8 +28,8 @@ struct Run {
   std::string output;  // what it wrote to stdout and stderr
 };
 
-// Runs `argv` to its end with stdout and stderr going to `outputFile`.
-inline Run run(const std::vector<std::string>& argv, const std::string& outputFile = "/dev/null") {
+// Starts `argv` with stdout and stderr going to `outputFile`; -1 when it cannot start.
+inline pid_t spawn(const std::vector<std::string>& argv, const std::string& outputFile = "/dev/null") {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -36,16 +37,49 @@ inline Run run(const std::vector<std::string>& argv, const std::string& outputFi
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], &files, nullptr, args.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&files);
+  return pid;
+}
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs `argv` to its end with stdout and stderr going to `outputFile`.
+inline Run run(const std::vector<std::string>& argv, const std::string& outputFile = "/dev/null") {
   Run result;
   auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], &files, nullptr, args.data(), environ) == 0) waitpid(pid, &result.status, 0);
+  pid_t pid = spawn(argv, outputFile);
+  if (pid > 0) waitpid(pid, &result.status, 0);
   result.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&files);
-  std::ifstream in(outputFile);
-  result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  result.output = readFile(outputFile);
   return result;
 }
+
+// The game's material server on 127.0.0.1, for as long as the benchmark runs.
+class MaterialServer {
+ public:
+  MaterialServer(const std::string& build, int port) : port_(port) {
+    pid_ = spawn({build + "/kelpra-material-server", "--host", "127.0.0.1", "--port", std::to_string(port),
+                  "--root", build + "/materials"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  ~MaterialServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  MaterialServer(const MaterialServer&) = delete;
+  MaterialServer& operator=(const MaterialServer&) = delete;
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int port_;
+  pid_t pid_ = -1;
+};
 
 inline double median(std::vector<double> values) {
   if (values.empty()) return 0;

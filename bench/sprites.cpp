@@ -79,7 +79,7 @@ void Sprites(benchmark::State& state) {
     image->fill = s.tint;
   }
   SDL_Renderer* sdl = renderer->sdl();
-  SDL_Texture* texture = renderer->imageTexture(file);
+  SDL_Texture* texture = renderer->imageTexture(engine::sharedPicture(file));
   double nodes = 0, raw = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();

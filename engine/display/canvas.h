@@ -4,7 +4,6 @@
 // the renderer or of SDL. Coordinates are content units; colours carry the
 // node's alpha already multiplied in.
 
-#include <filesystem>
 #include <memory>
 #include <span>
 
@@ -13,6 +12,7 @@
 
 namespace engine {
 
+struct Picture;
 struct TextRaster;
 
 class Canvas {
@@ -22,8 +22,8 @@ class Canvas {
                              std::span<const int> indices) = 0;
   // A picture stretched over a quad, corners clockwise from the top-left;
   // nothing when the file cannot be read.
-  virtual void drawPicture(const std::filesystem::path& path, BlendMode blend, const Point (&corners)[4],
-                           Color tint) = 0;
+  virtual void drawPicture(const std::shared_ptr<const Picture>& picture, BlendMode blend,
+                           const Point (&corners)[4], Color tint) = 0;
   virtual void drawText(const std::shared_ptr<TextRaster>& raster, BlendMode blend, const Point (&corners)[4],
                         Color tint) = 0;
   // What is drawn between push and pop is cut to the box.

@@ -68,6 +68,7 @@ struct Affine {
 
   // translate(x, y) * rotate(degrees) * scale(sx, sy)
   static Affine place(float x, float y, float degrees, float sx, float sy) {
+    if (degrees == 0) return {sx, 0, 0, sy, x, y};  // most nodes: no sine and cosine each frame
     float r = degrees * 3.14159265358979f / 180.0f;
     float cs = std::cos(r), sn = std::sin(r);
     return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};

@@ -15,21 +15,37 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/node.h"
 
 namespace engine {
+
+// A picture file as the nodes share it: one per path while any node shows it,
+// so that the renderer keeps one texture for it, finds that texture without
+// the path, and lets it go with the last node that shows it (with its scene).
+struct Picture {
+  std::filesystem::path path;
+};
+
+// The shared picture of this file.
+std::shared_ptr<const Picture> sharedPicture(const std::filesystem::path& path);
+// The pictures first asked for since the last call: the renderer loads them
+// before the frame is drawn, so that a picture shown later in the scene (the
+// success screen at a catch) costs nothing then.
+std::vector<std::weak_ptr<const Picture>> takeNewPictures();
 
 class Image : public Node {
  public:
   // `width` and `height` 0: the picture's own size (of its base file).
   Image(std::filesystem::path path, float width = 0, float height = 0);
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return picture_->path; }
+  const std::shared_ptr<const Picture>& picture() const { return picture_; }
   void draw(Canvas& canvas, const Affine& world, float parentAlpha) const override;
 
  private:
-  std::filesystem::path path_;
+  std::shared_ptr<const Picture> picture_;
 };
 
 // The folder that relative image files are found in (the runtime sets it at start).

@@ -1,6 +1,8 @@
 #include "engine/display/shapes.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cmath>
 
 #include "engine/display/canvas.h"
@@ -9,36 +11,68 @@ namespace engine {
 namespace {
 
 constexpr int kCornerSteps = 12;  // per quarter circle; enough for a 640 px circle to look round
+constexpr int kArcPoints = kCornerSteps + 1;
 constexpr float kPi = 3.14159265358979f;
 
+// The unit circle's points at the outline's angles: a quarter per corner,
+// clockwise from the top-right corner's start. Worked out once.
+const std::array<Point, 4 * kArcPoints>& unitArcs() {
+  static const auto arcs = [] {
+    std::array<Point, 4 * kArcPoints> points{};
+    for (int corner = 0; corner < 4; ++corner) {
+      for (int i = 0; i < kArcPoints; ++i) {
+        float angle = (-0.5f + corner * 0.5f + 0.5f * i / kCornerSteps) * kPi;
+        points[corner * kArcPoints + i] = {std::cos(angle), std::sin(angle)};
+      }
+    }
+    return points;
+  }();
+  return arcs;
+}
+
+// Buffers reused from one shape to the next (drawing is single-threaded), so
+// that a frame of shapes allocates nothing once they have grown.
+struct Scratch {
+  std::vector<Point> outer, inner, points;
+  std::vector<int> indices;
+};
+Scratch& scratch() {
+  static Scratch buffers;
+  return buffers;
+}
+
 // The outline of a rounded box centred on `c`, clockwise from the top-right
-// corner's arc; always 4 * (steps + 1) points, so that an inner and an outer
-// outline with the same steps pair up into a ring.
-std::vector<Point> outline(Point c, float halfW, float halfH, float radius, int steps) {
+// corner's arc: 4 * (kCornerSteps + 1) points with a radius, the 4 corners
+// without, so that an inner and an outer outline of the same kind pair up
+// into a ring.
+void outline(std::vector<Point>& points, Point c, float halfW, float halfH, float radius, bool rounded) {
   halfW = std::max(halfW, 0.0f);
   halfH = std::max(halfH, 0.0f);
-  radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
-  std::vector<Point> points;
-  points.reserve(4 * (steps + 1));
+  radius = rounded ? std::clamp(radius, 0.0f, std::min(halfW, halfH)) : 0;
+  points.clear();
   const Point centres[4] = {{c.x + halfW - radius, c.y - halfH + radius},
                             {c.x + halfW - radius, c.y + halfH - radius},
                             {c.x - halfW + radius, c.y + halfH - radius},
                             {c.x - halfW + radius, c.y - halfH + radius}};
+  if (!rounded) {
+    points.assign(std::begin(centres), std::end(centres));
+    return;
+  }
+  const auto& arcs = unitArcs();
   for (int corner = 0; corner < 4; ++corner) {
-    for (int i = 0; i <= steps; ++i) {
-      float angle = (-0.5f + corner * 0.5f + (steps ? 0.5f * i / steps : 0)) * kPi;
-      points.push_back(
-          {centres[corner].x + radius * std::cos(angle), centres[corner].y + radius * std::sin(angle)});
+    for (int i = 0; i < kArcPoints; ++i) {
+      Point u = arcs[corner * kArcPoints + i];
+      points.push_back({centres[corner].x + radius * u.x, centres[corner].y + radius * u.y});
     }
   }
-  return points;
 }
 
 void fillPolygon(Canvas& canvas, const Affine& world, Point centre, const std::vector<Point>& ring,
                  Color color, BlendMode blend) {
-  std::vector<Point> v;
-  std::vector<int> idx;
-  v.reserve(ring.size() + 1);
+  auto& v = scratch().points;
+  auto& idx = scratch().indices;
+  v.clear();
+  idx.clear();
   v.push_back(world.apply(centre));
   for (Point p : ring) v.push_back(world.apply(p));
   int n = static_cast<int>(ring.size());
@@ -50,10 +84,11 @@ void fillPolygon(Canvas& canvas, const Affine& world, Point centre, const std::v
 
 void fillRing(Canvas& canvas, const Affine& world, const std::vector<Point>& outer,
               const std::vector<Point>& inner, Color color, BlendMode blend) {
-  std::vector<Point> v;
-  std::vector<int> idx;
+  auto& v = scratch().points;
+  auto& idx = scratch().indices;
+  v.clear();
+  idx.clear();
   int n = static_cast<int>(outer.size());
-  v.reserve(2 * n);
   for (int i = 0; i < n; ++i) {
     v.push_back(world.apply(outer[i]));
     v.push_back(world.apply(inner[i]));
@@ -71,17 +106,17 @@ void drawRoundedBox(const Shape& shape, Bounds box, float radius, Canvas& canvas
   Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
   float halfW = box.width() / 2, halfH = box.height() / 2;
   // A plain rectangle keeps square corners, inside and out.
-  int steps = radius > 0 ? kCornerSteps : 0;
+  const bool rounded = radius > 0;
+  auto& buffers = scratch();
   if (shape.fill.a > 0) {
-    fillPolygon(canvas, world, centre, outline(centre, halfW, halfH, radius, steps), faded(shape.fill, alpha),
-                shape.blendMode);
+    outline(buffers.outer, centre, halfW, halfH, radius, rounded);
+    fillPolygon(canvas, world, centre, buffers.outer, faded(shape.fill, alpha), shape.blendMode);
   }
   if (shape.strokeWidth > 0 && shape.strokeColor.a > 0) {
     float half = shape.strokeWidth / 2;
-    float outer = radius > 0 ? radius + half : 0;
-    fillRing(canvas, world, outline(centre, halfW + half, halfH + half, outer, steps),
-             outline(centre, halfW - half, halfH - half, radius - half, steps),
-             faded(shape.strokeColor, alpha), shape.blendMode);
+    outline(buffers.outer, centre, halfW + half, halfH + half, radius + half, rounded);
+    outline(buffers.inner, centre, halfW - half, halfH - half, radius - half, rounded);
+    fillRing(canvas, world, buffers.outer, buffers.inner, faded(shape.strokeColor, alpha), shape.blendMode);
   }
 }
 
@@ -138,8 +173,10 @@ Bounds Line::localBounds() const {
 void Line::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
   if (points_.size() < 2 || strokeWidth <= 0) return;
   Color color = faded(strokeColor, alpha * parentAlpha);
-  std::vector<Point> v;
-  std::vector<int> idx;
+  auto& v = scratch().points;
+  auto& idx = scratch().indices;
+  v.clear();
+  idx.clear();
   float half = strokeWidth / 2;
   for (size_t i = 0; i + 1 < points_.size(); ++i) {
     Point a = points_[i], b = points_[i + 1];

@@ -66,18 +66,23 @@ void Renderer::adopt(SDL_Renderer* renderer, SDL_Surface* surface) {
 }
 
 Renderer::~Renderer() {
-  releaseTextures();
+  releaseTextures(pictures_);
+  releaseTextures(texts_);
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-void Renderer::releaseTextures() {
-  for (auto& [path, entry] : images_) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+std::string Renderer::name() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}
+
+void Renderer::releaseTextures(Textures& textures) {
+  for (auto& [key, held] : textures) {
+    if (held.texture) SDL_DestroyTexture(held.texture);
   }
-  images_.clear();
-  for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
-  texts_.clear();
+  textures.clear();
   batchTexture_ = nullptr;
 }
 
@@ -93,7 +98,9 @@ bool Renderer::resize(int pixelWidth, int pixelHeight) {
   auto [renderer, surface] = softwareTarget(pixelWidth, pixelHeight);
   if (!renderer) return false;
   flush();
-  releaseTextures();
+  releaseTextures(pictures_);
+  releaseTextures(texts_);
+  decoding_.clear();
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
   adopt(renderer, surface);
@@ -104,11 +111,8 @@ bool Renderer::resize(int pixelWidth, int pixelHeight) {
 // variant of the new one.
 void Renderer::setArea(ContentArea area) {
   if (pictureDensity(area.scale) != pictureDensity(area_.scale)) {
-    for (auto& [path, entry] : images_) {
-      if (entry.texture) SDL_DestroyTexture(entry.texture);
-    }
-    images_.clear();
-    batchTexture_ = nullptr;
+    releaseTextures(pictures_);
+    decoding_.clear();
   }
   area_ = area;
 }
@@ -121,19 +125,12 @@ void Renderer::drawFrame(const Node& root, Color background) {
   SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255),
                          static_cast<Uint8>(background.g * 255), static_cast<Uint8>(background.b * 255), 255);
   SDL_RenderClear(renderer_);
-  ++frame_;
+  decodeNewPictures();
   if (root.isVisible) root.draw(*this, root.localTransform(), 1);
   flush();
   SDL_RenderFlush(renderer_);
-  releaseUnusedImages();
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (it->second.raster.expired()) {
-      SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  releaseDead(pictures_);
+  releaseDead(texts_);
 }
 
 void Renderer::present() {
@@ -233,9 +230,9 @@ void Renderer::fillTriangles(BlendMode blend, Color color, std::span<const Point
                 indices.data(), static_cast<int>(indices.size()));
 }
 
-void Renderer::drawPicture(const std::filesystem::path& path, BlendMode blend, const Point (&corners)[4],
-                           Color tint) {
-  if (SDL_Texture* texture = imageTexture(path)) drawQuad(texture, blend, corners, vertexColor(tint, 1));
+void Renderer::drawPicture(const std::shared_ptr<const Picture>& picture, BlendMode blend,
+                           const Point (&corners)[4], Color tint) {
+  if (SDL_Texture* texture = imageTexture(picture)) drawQuad(texture, blend, corners, vertexColor(tint, 1));
 }
 
 void Renderer::drawText(const std::shared_ptr<TextRaster>& raster, BlendMode blend, const Point (&corners)[4],
@@ -258,48 +255,69 @@ void Renderer::flush() {
   indices_.clear();
 }
 
-SDL_Texture* Renderer::imageTexture(const std::filesystem::path& path) {
-  auto found = images_.find(path);
-  if (found != images_.end()) {
-    found->second.lastDrawn = frame_;
-    // A missing picture may be downloaded later: look again once the file is there.
-    std::error_code ignored;
-    if (found->second.texture || !std::filesystem::exists(path, ignored)) return found->second.texture;
+template <class Make>
+SDL_Texture* Renderer::heldTexture(Textures& textures, const std::shared_ptr<const void>& owner, Make make) {
+  auto found = textures.find(owner.get());
+  if (found != textures.end()) {
+    if (!found->second.owner.expired()) return found->second.texture;
+    // Something new at the address of one that is gone.
+    if (found->second.texture) SDL_DestroyTexture(found->second.texture);
+    textures.erase(found);
   }
-  std::filesystem::path file = imageVariant(path, area_.scale);
-  SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
-  if (!texture) reportMissingPicture(path);
-  images_[path] = {texture, frame_};
+  SDL_Texture* texture = make();
+  textures[owner.get()] = {owner, texture};
   return texture;
 }
 
-// A scene's pictures stay loaded while it is shown and for ten seconds after,
-// so that the pictures of every area visited do not pile up in memory.
-void Renderer::releaseUnusedImages() {
-  constexpr std::uint64_t kKeepFrames = 600;
-  if (frame_ % 60 != 0) return;
-  for (auto it = images_.begin(); it != images_.end();) {
-    if (it->second.lastDrawn + kKeepFrames < frame_) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = images_.erase(it);
-    } else {
-      ++it;
-    }
+void Renderer::releaseDead(Textures& textures) {
+  std::erase_if(textures, [](const auto& entry) {
+    if (!entry.second.owner.expired()) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+}
+
+// New pictures go to the decoder; those it has finished become textures.
+// A finished surface takes a copy to make into a texture, not a decode.
+void Renderer::decodeNewPictures() {
+  for (const auto& fresh : takeNewPictures()) {
+    auto picture = fresh.lock();
+    if (!picture || pictures_.contains(picture.get())) continue;
+    decoding_[picture.get()] = picture;
+    decoder_.request(picture.get(), imageVariant(picture->path, area_.scale));
   }
+  for (const auto& finished : decoder_.takeFinished()) {
+    SDL_Surface* surface = finished.second;
+    auto found = decoding_.find(finished.first);
+    auto picture = found == decoding_.end() ? nullptr : found->second.lock();
+    if (found != decoding_.end()) decoding_.erase(found);
+    if (picture) heldTexture(pictures_, picture, [&] { return upload(*picture, surface); });
+    SDL_FreeSurface(surface);
+  }
+}
+
+SDL_Texture* Renderer::upload(const Picture& picture, SDL_Surface* surface) {
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  if (!texture) reportMissingPicture(picture.path);
+  return texture;
+}
+
+SDL_Texture* Renderer::imageTexture(const std::shared_ptr<const Picture>& picture) {
+  if (!picture) return nullptr;
+  return heldTexture(pictures_, picture, [&] {
+    // Drawn before its decode has finished: wait for it rather than decode twice.
+    const bool ahead = decoding_.erase(picture.get()) > 0;
+    SDL_Surface* surface = ahead ? decoder_.take(picture.get())
+                                 : IMG_Load(imageVariant(picture->path, area_.scale).c_str());
+    SDL_Texture* texture = upload(*picture, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+  });
 }
 
 SDL_Texture* Renderer::textTexture(const std::shared_ptr<TextRaster>& raster) {
   if (!raster || !raster->surface) return nullptr;
-  auto found = texts_.find(raster.get());
-  if (found != texts_.end()) {
-    if (!found->second.raster.expired()) return found->second.texture;
-    SDL_DestroyTexture(found->second.texture);  // a new raster at a dead one's address
-    texts_.erase(found);
-  }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, raster->surface);
-  if (!texture) return nullptr;
-  texts_[raster.get()] = {raster, texture};
-  return texture;
+  return heldTexture(texts_, raster, [&] { return SDL_CreateTextureFromSurface(renderer_, raster->surface); });
 }
 
 void Renderer::pushClip(const Bounds& box) {

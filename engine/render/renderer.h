@@ -15,19 +15,20 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <set>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/display/canvas.h"
 #include "engine/display/node.h"
 #include "engine/render/content_area.h"
+#include "engine/render/picture_decoder.h"
 
 namespace engine {
 
+struct Picture;
 struct TextRaster;
 
 // A node's colour at an alpha, as SDL vertices take it.
@@ -45,6 +46,8 @@ class Renderer final : public Canvas {
   Renderer& operator=(const Renderer&) = delete;
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // The name SDL gives its drawing backend ("opengl", "software").
+  std::string name() const;
   const ContentArea& area() const { return area_; }
   // The window was resized: its pixels, not its points (a HiDPI screen has
   // more pixels than points), give the scale and so the pictures' variant.
@@ -63,7 +66,7 @@ class Renderer final : public Canvas {
 
   void fillTriangles(BlendMode blend, Color color, std::span<const Point> points,
                      std::span<const int> indices) override;
-  void drawPicture(const std::filesystem::path& path, BlendMode blend, const Point (&corners)[4],
+  void drawPicture(const std::shared_ptr<const Picture>& picture, BlendMode blend, const Point (&corners)[4],
                    Color tint) override;
   void drawText(const std::shared_ptr<TextRaster>& raster, BlendMode blend, const Point (&corners)[4],
                 Color tint) override;
@@ -75,12 +78,13 @@ class Renderer final : public Canvas {
                      const int* indices, int indexCount);
   // A textured quad: `corners` in content coordinates, clockwise from top-left.
   void drawQuad(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color);
-  // The picture's texture (or null when it cannot be read; logged once).
-  // Textures of pictures not drawn for a while are let go.
-  SDL_Texture* imageTexture(const std::filesystem::path& path);
+  // The picture's texture, loaded once while any node shows the picture (null
+  // when it cannot be read: logged once, and not looked for again until the
+  // picture is asked for anew). It goes with the last node.
+  SDL_Texture* imageTexture(const std::shared_ptr<const Picture>& picture);
   SDL_Texture* textTexture(const std::shared_ptr<TextRaster>& raster);
 
-  size_t loadedPictures() const { return images_.size(); }
+  size_t loadedPictures() const { return pictures_.size(); }
   // Triangles handed to SDL since the frame began, and SDL calls made.
   int trianglesThisFrame() const { return triangles_; }
   int batchesThisFrame() const { return batches_; }
@@ -89,26 +93,31 @@ class Renderer final : public Canvas {
   Renderer(SDL_Renderer* renderer, SDL_Surface* surface);
   void adopt(SDL_Renderer* renderer, SDL_Surface* surface);
   void setArea(ContentArea area);
-  void releaseTextures();
   void flush();
   void applyClip();
-  void releaseUnusedImages();
+  // A texture kept for as long as what it shows lives.
+  struct HeldTexture {
+    std::weak_ptr<const void> owner{};
+    SDL_Texture* texture = nullptr;
+  };
+  using Textures = std::unordered_map<const void*, HeldTexture>;
+  // The texture held for `owner`, made by `make` when there is none yet.
+  template <class Make>
+  SDL_Texture* heldTexture(Textures& textures, const std::shared_ptr<const void>& owner, Make make);
+  static void releaseDead(Textures& textures);
+  void releaseTextures(Textures& textures);
   SDL_BlendMode sdlBlend(BlendMode blend);
 
-  SDL_Renderer* renderer_;
-  SDL_Surface* surface_;  // software target, or null
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // software target, or null
   ContentArea area_;
-  struct ImageEntry {
-    SDL_Texture* texture = nullptr;
-    std::uint64_t lastDrawn = 0;  // frame number
-  };
-  std::map<std::filesystem::path, ImageEntry> images_;
-  std::uint64_t frame_ = 0;
-  struct TextEntry {
-    std::weak_ptr<TextRaster> raster{};
-    SDL_Texture* texture{};
-  };
-  std::map<const TextRaster*, TextEntry> texts_;
+  Textures pictures_;
+  Textures texts_;
+  // Pictures whose files are being decoded ahead of their first draw.
+  PictureDecoder decoder_;
+  std::unordered_map<const void*, std::weak_ptr<const Picture>> decoding_;
+  void decodeNewPictures();
+  SDL_Texture* upload(const Picture& picture, SDL_Surface* surface);
   std::vector<Bounds> clips_;
   // the batch being gathered
   SDL_Texture* batchTexture_ = nullptr;

@@ -53,6 +53,7 @@ std::string helpText() {
          "  --gyroscope yes|no   whether a gyroscope is present\n"
          "  --network on|off     whether the network is reachable\n"
          "  --dev NAME=VALUE     a developer switch\n"
+         "  --frame-times FILE   write the renderer's name, then each frame's clock and times in ms\n"
          "\n"
          "F11 switches between a window and the full screen.\n";
 }
@@ -74,7 +75,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     static const std::set<std::string> kValued = {"--script", "--profile", "--resources", "--seed",
                                                   "--size",   "--lang",    "--platform",  "--gyroscope",
-                                                  "--network", "--dev"};
+                                                  "--network", "--dev",     "--frame-times"};
     if (!kValued.contains(flag)) return fail("unknown option " + flag);
     if (i + 1 >= args.size()) return fail(flag + " needs a value");
     const std::string& value = args[++i];
@@ -82,6 +83,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.script = value;
     } else if (flag == "--profile") {
       o.profile = value;
+    } else if (flag == "--frame-times") {
+      o.frameTimes = value;
     } else if (flag == "--resources") {
       o.resources = value;
     } else if (flag == "--seed") {

@@ -17,6 +17,7 @@ struct Options {
   std::filesystem::path script{};
   std::filesystem::path profile{};
   std::filesystem::path resources{};
+  std::filesystem::path frameTimes{};  // --frame-times FILE: one line a frame (benchmarks)
   std::optional<unsigned> seed{};
   int width = 0;  // window size in pixels; 0 = the default for the mode
   int height = 0;

@@ -170,8 +170,53 @@ void letNetworkRun(Runtime& runtime, std::chrono::steady_clock::time_point due) 
   std::this_thread::sleep_until(due);
 }
 
+// With --frame-times: the renderer's name on the first line, then one line a
+// frame: the game's clock, the wall time since the frame before began and, in
+// a window, how much of it went on the update and on drawing and presenting.
+class FrameTimes {
+ public:
+  FrameTimes(const std::filesystem::path& file, const Renderer& renderer) {
+    if (file.empty()) return;
+    out_ = std::fopen(file.c_str(), "w");
+    if (!out_) {
+      std::fprintf(stderr, "kelpra: cannot write the frame times to %s\n", file.c_str());
+      return;
+    }
+    std::fprintf(out_, "renderer %s\n", renderer.name().c_str());
+  }
+  ~FrameTimes() {
+    if (out_) std::fclose(out_);
+  }
+  FrameTimes(const FrameTimes&) = delete;
+  FrameTimes& operator=(const FrameTimes&) = delete;
+
+  void frameBegins(double clock) {
+    if (!out_) return;
+    auto now = Clock::now();
+    if (started_) {
+      std::fprintf(out_, "%.1f %.3f", clock, ms(begun_, now));
+      if (drawn_ > begun_) std::fprintf(out_, " %.3f %.3f", ms(begun_, updated_), ms(updated_, drawn_));
+      std::fputc('\n', out_);
+    }
+    started_ = true;
+    begun_ = now;
+  }
+  void updated() { updated_ = Clock::now(); }
+  void drawn() { drawn_ = Clock::now(); }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static double ms(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  }
+  std::FILE* out_ = nullptr;
+  Clock::time_point begun_{}, updated_{}, drawn_{};
+  bool started_ = false;
+};
+
 int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
   ScriptRunner runner(runtime, renderer, std::move(script));
+  FrameTimes frameTimes(runtime.options().frameTimes, renderer);
   auto wallClock = std::chrono::steady_clock::now();
   while (!runtime.quitRequested() && !runner.finished()) {
     // SDL turns SIGTERM and SIGINT into a quit event; with no window nothing
@@ -181,6 +226,7 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
       std::fputs("kelpra: asked to stop; ending the run\n", stderr);
       break;
     }
+    frameTimes.frameBegins(runtime.clock());
     if (!runner.runDue()) break;
     if (runtime.quitRequested() || runner.finished()) break;
     // While a request is in flight the clock keeps to the wall clock, so that
@@ -214,8 +260,10 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(runtime, renderer, std::move(*script));
   WindowEvents events(runtime);
+  FrameTimes frameTimes(runtime.options().frameTimes, renderer);
   Uint64 last = SDL_GetTicks64();
   for (bool running = true; running && !runtime.quitRequested();) {
+    frameTimes.frameBegins(runtime.clock());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -238,8 +286,10 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
     double elapsed = std::min<double>(static_cast<double>(now - last), 100);
     last = now;
     runtime.advance(elapsed);
+    frameTimes.updated();
     renderer.drawFrame(runtime.stage(), Runtime::kBackground);
     renderer.present();
+    frameTimes.drawn();
     letNetworkRun(runtime, frameStart + std::chrono::milliseconds(16));
   }
   if (keptSize.width > 0) writeWindowSize(sizeFile, keptSize);

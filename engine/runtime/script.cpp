@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -16,6 +17,15 @@ using Kind = ScriptCommand::Kind;
 
 bool readNumber(std::istringstream& in, float& out) {
   return static_cast<bool>(in >> out);
+}
+
+// A line of /proc/self/status in kB ("VmRSS:"), or -1 where there is none.
+long processMemoryKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
+  }
+  return -1;
 }
 
 bool atEnd(std::istringstream& in) {
@@ -90,6 +100,7 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       break;
     }
     case Kind::Shake:
+    case Kind::Memory:
     case Kind::Quit:
       break;
   }
@@ -115,6 +126,7 @@ Script parseScript(std::istream& in) {
       {"goto", Kind::Goto},
       {"screenshot", Kind::Screenshot},
       {"autoplay", Kind::Autoplay},
+      {"memory", Kind::Memory},
       {"quit", Kind::Quit},
   };
   Script script;
@@ -166,7 +178,9 @@ bool ScriptRunner::runDue() {
   while (next_ < script_.commands.size() && runtime_.clock() >= waitUntil_ && !runtime_.quitRequested()) {
     const ScriptCommand& c = script_.commands[next_++];
     if (!run(c)) return false;
-    if (c.kind != Kind::Wait && c.kind != Kind::Screenshot && c.kind != Kind::Network && c.kind != Kind::Focus) break;
+    if (c.kind != Kind::Wait && c.kind != Kind::Screenshot && c.kind != Kind::Network && c.kind != Kind::Focus &&
+        c.kind != Kind::Memory)
+      break;
   }
   return true;
 }
@@ -233,6 +247,9 @@ bool ScriptRunner::run(const ScriptCommand& c) {
     case Kind::Autoplay:
       if (!runtime_.autoplay()) return fail(c, "autoplay is not offered by this game");
       autoplayDone_ = runtime_.autoplay()(c.count);
+      break;
+    case Kind::Memory:
+      std::fprintf(stderr, "memory: %ld kB, peak %ld kB\n", processMemoryKb("VmRSS:"), processMemoryKb("VmHWM:"));
       break;
     case Kind::Quit:
       runtime_.quit(0);

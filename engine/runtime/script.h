@@ -10,9 +10,10 @@
 //   screenshot /tmp/home.png
 //
 // `gyro RATE` holds a rate about the x axis until the next `gyro` (`gyro 0`
-// puts the phone still again). `autoplay N` hands the next steps to the game's
-// autoplay action (Runtime::setAutoplay) until it reports done. `resize W H`
-// resizes the window (in the desktop's units) or the headless surface (in
+// puts the phone still again). `memory` writes the process's resident and peak
+// memory to stderr ("memory: 81234 kB, peak 90210 kB"). `autoplay N` hands the next
+// steps to the game's autoplay action (Runtime::setAutoplay) until it reports done.
+// `resize W H` resizes the window (in the desktop's units) or the headless surface (in
 // pixels), as a player dragging the window's corner would. parseScript
 // reads a script; ScriptRunner plays it on a runtime, a few commands each
 // frame, writing each one it carries out to stderr ("script 7: tap 360 900").
@@ -31,7 +32,7 @@ namespace engine {
 class Renderer;
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Network, Focus, Resize, Goto, Screenshot, Autoplay, Quit };
+  enum class Kind { Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Network, Focus, Resize, Goto, Screenshot, Autoplay, Memory, Quit };
   Kind kind{};
   int line = 0;
   float x = 0, y = 0;                                // tap, press, move, release; x is also the rate of gyro

@@ -83,9 +83,7 @@ void frame(void* data) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-      int w = 0, h = 0;
-      SDL_GetRendererOutputSize(page.renderer->sdl(), &w, &h);
-      page.renderer->resize(w, h);
+      page.renderer->fitWindow();
       runtime.resize(page.renderer->area().pixelWidth, page.renderer->area().pixelHeight);
     }
     int windowWidth = 1, windowHeight = 1;

@@ -45,6 +45,7 @@ void Play::biteCheck() {
       if (auto fish = gp::pickFish(state_, context, App->random())) {
         flags.isChance = true;
         state_.hookedFish = std::move(fish);
+        holdFishPictures(state_.hookedFish->id);
         runTimer("chancePlay", 100, [this](const engine::TimerEvent&) { nibble(); }, 0);
       }
     }

@@ -165,9 +165,16 @@ class Play : public GameScene {
   void buildBackdrop();
   void startWaves();
   void swell(std::size_t pair);
-  // The shimmer of the success sequence; stopping resets both layers.
+  // The shimmer of the success sequence; fading takes both layers out and
+  // back to the centre, stopping resets them.
   void startShimmer();
+  void fadeShimmer();
   void stopShimmer();
+  // The sea grows about the horizon while the catch comes up.
+  void zoomSea(float scale);
+  // From the nibble on, the fish's pictures are decoded while the player
+  // sets the hook, so that building the fish then and landing it cost no decode.
+  void holdFishPictures(const std::string& fishId);
   void startBobbing();
   void stopBobbing();
   void buildStatusBar();
@@ -236,6 +243,7 @@ class Play : public GameScene {
   std::shared_ptr<engine::Group> sea_;
   std::array<std::pair<std::shared_ptr<engine::Image>, std::shared_ptr<engine::Image>>, 5> waves_;  // strip, mirror
   std::array<std::shared_ptr<engine::Image>, 2> shimmer_;
+  std::vector<std::shared_ptr<const engine::Picture>> fishAhead_;
   game::play::Fades lastFades_;
   std::shared_ptr<engine::Text> temperatureText_;
   std::unique_ptr<DebugOverlay> debug_;
@@ -249,6 +257,8 @@ class Play : public GameScene {
   const auto& waves() const { return waves_; }
   const engine::Line* fishingLine() const { return fishingLine_.get(); }
   const engine::Group* backdrop() const { return backdrop_.get(); }
+  const engine::Group* sea() const { return sea_.get(); }
+  const auto& shimmer() const { return shimmer_; }
   const FishFigure* fishFigure() const { return fishFigure_.get(); }
   const engine::Emitter* sparks(bool blue) const { return (blue ? sparkBlue_ : sparkRed_).get(); }
 

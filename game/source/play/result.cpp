@@ -526,9 +526,14 @@ void Play::buildResult() {
                                                 .alpha = 0.0f});
                         tween("backdrop", backdrop_,
                               {.time = 2000, .easing = engine::Easing::InOutQuad, .y = -(cy() + 300)});
+                        zoomSea(1.2f);
                       },
                   .backToWater =
-                      [this] { tween("backdrop", backdrop_, {.time = 2000, .easing = engine::Easing::InOutQuad, .y = 0.0f}); },
+                      [this] {
+                        tween("backdrop", backdrop_, {.time = 2000, .easing = engine::Easing::InOutQuad, .y = 0.0f});
+                        zoomSea(1);
+                        fadeShimmer();
+                      },
                   .resetCast =
                       [this] {
                         resetCast();

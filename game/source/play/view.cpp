@@ -113,6 +113,21 @@ void Play::startShimmer() {
                     }});
 }
 
+void Play::fadeShimmer() {
+  for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) cancelTween(key);
+  tween("shimmer1", shimmer_[0], {.time = 2000, .alpha = 0.0f});
+  tween("shimmer2", shimmer_[1], {.time = 2000, .alpha = 0.0f});
+  const float from[] = {shimmer_[0]->anchorX, shimmer_[1]->anchorX};
+  TranArr["shimmerAnchor"] = App->tweens().value(*shimmer_[0], {.time = 2000, .onStep = [this, from](float v) {
+                                                   for (int i = 0; i < 2; ++i)
+                                                     shimmer_[i]->anchorX = from[i] + (0.5f - from[i]) * v;
+                                                 }});
+}
+
+void Play::zoomSea(float scale) {
+  tween("seaZoom", sea_, {.time = 2000, .easing = engine::Easing::InOutQuad, .xScale = scale, .yScale = scale});
+}
+
 void Play::stopShimmer() {
   for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) cancelTween(key);
   for (std::size_t i = 0; i < shimmer_.size(); ++i) {
@@ -124,6 +139,15 @@ void Play::stopShimmer() {
     layer.alpha = 0;
     layer.isVisible = false;
   }
+}
+
+void Play::holdFishPictures(const std::string& fishId) {
+  const std::filesystem::path folder = utils::dataFilepath();
+  fishAhead_.clear();
+  fishAhead_.push_back(engine::sharedPicture(folder / game::play::fishMouth(fishId)));
+  for (int segment = 0; segment <= 10; ++segment)
+    fishAhead_.push_back(engine::sharedPicture(folder / game::play::fishPart(fishId, segment)));
+  fishAhead_.push_back(engine::sharedPicture(folder / game::play::thumbShadowPath(fishId)));
 }
 
 void Play::startBobbing() {

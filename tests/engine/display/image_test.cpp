@@ -53,6 +53,26 @@ TEST(Image, NaturalSizeUnlessASizeIsGiven) {
   EXPECT_EQ(missing->path(), folder / "nothing.png");
 }
 
+TEST(Image, TheOwnSizeOfEachKindOfPictureFile) {
+  auto folder = scratchFolder();
+  std::filesystem::create_directories(folder);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 21, 32, SDL_PIXELFORMAT_ARGB8888);
+  IMG_SavePNG(s, (folder / "sized.png").c_str());
+  IMG_SaveJPG(s, (folder / "sized.jpg").c_str(), 90);
+  SDL_SaveBMP(s, (folder / "sized.bmp").c_str());
+  SDL_FreeSurface(s);
+  std::ofstream(folder / "broken.jpg", std::ios::binary) << "\xFF\xD8\xFF\xDA garbage that is not a picture";
+  struct Case {
+    const char* file;
+    float width, height;
+  } cases[] = {{"sized.png", 37, 21}, {"sized.jpg", 37, 21}, {"sized.bmp", 37, 21}, {"broken.jpg", 0, 0}};
+  for (const auto& c : cases) {
+    Point size = imageFileSize(folder / c.file);
+    EXPECT_FLOAT_EQ(size.x, c.width) << c.file;
+    EXPECT_FLOAT_EQ(size.y, c.height) << c.file;
+  }
+}
+
 TEST(Image, RelativeFilesComeFromTheResourceFolder) {
   auto saved = resourceFolder();
   setResourceFolder("/opt/kelpra/resources");

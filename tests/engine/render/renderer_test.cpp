@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
@@ -191,22 +193,53 @@ TEST(Screenshot, WritesThePixelsAsPng) {
   SDL_FreeSurface(shot);
 }
 
-TEST_F(Drawing, PicturesNotDrawnForTenSecondsAreLetGoAndComeBackWhenNeeded) {
+// A scene's pictures are ready before they are first shown (the success
+// screen's at a catch), stay while the scene holds them, and go with it.
+TEST_F(Drawing, APictureLoadsWithItsNodeAndGoesWithTheLastNodeThatShowsIt) {
   auto file = halvesPicture();
-  auto picture = newImageIn({.width = 200, .height = 100, .parent = root.get()}, file.parent_path(),
-                            file.filename().string());
-  picture->x = 360;
-  picture->y = 640;
+  auto hidden = newImageIn({.x = 360, .y = 640, .width = 200, .height = 100, .parent = root.get()},
+                           file.parent_path(), file.filename().string());
+  hidden->isVisible = false;
+  // Decoded off the frame: it arrives within a few frames.
+  for (int frame = 0; frame < 2000 && renderer->loadedPictures() == 0; ++frame) {
+    draw();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(renderer->loadedPictures(), 1u) << "loaded before it is shown";
+  for (int frame = 0; frame < 700; ++frame) draw();
+  auto twin = newImageIn({.parent = root.get()}, file.parent_path(), file.filename().string());
   draw();
-  EXPECT_EQ(renderer->loadedPictures(), 1u);
-  picture->isVisible = false;
-  for (int frame = 0; frame < 540; ++frame) draw();
-  EXPECT_EQ(renderer->loadedPictures(), 1u);
-  for (int frame = 0; frame < 120; ++frame) draw();
+  EXPECT_EQ(renderer->loadedPictures(), 1u) << "kept while unseen, and shared";
+  hidden->isVisible = true;
+  draw();
+  expectColor(at(310, 640), 255, 0, 0, "shown");
+  hidden->removeSelf();
+  hidden.reset();
+  draw();
+  EXPECT_EQ(renderer->loadedPictures(), 1u) << "the twin still shows it";
+  twin->removeSelf();
+  twin.reset();
+  draw();
   EXPECT_EQ(renderer->loadedPictures(), 0u);
-  picture->isVisible = true;
+}
+
+// A missing picture is not looked for on every frame; the next node that asks
+// for it (a scene built after the download) finds the file.
+TEST_F(Drawing, AMissingPictureIsLookedForAgainOnlyByANewNode) {
+  auto folder = scratchFolder();
+  std::filesystem::remove(folder / "late.png");
+  auto early = newImageIn({.x = 360, .y = 640, .width = 200, .height = 100, .parent = root.get()}, folder,
+                          "late.png");
   draw();
-  expectColor(at(310, 640), 255, 0, 0, "drawn again");
+  expectColor(at(310, 640), 255, 255, 255, "nothing in its place");
+  std::filesystem::copy_file(halvesPicture(), folder / "late.png");
+  draw();
+  expectColor(at(310, 640), 255, 255, 255, "still remembered as missing");
+  early->removeSelf();
+  early.reset();
+  newImageIn({.x = 360, .y = 640, .width = 200, .height = 100, .parent = root.get()}, folder, "late.png");
+  draw();
+  expectColor(at(310, 640), 255, 0, 0, "found by the new node");
 }
 
 namespace {

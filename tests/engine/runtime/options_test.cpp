@@ -27,7 +27,9 @@ TEST(Options, ReadsEveryFlag) {
                               "--dev",
                               "goSceneName=home",
                               "--dev",
-                              "forceFishID=AR0001:FS0001,FS0002"});
+                              "forceFishID=AR0001:FS0001,FS0002",
+                              "--frame-times",
+                              "frames.txt"});
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
   EXPECT_TRUE(o.headless);
@@ -44,6 +46,7 @@ TEST(Options, ReadsEveryFlag) {
   ASSERT_EQ(o.dev.size(), 2u);
   EXPECT_EQ(o.dev[1].first, "forceFishID");
   EXPECT_EQ(o.dev[1].second, "AR0001:FS0001,FS0002");
+  EXPECT_EQ(o.frameTimes, "frames.txt");
 }
 
 TEST(Options, DefaultsLeaveTheDeviceToAnswer) {

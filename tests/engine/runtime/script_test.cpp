@@ -24,10 +24,11 @@ TEST(Script, ReadsEveryCommand) {
       "screenshot /tmp/shots/home.png\n"
       "autoplay 5\n"
       "focus gained\n"
+      "memory\n"
       "quit\n");
   auto script = parseScript(in);
   ASSERT_EQ(script.errorLine, 0) << script.error;
-  ASSERT_EQ(script.commands.size(), 14u);
+  ASSERT_EQ(script.commands.size(), 15u);
   const auto& c = script.commands;
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_EQ(c[0].ms, 1500);
@@ -49,7 +50,8 @@ TEST(Script, ReadsEveryCommand) {
   EXPECT_EQ(c[11].count, 5);
   EXPECT_EQ(c[12].kind, Kind::Focus);
   EXPECT_TRUE(c[12].on);
-  EXPECT_EQ(c[13].kind, Kind::Quit);
+  EXPECT_EQ(c[13].kind, Kind::Memory);
+  EXPECT_EQ(c[14].kind, Kind::Quit);
 }
 
 TEST(Script, ABadLineIsNamedByItsNumber) {

@@ -699,6 +699,26 @@ TEST_F(PlayTest, TheLandedFishWigglesOnTheSuccessScreenUntilTheNextButton) {
   dev::forceFishID.clear();
 }
 
+// The landing: the sea zooms to 1.2 as the catch rises and the shimmer plays;
+// from 4000 ms the sea comes back to 1 and the shimmer fades out, re-centred,
+// before it stops with the success screen.
+TEST_F(PlayTest, TheSeaZoomsAndShimmersWhileTheCatchComesUpThenSettles) {
+  Play& play = enter();
+  castFor(play, 400);
+  hookFish(play);
+  play.state().lineDistance = 149;
+  play.reelStep();
+  wait(2100);
+  EXPECT_NEAR(play.sea()->xScale, 1.2f, 1e-3);
+  EXPECT_NEAR(play.sea()->yScale, 1.2f, 1e-3);
+  EXPECT_TRUE(play.shimmer()[0]->isVisible);
+  wait(SuccessScreen::kMoveUpMs - 2100 + 1950);
+  EXPECT_NEAR(play.sea()->xScale, 1, 1e-2);
+  EXPECT_LT(play.shimmer()[0]->alpha + play.shimmer()[1]->alpha, 0.06f);
+  EXPECT_NEAR(play.shimmer()[0]->anchorX, 0.5f, 0.01f);
+  EXPECT_NEAR(play.shimmer()[1]->anchorX, 0.5f, 0.01f);
+}
+
 TEST_F(PlayTest, ARecordSizeHookSetSendsUpRedSparksForAnOrdinaryRank) {
   dev::forceKelpra = true;
   Play& play = enter();

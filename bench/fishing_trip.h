@@ -1,0 +1,32 @@
+#pragma once
+
+// Scripts that take a fresh profile to the water, and home and back again,
+// as a player's taps would (content coordinates of a 720 x 1280 screen).
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Start, touch control, the fishing button, the fee; the fishing scene is up
+// when the last wait ends, kToTheWaterMs into the run.
+inline const std::string kToTheWater =
+    "wait 4000\ntap 360 710\nwait 1500\ntap 360 720\nwait 12000\n"
+    "tap 510 630\nwait 1500\ntap 360 810\nwait 11000\n";
+constexpr double kToTheWaterMs = 30000;
+
+// From the fishing scene: the footer's go-home button and the window's yes,
+// through the loading screen to home; then the fishing button and the fee
+// through the loading screen back to the water.
+inline const std::string kHomeAndBack =
+    "tap 540 1203\nwait 1000\ntap 360 605\nwait 8000\n"
+    "tap 510 630\nwait 1500\ntap 360 810\nwait 11000\n";
+
+// The game's command line for a run with this profile, script and seed.
+inline std::vector<std::string> gameCommand(const std::string& build, const std::string& profile,
+                                            const std::string& script) {
+  return {"taskset", "-c", "0,1", build + "/kelpra", "--profile", profile, "--seed", "1",
+          "--dev", "skipTutorial=true", "--script", script};
+}
+
+}  // namespace bench

@@ -39,8 +39,8 @@ bench: build
 	cmake --build --preset release --target benchmarks -j $(JOBS)
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 
-# The material server against nginx (installed for this only) on the same
-# files, then against clients that hold its connections.
+# The material server against nginx on the same files, then against clients
+# that hold its connections.
 bench-server: build
 	@bash bench/material_server_vs_nginx.sh build
 	@bash bench/material_server_slow_clients.sh build

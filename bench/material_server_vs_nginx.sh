@@ -2,17 +2,13 @@
 # The material server against nginx on the same 100 pictures: each round fetches
 # them all, 5 at a time over kept-alive connections, and the median round of each
 # is printed with their ratio. Only 127.0.0.1 is used.
-# nginx comes from Debian's packages and is installed here, for this benchmark only.
+# nginx comes from Debian's packages (scripts/setup installs it).
 set -euo pipefail
 build=${1:-build}
 rounds=${ROUNDS:-15}
 server_bin="$build/kelpra-material-server"
 root="$build/materials"
 [ -x "$server_bin" ] && [ -d "$root" ] || { echo "build the game first (make build)"; exit 1; }
-if ! command -v nginx >/dev/null && [ ! -x /usr/sbin/nginx ]; then
-  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends nginx
-fi
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 
 work=$(mktemp -d)

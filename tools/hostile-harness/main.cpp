@@ -3,9 +3,10 @@
 // 127.0.0.1, once for each way of being hostile (every one, or those named),
 // as far as the loading screen's material list. For each it prints whether
 // the game crashed, its peak memory, and the wall-clock seconds from the list
-// request to the opening screen, which is where a failed list or file sends
-// the player. Exits 1 when a run crashed, passed the memory bound, or did not
-// reach the opening screen in time.
+// request to the screen the loading screen leaves for: the opening screen,
+// where a failed list or file sends the player, or home, where a failed list
+// goes on when the area's last known list is all on the device. Exits 1 when
+// a run crashed, passed the memory bound, or did not leave in time.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -63,7 +64,7 @@ struct Options {
 // What the game wrote, as it wrote it.
 struct GameLog {
   std::mutex mutex;
-  std::vector<Clock::time_point> openings;  // each "scene source.opening" line
+  std::vector<std::pair<Clock::time_point, std::string>> scenes;  // each "scene NAME ..." line
   bool sanitizerReport = false;
   std::deque<std::string> lastLines;
 };
@@ -72,7 +73,8 @@ struct Outcome {
   bool ended = false;  // by itself, before the run limit
   int status = 0;
   double peakMB = 0;
-  std::optional<double> secondsToOpening;  // from the list request
+  std::string leftFor;                   // the first scene after the list request
+  std::optional<double> secondsToLeave;  // from the list request
 };
 
 double vmHighWaterMB(pid_t pid) {
@@ -91,7 +93,8 @@ void readLog(int fd, GameLog& log) {
     for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
       std::string line = pending.substr(0, end);
       std::lock_guard lock(log.mutex);
-      if (line.rfind("scene source.opening", 0) == 0) log.openings.push_back(Clock::now());
+      if (line.rfind("scene ", 0) == 0)
+        log.scenes.emplace_back(Clock::now(), line.substr(6, line.find(' ', 6) - 6));
       if (line.find("AddressSanitizer") != std::string::npos ||
           line.find("runtime error:") != std::string::npos)
         log.sanitizerReport = true;
@@ -159,9 +162,10 @@ Outcome runGame(const Options& options, const fs::path& profile, const fs::path&
   reader.join();
   if (auto asked = server.listAsked()) {
     std::lock_guard lock(log.mutex);
-    for (Clock::time_point opening : log.openings) {
-      if (opening > *asked) {
-        outcome.secondsToOpening = std::chrono::duration<double>(opening - *asked).count();
+    for (const auto& [at, scene] : log.scenes) {
+      if (at > *asked && scene != "source.indicate") {
+        outcome.leftFor = scene;
+        outcome.secondsToLeave = std::chrono::duration<double>(at - *asked).count();
         break;
       }
     }
@@ -213,18 +217,18 @@ bool runCase(const Options& options, const hostile::Case& which, const fs::path&
 
   const double bound = which.aboutTheList ? kListBoundSeconds : kFileBoundSeconds;
   const std::string crash = crashText(outcome, log);
-  bool good = crash == "no crash" && outcome.peakMB < kMemoryBoundMB && outcome.secondsToOpening &&
-              *outcome.secondsToOpening <= bound;
+  bool good = crash == "no crash" && outcome.peakMB < kMemoryBoundMB && outcome.secondsToLeave &&
+              *outcome.secondsToLeave <= bound;
   std::ostringstream line;
   line.precision(1);
   line << std::fixed << (good ? "ok    " : "FAIL  ") << which.name << " (" << which.what << "): " << crash
        << ", peak " << outcome.peakMB << " MB, ";
   if (!server.listAsked())
     line << "the list was never asked for";
-  else if (!outcome.secondsToOpening)
-    line << "the opening screen never came back";
+  else if (!outcome.secondsToLeave)
+    line << "the loading screen never left";
   else
-    line << "opening screen " << *outcome.secondsToOpening << " s after the list request";
+    line << outcome.leftFor << " " << *outcome.secondsToLeave << " s after the list request";
   line << " (bounds " << kMemoryBoundMB << " MB, " << bound << " s)\n"
        << "      list: " << describe(server.exchanges(), true)
        << "; files: " << describe(server.exchanges(), false) << "\n";

@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PORT ?= 8765
 ARGS ?=
 
-.PHONY: setup build dev web package run test fuzz bench bench-server kill-harness clean
+.PHONY: setup build dev web package run test fuzz bench bench-server kill-harness hostile-harness clean
 
 setup:
 	@bash scripts/setup
@@ -44,9 +44,11 @@ bench: build
 	cmake --build --preset release --target benchmarks -j $(JOBS)
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 
-# The material server against nginx on the same files.
+# The material server against nginx on the same files, then against clients
+# that hold its connections.
 bench-server: build
 	@bash bench/material_server_vs_nginx.sh build
+	@bash bench/material_server_slow_clients.sh build
 
 # Kills a driver of the save flows KILLS times and starts two copies at once
 # TWINS times, checking the save after each (see README).
@@ -54,6 +56,11 @@ KILLS ?= 200
 TWINS ?= 30
 kill-harness: dev
 	build/dev/kelpra-kill-harness --game build/dev/kelpra --kills $(KILLS) --twins $(TWINS)
+
+# The shipped game against a server that answers it in hostile ways (see README).
+HOSTILE_PORT ?= 0
+hostile-harness: build
+	build/kelpra-hostile-harness --game build/kelpra --port $(HOSTILE_PORT)
 
 clean:
 	rm -rf build

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # The material server against nginx on the same 100 pictures: each round fetches
 # them all, 5 at a time over kept-alive connections, and the median round of each
-# is printed with their ratio. Then the server is started under a limit of 40
-# processes with 200 slow clients holding connections, and the time of one
-# normal request is printed. Only 127.0.0.1 is used.
+# is printed with their ratio. Only 127.0.0.1 is used.
 # nginx comes from Debian's packages (scripts/setup installs it).
 set -euo pipefail
 build=${1:-build}
@@ -43,7 +41,7 @@ CONF
 pids+=($!)
 wait_port "$ours"; wait_port "$theirs"
 
-(cd "$root" && find . -type f -name '*.png' -o -type f -name '*.jpg') | sed 's|^\./||' | sort | head -100 >"$work/files"
+(cd "$root" && find . -type f -name '*.png' -o -type f -name '*.jpg') | sed 's|^\./||' | sort | sed -n '1,100p' >"$work/files"
 fetch_list() {  # port -> curl config fetching every file to /dev/null
   while read -r f; do printf 'url = "http://127.0.0.1:%s/dl/%s"\noutput = "/dev/null"\n' "$1" "$f"; done <"$work/files"
 }
@@ -54,29 +52,3 @@ for _ in 1 2; do round_ms "$work/ours.curl" >/dev/null; round_ms "$work/theirs.c
 ours_us=$(for _ in $(seq "$rounds"); do round_ms "$work/ours.curl"; done | median)
 theirs_us=$(for _ in $(seq "$rounds"); do round_ms "$work/theirs.curl"; done | median)
 echo "100 files, 5 parallel, median of $rounds rounds: material server ${ours_us} us, nginx ${theirs_us} us, ratio $(awk "BEGIN {printf \"%.2f\", $ours_us / $theirs_us}")"
-
-# Under a process limit, with 200 clients that connect and drip a byte a second.
-kill "${pids[0]}"; wait "${pids[0]}" 2>/dev/null || true
-limited=$(free_port)
-prlimit --nproc=40 "$server_bin" --host 127.0.0.1 --port "$limited" --root "$root" --data data >"$work/limited.log" 2>&1 &
-pids+=($!)
-wait_port "$limited"
-python3 - "$limited" <<'PY' &
-import socket, sys, time
-port = int(sys.argv[1]); held = []
-for _ in range(200):
-    s = socket.create_connection(("127.0.0.1", port)); s.send(b"G"); held.append(s)
-end = time.time() + 12
-while time.time() < end:
-    for s in held:
-        try: s.send(b"E")
-        except OSError: pass
-    time.sleep(1)
-PY
-pids+=($!)
-sleep 2
-first=$(head -1 "$work/files")
-start=$(date +%s%N)
-status=$(curl -s -o /dev/null -w '%{http_code}' --max-time 30 "http://127.0.0.1:$limited/dl/$first" || true)
-end=$(date +%s%N)
-echo "nproc 40, 200 slow clients held: a normal request got $status in $(((end - start) / 1000000)) ms; server $(kill -0 "${pids[2]}" 2>/dev/null && echo alive || echo gone)"

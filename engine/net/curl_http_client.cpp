@@ -44,7 +44,7 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* userD
   auto* transfer = static_cast<CurlHttpClient::Transfer*>(userData);
   std::size_t bytes = size * count;
   transfer->received += bytes;
-  if (transfer->maxBytes != 0 && transfer->received > transfer->maxBytes) {
+  if (exceedsCap(transfer->maxBytes, transfer->received)) {
     transfer->tooLarge = true;
     return 0;  // ends the transfer
   }
@@ -187,7 +187,7 @@ void CurlHttpClient::collectFinished() {
 
     Response response;
     if (transfer->tooLarge || message->data.result == CURLE_FILESIZE_EXCEEDED) {
-      response = failedTransfer(transfer->url, "reply larger than " + std::to_string(transfer->maxBytes) + " bytes");
+      response = failedTransfer(transfer->url, replyTooLarge(transfer->maxBytes));
     } else if (message->data.result != CURLE_OK) {
       std::string error =
           transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(message->data.result);

@@ -7,7 +7,10 @@ namespace engine::net {
 void FakeHttpClient::reply(std::size_t index, long status, const std::string& body) {
   Response response{.status = status};
   const Pending& request = pending.at(index);
-  if (!request.isDownload) {
+  if (exceedsCap(request.request.maxBytes, body.size())) {
+    // As the real client: the transfer ends at the cap, whatever the status.
+    response = Response{.failed = true, .error = replyTooLarge(request.request.maxBytes)};
+  } else if (!request.isDownload) {
     response.body = body;
   } else if (response.ok()) {
     auto target = pathBelow(request.folder, request.relative);

@@ -21,7 +21,8 @@ class FakeHttpClient final : public HttpClient {
   std::vector<Pending> pending;  // in the order they were made
 
   // Answers pending[index] with a status and a body; a download writes the
-  // body to its file, as the real client would, when the status is 2xx.
+  // body to its file, as the real client would, when the status is 2xx. A
+  // body past the request's maxBytes fails the transfer and writes nothing.
   void reply(std::size_t index, long status, const std::string& body);
   // Answers pending[index] with a transfer failure (no connection, time-out).
   void fail(std::size_t index, const std::string& error = "fake failure");

@@ -13,6 +13,14 @@ Response failedTransfer(const std::string& url, const std::string& error) {
   return Response{.failed = true, .error = error};
 }
 
+bool exceedsCap(std::size_t maxBytes, std::size_t bytes) {
+  return maxBytes != 0 && bytes > maxBytes;
+}
+
+std::string replyTooLarge(std::size_t maxBytes) {
+  return "reply larger than " + std::to_string(maxBytes) + " bytes";
+}
+
 std::optional<std::filesystem::path> pathBelow(const std::filesystem::path& folder,
                                                const std::filesystem::path& relative) {
   if (relative.empty() || relative.has_root_path() || !relative.has_filename()) return std::nullopt;

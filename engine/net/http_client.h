@@ -37,6 +37,11 @@ using Completion = std::function<void(const Response&)>;
 // A failed transfer's response, with the failure written to the log.
 Response failedTransfer(const std::string& url, const std::string& error);
 
+// Whether a reply body of `bytes` passes a request's `maxBytes`, and the
+// error of a transfer ended by it.
+bool exceedsCap(std::size_t maxBytes, std::size_t bytes);
+std::string replyTooLarge(std::size_t maxBytes);
+
 // The file `relative` below `folder`, or nothing when `relative` would leave
 // the folder (an absolute path, a ".." step) or names no file. Downloads go
 // only where this allows, since the names often come from a server's reply.

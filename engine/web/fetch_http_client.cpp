@@ -55,8 +55,8 @@ Response responseOf(const FetchHttpClient::Transfer& transfer, const emscripten_
                                                  : "no reply (network or cross-origin refusal)");
   }
   auto size = static_cast<std::size_t>(fetch.numBytes);
-  if (transfer.maxBytes != 0 && size > transfer.maxBytes) {
-    return failedTransfer(transfer.url, "reply larger than " + std::to_string(transfer.maxBytes) + " bytes");
+  if (exceedsCap(transfer.maxBytes, size)) {
+    return failedTransfer(transfer.url, replyTooLarge(transfer.maxBytes));
   }
   Response response{.status = fetch.status};
   bool ok = response.ok();

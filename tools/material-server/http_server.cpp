@@ -129,19 +129,24 @@ class WorkerPool : public httplib::TaskQueue {
   bool stopping_ = false;
 };
 
-// Cuts every connection to `port` that has been open longer than the
-// deadline. The HTTP library times out each read, not a whole request, so a
-// client sending a byte now and then would hold a worker for ever. Sockets
-// are known by inode, so a number the system hands out again starts afresh.
-class ConnectionDeadline {
+}  // namespace
+
+// Cuts every connection to `port` that takes longer than its deadline over a
+// request. The HTTP library times out each read and write, not a whole
+// request, so a client sending a byte now and then would hold a worker for
+// ever. The library's handlers say when a request has been read and when its
+// reply has gone; connections are known to them by the client's address and
+// port, and to the sweep also by their inode, so a socket number or a client
+// port that comes back starts afresh.
+class RequestDeadlines {
  public:
-  ConnectionDeadline(int port, std::chrono::milliseconds deadline) : port_(port), deadline_(deadline) {
+  RequestDeadlines(int port, Deadlines deadlines) : port_(port), deadlines_(deadlines) {
     try {
       thread_ = std::thread([this] { watch(); });
     } catch (const std::system_error&) {
     }
   }
-  ~ConnectionDeadline() {
+  ~RequestDeadlines() {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -150,49 +155,82 @@ class ConnectionDeadline {
     if (thread_.joinable()) thread_.join();
   }
 
+  bool watching() const { return thread_.joinable(); }
+
+  // From the handlers: the request is in, then its reply has gone out.
+  void requestRead(const httplib::Request& request) { mark(request, true); }
+  void replySent(const httplib::Request& request) { mark(request, false); }
+
  private:
+  using Clock = std::chrono::steady_clock;
+  struct Connection {
+    ino_t inode = 0;  // 0 until the sweep has seen its socket
+    bool replying = false;
+    Clock::time_point since{};
+  };
+
+  void mark(const httplib::Request& request, bool replying) {
+    std::lock_guard lock(mutex_);
+    Connection& connection = connections_[request.remote_addr + ":" + std::to_string(request.remote_port)];
+    connection.replying = replying;
+    connection.since = Clock::now();
+  }
+
   void watch() {
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) sweep();
   }
 
-  bool isConnectionToPort(int fd) const {
+  // The client's address of a connection to our port, or "" for any other socket.
+  std::string clientOf(int fd) const {
     int listening = 0;
     socklen_t size = sizeof listening;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening) return false;
-    sockaddr_in local{};
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening) return "";
+    sockaddr_in local{}, peer{};
     socklen_t length = sizeof local;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET)
-      return false;
-    return ntohs(local.sin_port) == port_;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET ||
+        ntohs(local.sin_port) != port_)
+      return "";
+    length = sizeof peer;
+    char address[INET_ADDRSTRLEN] = {};
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+        ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address) == nullptr)
+      return "";
+    return std::string(address) + ":" + std::to_string(ntohs(peer.sin_port));
   }
 
+  // Runs with the lock held, so a mark always finds the socket it is about.
   void sweep() {
-    auto now = std::chrono::steady_clock::now();
-    std::map<ino_t, std::chrono::steady_clock::time_point> seen;
+    auto now = Clock::now();
+    std::map<std::string, Connection> seen;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
       int fd = std::atoi(entry.path().filename().c_str());
       struct stat status {};
-      if (::fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode) || !isConnectionToPort(fd)) continue;
-      auto opened = opened_.find(status.st_ino);
-      auto since = opened == opened_.end() ? now : opened->second;
-      seen[status.st_ino] = since;
-      if (now - since > deadline_) ::shutdown(fd, SHUT_RDWR);
+      if (::fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode)) continue;
+      std::string client = clientOf(fd);
+      if (client.empty()) continue;
+      auto known = connections_.find(client);
+      Connection connection{.inode = status.st_ino, .since = now};
+      if (known != connections_.end() && (known->second.inode == 0 || known->second.inode == status.st_ino)) {
+        connection.replying = known->second.replying;
+        connection.since = known->second.since;
+      }
+      seen[client] = connection;
+      if (now - connection.since > (connection.replying ? deadlines_.reply : deadlines_.request))
+        ::shutdown(fd, SHUT_RDWR);
     }
-    opened_ = std::move(seen);
+    connections_ = std::move(seen);
   }
 
   const int port_;
-  const std::chrono::milliseconds deadline_;
-  std::map<ino_t, std::chrono::steady_clock::time_point> opened_;
+  const Deadlines deadlines_;
+  std::map<std::string, Connection> connections_;  // by the client's address and port
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
   std::thread thread_;
 };
-
-}  // namespace
 
 namespace {
 
@@ -281,6 +319,7 @@ bool MaterialServer::listen(const std::string& host, int port) {
   http_->set_tcp_nodelay(true);
   // Every request is answered here, before the library's own routes.
   http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& reply) {
+    if (deadlines_) deadlines_->requestRead(request);
     Response answer{400, "text/plain", "bad request\n"};
     if (!holdsControlBytes(request.target) && !holdsControlBytes(request.path))
       answer = respond(request.method, request.target);
@@ -293,22 +332,32 @@ bool MaterialServer::listen(const std::string& host, int port) {
     reply.set_content(std::move(answer.body), answer.contentType.c_str());
     return httplib::Server::HandlerResponse::Handled;
   });
+  // Called once the reply has been written.
   http_->set_logger([this](const httplib::Request& request, const httplib::Response& reply) {
+    if (deadlines_) deadlines_->replySent(request);
     logLine(request.remote_addr + " \"" + printable(request.method + " " + request.target + " " + request.version) +
             "\" " + std::to_string(reply.status) + " " + std::to_string(reply.body.size()));
+  });
+  http_->set_socket_options([this](int socket) {
+    httplib::default_socket_options(socket);
+    listener_ = socket;
   });
   port_ = port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
   if (port_ <= 0) {
     logLine("material server: cannot listen on " + host + ":" + std::to_string(port));
     return false;
   }
+  // The library listens with a queue of 5; listening again only lengthens it.
+  ::listen(listener_, kListenBacklog);
   listenUrl_ = "http://" + host + ":" + std::to_string(port_);
   return true;
 }
 
-void MaterialServer::serve() {
-  ConnectionDeadline deadline(port_, std::chrono::milliseconds(kConnectionDeadlineMs));
+void MaterialServer::serve(Deadlines deadlines) {
+  deadlines_ = std::make_unique<RequestDeadlines>(port_, deadlines);
+  if (!deadlines_->watching()) logLine("material server: no thread to cut slow requests; serving without");
   http_->listen_after_bind();
+  deadlines_.reset();
 }
 
 void MaterialServer::stop() {

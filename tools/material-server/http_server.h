@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -33,15 +34,26 @@ struct Response {
 // absolute and climbing paths give nothing.
 std::optional<std::filesystem::path> downloadPath(const std::string& requestPath);
 
+class RequestDeadlines;
+
+// How long a connection may take over each request, however slowly its client
+// sends or reads: to send the request (from the connection's opening or the
+// last reply) and to take the reply. Past either it is cut.
+struct Deadlines {
+  std::chrono::milliseconds request{3000};
+  std::chrono::milliseconds reply{10000};
+};
+
 // Connections are served by a pool of at most kMaxWorkers threads, started
 // as they are needed (fewer when the system allows fewer); one connection
-// carries up to kKeepAliveRequests requests and is cut kConnectionDeadlineMs
-// after it opened, however slowly its client sends.
+// carries up to kKeepAliveRequests requests, each within the Deadlines.
 class MaterialServer {
  public:
   static constexpr std::size_t kMaxWorkers = 256;
   static constexpr std::size_t kKeepAliveRequests = 100;
-  static constexpr int kConnectionDeadlineMs = 10000;
+  // Connections that may wait to be taken: a burst of clients past it would
+  // wait on the system's retries of their connection, a second and more each.
+  static constexpr int kListenBacklog = 1024;
 
   // An empty baseUrl means the address the server listens on.
   MaterialServer(Catalog catalog, std::filesystem::path root, std::string baseUrl, std::ostream& log);
@@ -60,7 +72,7 @@ class MaterialServer {
   int port() const { return port_; }
 
   // Serves until stop() and returns once every connection has finished.
-  void serve();
+  void serve(Deadlines deadlines = {});
   void stop();
 
  private:
@@ -74,6 +86,8 @@ class MaterialServer {
   std::ostream& log_;
   std::mutex logMutex_;
   std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<RequestDeadlines> deadlines_;  // while serve() runs
+  int listener_ = -1;
   int port_ = 0;
 };
 

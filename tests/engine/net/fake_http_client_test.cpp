@@ -46,5 +46,45 @@ TEST(FakeHttpClient, DownloadAnsweredWithSuccessWritesItsFile) {
   std::filesystem::remove_all(folder);
 }
 
+// The same cap the real client enforces: a body past maxBytes fails the
+// transfer whatever its status, and a download stores nothing.
+TEST(FakeHttpClient, ReplyPastItsCapFailsAsTheRealClientDoes) {
+  auto folder = std::filesystem::temp_directory_path() / "kelpra-fake-http-cap";
+  std::filesystem::remove_all(folder);
+  struct Case {
+    bool isDownload;
+    long status;
+    std::string body;
+    bool failed;
+  };
+  const Case cases[] = {
+      {false, 200, std::string(11, 'x'), true},  {false, 404, std::string(11, 'x'), true},
+      {false, 200, std::string(10, 'x'), false}, {true, 200, std::string(11, 'x'), true},
+      {true, 200, std::string(10, 'x'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.isDownload ? "download " : "get ") + std::to_string(c.body.size()));
+    std::filesystem::remove_all(folder);
+    FakeHttpClient client;
+    Response heard;
+    const Request capped{.url = "http://server/a.png", .maxBytes = 10};
+    if (c.isDownload) {
+      client.download(capped, folder, "a.png", [&](const Response& r) { heard = r; });
+    } else {
+      client.get(capped, [&](const Response& r) { heard = r; });
+    }
+    client.reply(0, c.status, c.body);
+    client.poll();
+    EXPECT_EQ(heard.failed, c.failed);
+    if (c.failed) {
+      EXPECT_EQ(heard.error, "reply larger than 10 bytes");
+      EXPECT_EQ(heard.status, 0);
+      EXPECT_TRUE(heard.body.empty());
+    }
+    EXPECT_EQ(std::filesystem::exists(folder / "a.png"), c.isDownload && !c.failed);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace engine::net

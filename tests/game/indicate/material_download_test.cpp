@@ -293,6 +293,20 @@ TEST_F(DownloadLogicTest, AFailedFileIsAskedForAgainWithoutItsQuery) {
   EXPECT_EQ(percents, std::vector<int>{100});
 }
 
+TEST_F(DownloadLogicTest, AFilePastItsCapIsAFailedFetchThatStoresNothing) {
+  start({entry("AR0001", "sky.jpg", "http://h/dl/sky.jpg")});
+  http.reply(0, 200, std::string(init::materialFileMaxBytes + 1, 'x'));
+  step(300);
+  EXPECT_TRUE(filesBelow(data).empty());
+  ASSERT_EQ(pendingUrls(), std::vector<std::string>{"http://h/dl/sky.jpg"});
+  http.reply(0, 200, std::string(init::materialFileMaxBytes, 'x'));
+  step();
+
+  EXPECT_EQ(doneCount, 1);
+  EXPECT_EQ(std::filesystem::file_size(data / "materials" / "area" / "AR0001" / "sky.jpg"),
+            init::materialFileMaxBytes);
+}
+
 TEST_F(DownloadLogicTest, RetriesOfOneFileAreBoundedAndStoreNothing) {
   start({entry("AR0001", "good.png", "http://h/dl/good.png"),
          entry("AR0001", "bad.png", "http://h/dl/bad.png")});

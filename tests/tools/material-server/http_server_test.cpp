@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -147,20 +149,28 @@ Fetched fetch(const std::string& url) {
   return result;
 }
 
-// The whole reply to a request sent as it is, without a client's tidying of the path.
-std::string rawReply(int port, const std::string& request) {
+// A connected socket to the server, or -1.
+int connectTo(int port) {
   int socket = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
   ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return socket;
+  ::close(socket);
+  return -1;
+}
+
+// The whole reply to a request sent as it is, without a client's tidying of the path.
+std::string rawReply(int port, const std::string& request) {
+  int socket = connectTo(port);
   std::string reply;
-  if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+  if (socket >= 0) {
     ::send(socket, request.data(), request.size(), 0);
     char buffer[4096];
     for (ssize_t n; (n = ::recv(socket, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, n);
+    ::close(socket);
   }
-  ::close(socket);
   return reply;
 }
 
@@ -174,7 +184,7 @@ class RunningServer : public Server {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.listen("127.0.0.1", 0));
-    thread = std::thread([this] { server.serve(); });
+    thread = std::thread([this] { server.serve(deadlines); });
     base = "http://127.0.0.1:" + std::to_string(server.port());
   }
   void TearDown() override {
@@ -182,8 +192,17 @@ class RunningServer : public Server {
     if (thread.joinable()) thread.join();
   }
 
+  Deadlines deadlines;
   std::thread thread;
   std::string base;
+};
+
+// Deadlines short enough for a test to pass them.
+class ServerWithShortDeadlines : public RunningServer {
+ protected:
+  ServerWithShortDeadlines() {
+    deadlines = {.request = std::chrono::milliseconds(1000), .reply = std::chrono::milliseconds(1000)};
+  }
 };
 
 TEST_F(RunningServer, EveryListedUrlFetchesAnImageFiveAtATime) {
@@ -238,17 +257,61 @@ TEST_F(RunningServer, ControlBytesInTheRequestAreRefused) {
 TEST_F(RunningServer, IdleConnectionsHeldOpenDoNotStopOthers) {
   std::vector<int> idle;
   for (int i = 0; i < 60; ++i) {
-    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(server.port()));
-    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int socket = connectTo(server.port());
     ::send(socket, "GET /dl/", 8, 0);  // and never the rest
     idle.push_back(socket);
   }
   EXPECT_EQ(fetch(base + "/dl/area/AR0001/thumb.jpg").status, 200);
   for (int socket : idle) ::close(socket);
+}
+
+TEST_F(ServerWithShortDeadlines, ClientTricklingItsRequestIsCutUnanswered) {
+  int socket = connectTo(server.port());
+  ASSERT_GE(socket, 0);
+  // Each byte comes well within the library's own read time-out.
+  const std::string request = "GET /dl/area/AR0001/sky.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  bool cut = false;
+  std::string heard;
+  for (char byte : request) {
+    if (::send(socket, &byte, 1, MSG_NOSIGNAL) != 1) {
+      cut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    char buffer[256];
+    ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got > 0) heard.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0 || (got < 0 && errno != EAGAIN)) {
+      cut = true;
+      break;
+    }
+  }
+  ::close(socket);
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(heard, "");
+}
+
+// The deadlines are per request: a kept-alive connection carries requests
+// for longer than either, on the one connection.
+TEST_F(ServerWithShortDeadlines, KeptAliveConnectionOutlivesOneRequestsDeadlines) {
+  CURL* curl = curl_easy_init();
+  std::string body;
+  curl_easy_setopt(curl, CURLOPT_URL, (base + "/dl/area/AR0001/thumb.jpg").c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
+  long connections = 0;
+  for (int request = 0; request < 20; ++request) {
+    long status = 0, made = 0;
+    EXPECT_EQ(curl_easy_perform(curl), CURLE_OK);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &made);
+    EXPECT_EQ(status, 200);
+    connections += made;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  curl_easy_cleanup(curl);
+  EXPECT_EQ(connections, 1);
 }
 
 TEST_F(RunningServer, LogsOneLinePerRequest) {

@@ -1,11 +1,14 @@
 #include "engine/runtime/script.h"
 
+#include <charconv>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/render/renderer.h"
 #include "engine/runtime/outside_text.h"
+#include "engine/runtime/recorder.h"
 
 namespace engine {
 namespace {
@@ -43,6 +46,26 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
     case Kind::Gyro:
       if (!readNumber(in, c.x)) return "gyro needs a rate in rad/s";
       break;
+    case Kind::Sample:
+      if (!readNumber(in, c.x) || !readNumber(in, c.y) || !readNumber(in, c.z))
+        return "sample needs three rates in rad/s";
+      break;
+    case Kind::At: {
+      std::string word;
+      double ms = -1;
+      in >> word;
+      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), ms);
+      if (ec != std::errc() || end != word.data() + word.size() || ms < 0) return "at needs a time in ms";
+      c.ms = ms;
+      break;
+    }
+    case Kind::Reply: {
+      float number;
+      if (!readNumber(in, number) || number < 1 || number != static_cast<int>(number))
+        return "reply needs the number of a request";
+      c.count = static_cast<int>(number);
+      break;
+    }
     case Kind::Network: {
       std::string state;
       in >> state;
@@ -84,6 +107,7 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       break;
     }
     case Kind::Shake:
+    case Kind::Flick:
     case Kind::Quit:
       break;
   }
@@ -91,7 +115,82 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
   return "";
 }
 
+// A head line: `NAME VALUE`, read as the command line's --NAME VALUE.
+std::string parseHeadLine(Script& script, const std::string& name, std::istringstream& in) {
+  std::string value;
+  std::getline(in >> std::ws, value);
+  value.erase(value.find_last_not_of(" \t\r") + 1);
+  if (name == "replies") {
+    if (value != "recorded") return "replies takes the word recorded";
+    script.repliesRecorded = true;
+    return "";
+  }
+  ParsedOptions parsed = parseOptions({"--" + name, value});
+  if (!parsed.error.empty()) return parsed.error;
+  std::string twice = adoptScriptHead(script.head, parsed.options);
+  return twice.empty() ? "" : name + " is given twice";
+}
+
 }  // namespace
+
+std::string scriptLine(const ScriptCommand& c) {
+  // The shortest text that reads back as the same number.
+  auto number = [](auto value) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+  };
+  auto point = [&](const char* name) {
+    std::string line = std::string(name) + " " + number(c.x) + " " + number(c.y);
+    return c.finger == 1 ? line : line + " " + std::to_string(c.finger);
+  };
+  switch (c.kind) {
+    case Kind::Wait:
+      return "wait " + number(c.ms);
+    case Kind::Tap:
+      return point("tap");
+    case Kind::Press:
+      return point("press");
+    case Kind::Move:
+      return point("move");
+    case Kind::Release:
+      return point("release");
+    case Kind::Key:
+      return "key " + c.text;
+    case Kind::Shake:
+      return "shake";
+    case Kind::Gyro:
+      return "gyro " + number(c.x);
+    case Kind::Flick:
+      return "flick";
+    case Kind::Sample:
+      return "sample " + number(c.x) + " " + number(c.y) + " " + number(c.z);
+    case Kind::Network:
+      return std::string("network ") + (c.on ? "on" : "off");
+    case Kind::Focus:
+      return std::string("focus ") + (c.on ? "gained" : "lost");
+    case Kind::Goto:
+      return "goto " + c.text + (c.record.empty() ? "" : " " + c.record.dump());
+    case Kind::Screenshot:
+      return "screenshot " + c.text;
+    case Kind::Autoplay:
+      return "autoplay " + std::to_string(c.count);
+    case Kind::At: {
+      // Whole microseconds are enough to name a frame.
+      char text[32];
+      std::snprintf(text, sizeof text, "%.3f", c.ms);
+      std::string at = text;
+      at.erase(at.find_last_not_of('0') + 1);
+      if (at.back() == '.') at.pop_back();
+      return "at " + at;
+    }
+    case Kind::Reply:
+      return "reply " + std::to_string(c.count);
+    case Kind::Quit:
+      return "quit";
+  }
+  return "";
+}
 
 Script parseScript(std::istream& in) {
   static const std::map<std::string, Kind> kinds = {
@@ -103,13 +202,19 @@ Script parseScript(std::istream& in) {
       {"key", Kind::Key},
       {"shake", Kind::Shake},
       {"gyro", Kind::Gyro},
+      {"flick", Kind::Flick},
+      {"sample", Kind::Sample},
       {"network", Kind::Network},
       {"focus", Kind::Focus},
       {"goto", Kind::Goto},
       {"screenshot", Kind::Screenshot},
       {"autoplay", Kind::Autoplay},
+      {"at", Kind::At},
+      {"reply", Kind::Reply},
       {"quit", Kind::Quit},
   };
+  static const std::set<std::string> headNames = {"seed",      "size", "lang", "platform",
+                                                  "gyroscope", "date", "dev",  "replies"};
   Script script;
   std::string text;
   for (int line = 1; std::getline(in, text); ++line) {
@@ -122,25 +227,48 @@ Script parseScript(std::istream& in) {
       words = std::istringstream(text.substr(0, hash));
       words >> name;
     }
-    auto kind = kinds.find(name);
-    if (kind == kinds.end()) {
+    auto failAt = [&](const std::string& error) {
       script.errorLine = line;
-      script.error = "unknown command \"" + name + "\"";
+      script.error = error;
       return script;
+    };
+    if (headNames.contains(name)) {
+      if (!script.commands.empty()) return failAt(name + " belongs to the head, before the first command");
+      std::string error = parseHeadLine(script, name, words);
+      if (!error.empty()) return failAt(error);
+      continue;
     }
+    auto kind = kinds.find(name);
+    if (kind == kinds.end()) return failAt("unknown command \"" + name + "\"");
+    if (kind->second == Kind::Reply && !script.repliesRecorded)
+      return failAt("reply needs the head line \"replies recorded\"");
     ScriptCommand command{kind->second};
     command.line = line;
     command.source = text.substr(0, text.find_last_not_of(" \t\r") + 1);
     std::string error = parseArguments(command, name, words);
-    if (!error.empty()) {
-      script.errorLine = line;
-      script.error = error;
-      return script;
-    }
+    if (!error.empty()) return failAt(error);
     script.commands.push_back(std::move(command));
   }
   return script;
 }
+
+namespace {
+
+bool touchesTheGame(Kind kind) {
+  return kind != Kind::Wait && kind != Kind::Screenshot && kind != Kind::Network && kind != Kind::Focus &&
+         kind != Kind::At && kind != Kind::Reply;
+}
+
+// What a recording keeps of a script's commands: the input, the scene
+// changes, the screenshots and autoplay's turns (autoplay's own touches are
+// its business and come again when it runs again). Times become `at` lines;
+// the network's state and replies and the focus are kept where they happen.
+bool recorded(Kind kind) {
+  return kind != Kind::Wait && kind != Kind::At && kind != Kind::Reply && kind != Kind::Network &&
+         kind != Kind::Focus && kind != Kind::Quit;
+}
+
+}  // namespace
 
 bool ScriptRunner::finished() const {
   return next_ >= script_.commands.size() && !tapRelease_ && !autoplayDone_ && runtime_.clock() >= waitUntil_;
@@ -159,7 +287,7 @@ bool ScriptRunner::runDue() {
   while (next_ < script_.commands.size() && runtime_.clock() >= waitUntil_ && !runtime_.quitRequested()) {
     const ScriptCommand& c = script_.commands[next_++];
     if (!run(c)) return false;
-    if (c.kind != Kind::Wait && c.kind != Kind::Screenshot && c.kind != Kind::Network && c.kind != Kind::Focus) break;
+    if (autoplayDone_ || (!sameFrame_ && touchesTheGame(c.kind))) break;
   }
   return true;
 }
@@ -172,10 +300,22 @@ bool ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
 
 bool ScriptRunner::run(const ScriptCommand& c) {
   std::fprintf(stderr, "script %d: %s\n", c.line, c.source.c_str());
+  if (Recorder* recorder = runtime_.recorder(); recorder && recorded(c.kind)) recorder->input(c);
   Touch& touch = runtime_.touch();
   switch (c.kind) {
     case Kind::Wait:
       waitUntil_ = runtime_.clock() + c.ms;
+      sameFrame_ = false;
+      break;
+    case Kind::At:
+      // Half a frame early: the frame nearest the time, whatever the rounding.
+      waitUntil_ = c.ms - Runtime::kFrameMs / 2;
+      sameFrame_ = true;
+      break;
+    case Kind::Reply:
+      if (!runtime_.replyOrder() || !runtime_.replyOrder()->release(c.count))
+        return fail(c, "the game has made no request " + std::to_string(c.count) +
+                           " (the replay has gone another way than the session)");
       break;
     case Kind::Tap:
       touch.press(c.finger, c.x, c.y);
@@ -199,6 +339,12 @@ bool ScriptRunner::run(const ScriptCommand& c) {
       break;
     case Kind::Gyro:
       runtime_.sensors().setSteadyRate(c.x);
+      break;
+    case Kind::Flick:
+      runtime_.sensors().flick(runtime_.now());
+      break;
+    case Kind::Sample:
+      runtime_.sensors().sensorSample({c.x, c.y, c.z, 0});
       break;
     case Kind::Network:
       runtime_.device().setNetworkOn(c.on);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -80,7 +81,7 @@ std::tm Runtime::localTime() const {
   // Counted as if it were UTC: a replay on a machine in another zone, or
   // across a change to summer time, gives the same dates.
   std::tm date = *startDate_;
-  date.tm_sec += static_cast<int>(clock_ / 1000);
+  date.tm_sec += static_cast<int>(std::llround(clock_) / 1000);
   date.tm_isdst = 0;
   std::time_t seconds = timegm(&date);
   gmtime_r(&seconds, &date);

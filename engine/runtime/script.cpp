@@ -19,6 +19,14 @@ bool readNumber(std::istringstream& in, float& out) {
   return static_cast<bool>(in >> out);
 }
 
+// A whole number from 1.
+bool readCount(std::istringstream& in, int& out) {
+  float number;
+  if (!readNumber(in, number) || number < 1 || number != static_cast<int>(number)) return false;
+  out = static_cast<int>(number);
+  return true;
+}
+
 bool atEnd(std::istringstream& in) {
   in >> std::ws;
   return in.eof();
@@ -59,13 +67,9 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       c.ms = ms;
       break;
     }
-    case Kind::Reply: {
-      float number;
-      if (!readNumber(in, number) || number < 1 || number != static_cast<int>(number))
-        return "reply needs the number of a request";
-      c.count = static_cast<int>(number);
+    case Kind::Reply:
+      if (!readCount(in, c.count)) return "reply needs the number of a request";
       break;
-    }
     case Kind::Network: {
       std::string state;
       in >> state;
@@ -99,13 +103,9 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       c.text = rest;
       return "";
     }
-    case Kind::Autoplay: {
-      float count;
-      if (!readNumber(in, count) || count < 1 || count != static_cast<int>(count))
-        return "autoplay needs a number of casts";
-      c.count = static_cast<int>(count);
+    case Kind::Autoplay:
+      if (!readCount(in, c.count)) return "autoplay needs a number of casts";
       break;
-    }
     case Kind::Shake:
     case Kind::Flick:
     case Kind::Quit:

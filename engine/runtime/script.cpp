@@ -1,6 +1,7 @@
 #include "engine/runtime/script.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -22,7 +23,7 @@ bool readNumber(std::istringstream& in, float& out) {
 // A whole number from 1.
 bool readCount(std::istringstream& in, int& out) {
   float number;
-  if (!readNumber(in, number) || number < 1 || number != static_cast<int>(number)) return false;
+  if (!readNumber(in, number) || number < 1 || number > 1e9f || number != static_cast<int>(number)) return false;
   out = static_cast<int>(number);
   return true;
 }
@@ -63,7 +64,8 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       double ms = -1;
       in >> word;
       auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), ms);
-      if (ec != std::errc() || end != word.data() + word.size() || ms < 0) return "at needs a time in ms";
+      if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(ms) || ms < 0)
+        return "at needs a time in ms";
       c.ms = ms;
       break;
     }

@@ -63,7 +63,7 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
       {"press 1 2 two\n", 1},     {"release 1 2 3 4\n", 1},
       {"autoplay\n", 1},         {"autoplay 0\n", 1},     {"autoplay 2.5\n", 1},
       {"focus\n", 1},           {"focus away\n", 1},
-      {"at soon\n", 1},         {"at -1\n", 1},         {"sample 1 2\n", 1},
+      {"at soon\n", 1},         {"at -1\n", 1},         {"at nan\n", 1},       {"autoplay 1e30\n", 1},         {"sample 1 2\n", 1},
       {"reply 1\n", 1},         {"replies recorded\nreply 0\n", 2},
       {"wait 1\nseed 2\n", 2},  {"seed 1\nseed 2\n", 2}, {"seed one\n", 1},
       {"date 2026-12-23\n", 1}, {"replies maybe\n", 1},

@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PORT ?= 8765
 ARGS ?=
 
-.PHONY: setup build dev package run test fuzz bench bench-server kill-harness clean
+.PHONY: setup build dev web package run test fuzz bench bench-server kill-harness clean
 
 setup:
 	@bash scripts/setup
@@ -18,6 +18,11 @@ dev: setup
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
+# The browser build in build/web (see docs/deploy.md); its libraries are
+# built once into the user's cache.
+web: dev
+	@JOBS=$(JOBS) bash scripts/build-web
+
 # The game's and the material server's Debian packages, in build/.
 package: build
 	cd build && cpack
@@ -26,7 +31,7 @@ run: build
 	@bash scripts/run-game build $(PORT) $(ARGS)
 
 # A short run of each fuzzer first, so the test summary stays the last line.
-test: dev
+test: dev web
 	@bash scripts/fuzz 5
 	ctest --preset dev -j $(JOBS)
 
@@ -39,7 +44,7 @@ bench: build
 	cmake --build --preset release --target benchmarks -j $(JOBS)
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 
-# The material server against nginx (installed for this only) on the same files.
+# The material server against nginx on the same files.
 bench-server: build
 	@bash bench/material_server_vs_nginx.sh build
 

@@ -4,17 +4,13 @@
 # is printed with their ratio. Then the server is started under a limit of 40
 # processes with 200 slow clients holding connections, and the time of one
 # normal request is printed. Only 127.0.0.1 is used.
-# nginx comes from Debian's packages and is installed here, for this benchmark only.
+# nginx comes from Debian's packages (scripts/setup installs it).
 set -euo pipefail
 build=${1:-build}
 rounds=${ROUNDS:-15}
 server_bin="$build/kelpra-material-server"
 root="$build/materials"
 [ -x "$server_bin" ] && [ -d "$root" ] || { echo "build the game first (make build)"; exit 1; }
-if ! command -v nginx >/dev/null && [ ! -x /usr/sbin/nginx ]; then
-  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends nginx
-fi
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 
 work=$(mktemp -d)

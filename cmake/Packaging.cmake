@@ -20,7 +20,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/kelpra-material-server.service DESTI
         COMPONENT server)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kelpra-material-server.default DESTINATION /etc/default
         RENAME kelpra-material-server COMPONENT server)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/deploy.md DESTINATION share/doc/kelpra-material-server COMPONENT server)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/deploy.md ${CMAKE_SOURCE_DIR}/packaging/kelpra-materials.nginx
+        DESTINATION share/doc/kelpra-material-server COMPONENT server)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

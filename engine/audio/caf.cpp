@@ -1,7 +1,6 @@
 #include "engine/audio/caf.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +11,13 @@ namespace {
 
 constexpr std::uint32_t kFloatFlag = 1;
 constexpr std::uint32_t kLittleEndianFlag = 2;
+
+// The double whose IEEE 754 bits these are (std::bit_cast, where the library lacks it).
+double doubleFromBits(std::uint64_t bits) {
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 std::uint64_t bigEndian(std::string_view bytes, std::size_t at, std::size_t width) {
   std::uint64_t value = 0;
@@ -90,7 +96,7 @@ std::optional<std::string> wavFromCaf(std::string_view caf, std::string& problem
         problem = "its samples are \"" + std::string(caf.substr(body + 8, 4)) + "\", not linear PCM";
         return std::nullopt;
       }
-      desc = Description{.sampleRate = std::bit_cast<double>(rateBits),
+      desc = Description{.sampleRate = doubleFromBits(rateBits),
                          .flags = static_cast<std::uint32_t>(bigEndian(caf, body + 12, 4)),
                          .channels = static_cast<std::uint32_t>(bigEndian(caf, body + 24, 4)),
                          .bits = static_cast<std::uint32_t>(bigEndian(caf, body + 28, 4))};

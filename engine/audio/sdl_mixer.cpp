@@ -121,7 +121,9 @@ SdlMixer::SdlMixer(int bufferFrames) {
   Mix_AllocateChannels(kLastChannel + kShortSoundChannels);
   Mix_GroupChannels(kLastChannel, kLastChannel + kShortSoundChannels - 1, kShortSoundGroup);
   Mix_ChannelFinished(&SdlMixer::onChannelFinished);
+#ifndef __EMSCRIPTEN__
   decoder_ = std::thread([this] { decodeInTurn(); });
+#endif
 }
 
 SdlMixer::~SdlMixer() {
@@ -133,7 +135,7 @@ SdlMixer::~SdlMixer() {
     stopping_ = true;
   }
   decodeWanted_.notify_all();
-  decoder_.join();
+  if (decoder_.joinable()) decoder_.join();
   takeDecoded();  // frees what the worker finished
   Mix_ChannelFinished(nullptr);
   Mix_HaltChannel(-1);
@@ -171,11 +173,19 @@ SoundId SdlMixer::load(const std::filesystem::path& file) {
   if (!open_) return 0;
   SoundId id = nextId_++;
   sounds_[id] = {.file = file};
+#ifdef __EMSCRIPTEN__
+  // A page has no threads: the sound is decoded here, and is ready at the next frame as elsewhere.
+  Decoded done{.sound = id};
+  done.chunk = decode(file, stopping_, done.error);
+  std::lock_guard lock(decodeMutex_);
+  decoded_.push_back(std::move(done));
+#else
   {
     std::lock_guard lock(decodeMutex_);
     toDecode_.emplace_back(id, file);
   }
   decodeWanted_.notify_one();
+#endif
   return id;
 }
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <strings.h>
 
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <set>
 
 #include "engine/display/canvas.h"
+#include "engine/display/font_files.h"
 
 namespace engine {
 namespace {
@@ -43,40 +43,6 @@ bool isNumberFont(const std::string& family) {
   return strncasecmp(family.c_str(), "Eras", 4) == 0 || strcasecmp(family.c_str(), "ERASDEMI") == 0;
 }
 
-// The file of an installed family that has the character `needs` (0: any),
-// or "" when fontconfig has no such family (it would otherwise answer with
-// its nearest match).
-std::string installedFontFile(const std::string& family, char32_t needs) {
-  static bool ready = FcInit();
-  if (!ready || family.empty()) return "";
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  std::string file;
-  if (match) {
-    FcChar8* found = nullptr;
-    bool sameFamily = false;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &found) == FcResultMatch; ++i) {
-      if (strcasecmp(reinterpret_cast<const char*>(found), family.c_str()) == 0) sameFamily = true;
-    }
-    FcCharSet* glyphs = nullptr;
-    if (needs && (FcPatternGetCharSet(match, FC_CHARSET, 0, &glyphs) != FcResultMatch ||
-                  !FcCharSetHasChar(glyphs, needs))) {
-      sameFamily = false;
-    }
-    FcChar8* path = nullptr;
-    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-      file = reinterpret_cast<const char*>(path);
-    }
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return file;
-}
-
 TTF_Font* openFont(const std::string& file, int size) {
   static bool ready = TTF_WasInit() || TTF_Init() == 0;
   static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
@@ -95,22 +61,17 @@ TTF_Font* openFont(const std::string& file, int size) {
 
 std::string fontFileFor(const std::string& family, const std::string& text) {
   char32_t japanese = firstJapanese(text);
-  static std::map<std::pair<std::string, bool>, std::string> chosen;
-  auto key = std::make_pair(family, japanese != 0);
-  auto found = chosen.find(key);
-  if (found != chosen.end()) return found->second;
-
   std::string file = installedFontFile(family, japanese);
   if (file.empty()) {
     const char* fallback = japanese ? "IPAGothic" : isNumberFont(family) ? "Comfortaa" : "DejaVu Sans";
     file = installedFontFile(fallback, 0);
-    if (!family.empty()) {
+    static std::set<std::pair<std::string, bool>> logged;
+    if (!family.empty() && logged.insert({family, japanese != 0}).second) {
       SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "font \"%s\" %s; using %s", family.c_str(),
                    japanese ? "not installed or without Japanese" : "not installed", fallback);
     }
     if (file.empty()) file = installedFontFile("DejaVu Sans", 0);
   }
-  chosen[key] = file;
   return file;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/net/curl_http_client.h"
 
-#include <SDL_log.h>
 #include <curl/curl.h>
 
 #include <chrono>
@@ -9,8 +8,6 @@
 
 #include <cstdio>
 #include <system_error>
-
-#include "engine/runtime/outside_text.h"
 
 namespace engine::net {
 
@@ -69,13 +66,6 @@ std::string placeDownload(CurlHttpClient::Transfer& transfer, const Response& re
   return "";
 }
 
-Response failure(const std::string& url, const std::string& error) {
-  // Addresses come from a server's reply: escaped, they cannot forge a log line.
-  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "GET %s failed: %s", escapeControls(url).c_str(),
-              escapeControls(error).c_str());
-  return Response{.failed = true, .error = error};
-}
-
 // Whether a folder between `folder` and the target is a link: one planted
 // there would carry the file outside the folder.
 bool passesALink(const std::filesystem::path& folder, const std::filesystem::path& target) {
@@ -123,12 +113,12 @@ void CurlHttpClient::download(const Request& request, const std::filesystem::pat
   if (!target) {
     waiting_.emplace_back(
         std::move(done),
-        failure(request.url, "refused to write outside " + folder.string() + ": " + relative.string()));
+        failedTransfer(request.url, "refused to write outside " + folder.string() + ": " + relative.string()));
     return;
   }
   if (passesALink(folder, *target)) {
     waiting_.emplace_back(std::move(done),
-                          failure(request.url, "refused to write through a link: " + target->string()));
+                          failedTransfer(request.url, "refused to write through a link: " + target->string()));
     return;
   }
   std::error_code error;
@@ -141,7 +131,7 @@ void CurlHttpClient::download(const Request& request, const std::filesystem::pat
   if (transfer->file == nullptr) {
     transfer->partial.clear();
     waiting_.emplace_back(std::move(transfer->done),
-                          failure(request.url, "cannot write " + target->string()));
+                          failedTransfer(request.url, "cannot write " + target->string()));
     return;
   }
   start(std::move(transfer), request);
@@ -152,7 +142,7 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& re
   transfer->url = request.url;
   transfer->maxBytes = request.maxBytes;
   if (transfer->easy == nullptr) {
-    waiting_.emplace_back(std::move(transfer->done), failure(request.url, "cannot start a request"));
+    waiting_.emplace_back(std::move(transfer->done), failedTransfer(request.url, "cannot start a request"));
     return;
   }
   for (const auto& [name, value] : request.headers) {
@@ -177,7 +167,7 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& re
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
   if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-    waiting_.emplace_back(std::move(transfer->done), failure(request.url, "cannot start a request"));
+    waiting_.emplace_back(std::move(transfer->done), failedTransfer(request.url, "cannot start a request"));
     return;
   }
   transfers_[easy] = std::move(transfer);
@@ -197,18 +187,18 @@ void CurlHttpClient::collectFinished() {
 
     Response response;
     if (transfer->tooLarge || message->data.result == CURLE_FILESIZE_EXCEEDED) {
-      response = failure(transfer->url, "reply larger than " + std::to_string(transfer->maxBytes) + " bytes");
+      response = failedTransfer(transfer->url, "reply larger than " + std::to_string(transfer->maxBytes) + " bytes");
     } else if (message->data.result != CURLE_OK) {
       std::string error =
           transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(message->data.result);
-      response = failure(transfer->url, error);
+      response = failedTransfer(transfer->url, error);
     } else {
       curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
       response.body = std::move(transfer->body);
     }
     if (transfer->file != nullptr) {
       std::string error = placeDownload(*transfer, response);
-      if (!error.empty()) response = failure(transfer->url, error);
+      if (!error.empty()) response = failedTransfer(transfer->url, error);
     }
     waiting_.emplace_back(std::move(transfer->done), std::move(response));
   }

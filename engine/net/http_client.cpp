@@ -1,6 +1,17 @@
 #include "engine/net/http_client.h"
 
+#include <SDL_log.h>
+
+#include "engine/runtime/outside_text.h"
+
 namespace engine::net {
+
+Response failedTransfer(const std::string& url, const std::string& error) {
+  // Addresses come from a server's reply: escaped, they cannot forge a log line.
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "GET %s failed: %s", escapeControls(url).c_str(),
+              escapeControls(error).c_str());
+  return Response{.failed = true, .error = error};
+}
 
 std::optional<std::filesystem::path> pathBelow(const std::filesystem::path& folder,
                                                const std::filesystem::path& relative) {

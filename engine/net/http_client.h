@@ -34,6 +34,9 @@ struct Response {
 
 using Completion = std::function<void(const Response&)>;
 
+// A failed transfer's response, with the failure written to the log.
+Response failedTransfer(const std::string& url, const std::string& error);
+
 // The file `relative` below `folder`, or nothing when `relative` would leave
 // the folder (an absolute path, a ".." step) or names no file. Downloads go
 // only where this allows, since the names often come from a server's reply.

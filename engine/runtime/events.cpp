@@ -177,12 +177,15 @@ void WindowEvents::sensor(const SDL_SensorEvent& event) {
     note(sample);
     runtime_.sensors().sensorSample({sample.x, sample.y, sample.z, 0});
   } else if (accel_ && event.which == SDL_SensorGetInstanceID(accel_)) {
-    const float* a = event.data;
-    float acceleration = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-    if (acceleration > kShakeAcceleration && runtime_.now() - lastShake_ > kShakeInterval) {
-      lastShake_ = runtime_.now();
-      shake();
-    }
+    acceleration(event.data[0], event.data[1], event.data[2]);
+  }
+}
+
+void WindowEvents::acceleration(float x, float y, float z) {
+  float size = std::sqrt(x * x + y * y + z * z);
+  if (size > kShakeAcceleration && runtime_.now() - lastShake_ > kShakeInterval) {
+    lastShake_ = runtime_.now();
+    shake();
   }
 }
 

@@ -36,6 +36,8 @@ class WindowEvents {
   // `windowWidth` x `windowHeight`: the window in the mouse's coordinates,
   // which may differ from its pixels. False once the window is closed.
   bool handle(const SDL_Event& event, int windowWidth, int windowHeight);
+  // A sample of the accelerometer (gravity included), m/s²: a hard one shakes.
+  void acceleration(float x, float y, float z);
 
  private:
   // Each is written to the recording of the session, if there is one, and

@@ -12,14 +12,18 @@
 #include <thread>
 
 #include "engine/audio/sdl_mixer.h"
-#include "engine/device/sdl_device.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
-#include "engine/net/curl_http_client.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/recorder.h"
 #include "engine/runtime/script.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/page_loop.h"
+#else
+#include "engine/device/sdl_device.h"
+#include "engine/net/curl_http_client.h"
+#endif
 
 namespace engine {
 
@@ -153,6 +157,7 @@ struct SdlSession {
   bool ok = false;
 };
 
+#ifndef __EMSCRIPTEN__
 Devices realDevices(const Options& options) {
   Devices devices;
   devices.device = std::make_unique<device::SdlDevice>(
@@ -163,6 +168,8 @@ Devices realDevices(const Options& options) {
   devices.http = std::make_unique<net::CurlHttpClient>();
   return devices;
 }
+
+#endif
 
 bool readScript(const Options& options, Script& script) {
   if (options.script.empty()) return true;
@@ -179,6 +186,7 @@ bool readScript(const Options& options, Script& script) {
   return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // Spends the rest of the frame, up to `due`, on the network: the transfers
 // run and their completions are handed over between frames as they come, so
 // a finished download starts the next one at once instead of a frame later.
@@ -269,6 +277,7 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
   }
   return runtime.exitCode();
 }
+#endif
 
 }  // namespace
 
@@ -307,6 +316,10 @@ int runMain(int argc, char** argv, const BootFn& boot) {
     std::fprintf(stderr, "kelpra: SDL did not start: %s\n", SDL_GetError());
     return 1;
   }
+#ifdef __EMSCRIPTEN__
+  web::runPage(options, boot);
+  return 1;  // reached only when the page has nothing to draw on
+#else
   int width = options.width > 0 ? options.width : options.headless ? 720 : 405;
   int height = options.height > 0 ? options.height : options.headless ? 1280 : 720;
 
@@ -360,6 +373,7 @@ int runMain(int argc, char** argv, const BootFn& boot) {
   renderer.reset();
   if (window) SDL_DestroyWindow(window);
   return code;
+#endif
 }
 
 }  // namespace engine

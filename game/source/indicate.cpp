@@ -7,6 +7,7 @@
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/source/indicate/material_cache.h"
 
 namespace game::source {
 
@@ -130,8 +131,7 @@ void Indicate::leaveAfterTexts() {
 
 void Indicate::loadMaterials() {
   if (!utils::isNetworkOn()) {
-    utils::log("loading screen: no network");
-    returnToOpening();
+    goOnWithoutServer("no network");
     return;
   }
   if (params_.remove_fish) indicate::removeFishMaterials(utils::dataFilepath());
@@ -142,18 +142,16 @@ void Indicate::loadMaterials() {
 
 void Indicate::onMaterialList(const engine::net::Response& response) {
   if (!response.ok()) {
-    utils::log("material list: " +
-               (response.failed ? response.error : "status " + std::to_string(response.status)));
-    returnToOpening();
+    goOnWithoutServer(response.failed ? response.error : "status " + std::to_string(response.status));
     return;
   }
   std::string problem;
   std::optional<indicate::MaterialList> list = indicate::readMaterialList(response.body, problem);
   if (!list) {
-    utils::log("material list: " + problem);
-    returnToOpening();
+    goOnWithoutServer(problem);
     return;
   }
+  indicate::keepMaterialList(indicate::deviceFolders(), user::profile.area_id, response.body);
   download_ = indicate::MaterialDownload::create(
       App->http(), App->timers(), utils::dataFilepath(),
       {.progress = [this](int percent) { progressLabel_->setText(std::to_string(percent) + " %"); },
@@ -194,6 +192,21 @@ void Indicate::logDownload() const {
   utils::log("download area=" + user::profile.area_id +
              " files=" + std::to_string(download_->fetchedCount()) +
              " bytes=" + std::to_string(download_->bytesFetched()) + " ms=" + std::to_string(ms.count()));
+}
+
+// Without a list from the server, an area whose last known list is all on
+// the device has nothing left to fetch; only then does the player go on.
+void Indicate::goOnWithoutServer(const std::string& problem) {
+  const indicate::MaterialFolders folders = indicate::deviceFolders();
+  std::optional<indicate::KnownList> known = indicate::lastKnownList(folders, user::profile.area_id);
+  if (known && indicate::installShipped(folders, *known)) {
+    utils::log("material list: " + problem + "; every file of " + user::profile.area_id +
+               "'s last known list is on the device, going on without the server");
+    leaveAfterTexts();
+    return;
+  }
+  utils::log("material list: " + problem);
+  returnToOpening();
 }
 
 void Indicate::returnToOpening() {

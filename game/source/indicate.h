@@ -57,6 +57,7 @@ class Indicate : public GameScene {
   void onMaterialList(const engine::net::Response& response);
   void leaveAfterTexts();
   void leaveLoadingScreen();
+  void goOnWithoutServer(const std::string& problem);
   void returnToOpening();
   void logDownload() const;
 

@@ -12,6 +12,7 @@
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
 #include "game/source/indicate.h"
+#include "game/source/indicate/material_cache.h"
 
 namespace game::opening {
 
@@ -307,10 +308,11 @@ void Opening::openControlChoice(bool tutorial) {
 }
 
 // The control is stored even when the network keeps the player here, so a
-// second choice simply replaces it.
+// second choice simply replaces it. Offline, a player whose area is all on
+// the device goes on, as nothing is left to fetch.
 void Opening::choose(int usegyro) {
   db::setSettingGyro(usegyro);
-  if (!utils::isNetworkOn()) {
+  if (!utils::isNetworkOn() && !indicate::canGoOffline(user::profile.area_id)) {
     share::showNoNetwork();
     return;
   }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "game/libs/init.h"
 #include "game/source/balance/economy.h"
@@ -15,19 +15,35 @@ namespace {
 namespace gb = game::balance;
 namespace data = game::data;
 
-constexpr int kFights = 40;
+constexpr int kFights = 100;
 constexpr std::uint64_t kSeed = 7;
 
-TEST(Balance, EverySpeciesIsLandedOftenEnoughWithSuitedTackle) {
-  content::loadShippedData();
-  std::vector<std::string> faults;
+// The species of the class ("" for all) whose land rate with their tackle
+// falls outside [low, high], with their rates.
+std::string outsideBand(const std::string& sizeClass, const std::function<gb::Tackle(const data::Row&)>& tackleFor,
+                        double low, double high) {
+  std::string faults;
   for (const data::Row& fish : data::Fishes) {
-    const gb::SpeciesFigures figures = gb::measureSpecies(fish, gb::suitedTackle(fish.text("size")), kFights, kSeed);
-    // Only the lower edge of the 60-95 % band: a careful player lands nearly
-    // every fish under today's fight rules (see docs/content.md).
-    if (figures.land_rate < 0.6) faults.push_back(figures.fish_id + " " + std::to_string(figures.land_rate));
+    if (!sizeClass.empty() && fish.text("size") != sizeClass) continue;
+    const gb::SpeciesFigures figures = gb::measureSpecies(fish, tackleFor(fish), kFights, kSeed);
+    if (figures.land_rate < low || figures.land_rate > high)
+      faults += figures.fish_id + " " + std::to_string(figures.land_rate) + "; ";
   }
-  EXPECT_TRUE(faults.empty()) << faults.size() << " species below 60 %, the first " << (faults.empty() ? "" : faults.front());
+  return faults;
+}
+
+TEST(Balance, EverySpeciesIsLandedMostButNotAllOfTheTimeWithSuitedTackle) {
+  content::loadShippedData();
+  const std::string faults =
+      outsideBand("", [](const data::Row& fish) { return gb::suitedTackle(fish.text("size")); }, 0.6, 0.95);
+  EXPECT_EQ(faults, "") << "landed outside 60-95 % of the time";
+}
+
+TEST(Balance, TheLargestFishAreMostlyLostOnTheWeakestLine) {
+  content::loadShippedData();
+  const gb::Tackle mismatched = gb::mismatchedTackle();
+  const std::string faults = outsideBand("xl", [&](const data::Row&) { return mismatched; }, 0, 0.299);
+  EXPECT_EQ(faults, "") << "landed 30 % of the time or more";
 }
 
 TEST(Balance, TheTutorialFishIsLandedInEveryTutorialRun) {

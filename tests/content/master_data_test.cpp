@@ -246,8 +246,9 @@ TEST_F(MasterData, LineFlagsMatchTheClassesOfTheirStrength) {
     double upTo;
     std::set<std::string> classes;
   };
-  const Band bands[] = {{400, {"xs"}},  {1000, {"s"}},        {3000, {"s", "m"}},
-                        {10000, {"m"}}, {100000, {"m", "l"}}, {1e300, {"xl"}}};
+  using namespace std::string_literals;  // {"s", "m"} alone would be read as a range of two pointers
+  const Band bands[] = {{400, {"xs"s}},  {2000, {"s"s}},         {6000, {"s"s, "m"s}},
+                        {10000, {"m"s}}, {100000, {"m"s, "l"s}}, {1e300, {"xl"s}}};
   for (const Row& item : data::Items) {
     if (item.text("category_id") != "IC0003") continue;
     const double strength = numberOr(item, "strength", 0);

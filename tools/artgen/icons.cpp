@@ -5,7 +5,8 @@
 namespace artgen {
 namespace {
 
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+// 192 and 512 are the sizes a web manifest asks for.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 
 // A fish leaping over a wave on a rounded square of sea, drawn in a unit square.
 void paintIcon(cairo_t* cr) {

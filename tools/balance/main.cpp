@@ -1,7 +1,9 @@
 // kelpra-balance [--data DIR] [--area AR0001] [--fights N] [--seed S] [--tackle ID,ID,...]
 //                [--trips K] [--casts C] [--csv FILE] [--plot FILE.svg]
 // Per species of the area (all species without --area): land, snap and escape
-// rates, fight seconds and score over N seeded fights; then a new player's trips.
+// rates, fight seconds and score over N seeded fights, with suited tackle (and
+// the "xl" species again on the weakest line) unless --tackle names the items;
+// then a new player's trips.
 
 #include <cstdio>
 #include <fstream>
@@ -134,6 +136,17 @@ int main(int argc, char** argv) {
     rows.push_back(gb::measureSpecies(*fish, tackle, options.fights, options.seed));
   }
   printTable(rows);
+  if (options.tackle.empty()) {
+    std::vector<gb::SpeciesFigures> mismatched;
+    for (const data::Row* fish : speciesOf(options.area)) {
+      if (fish->text("size") == "xl")
+        mismatched.push_back(gb::measureSpecies(*fish, gb::mismatchedTackle(), options.fights, options.seed));
+    }
+    if (!mismatched.empty()) {
+      std::printf("\n\"xl\" species on the weakest line:\n");
+      printTable(mismatched);
+    }
+  }
   if (const data::Row* tutorialFish = data::getFish(game::init::tutorialFishID)) {
     const gb::SpeciesFigures tutorial = gb::measureSpecies(
         *tutorialFish, gb::namedTackle(gb::startingTackleIds()), options.fights, options.seed, false);

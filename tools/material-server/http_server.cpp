@@ -40,6 +40,11 @@ std::string contentTypeOf(const std::filesystem::path& file) {
   std::string extension = file.extension().string();
   if (extension == ".png") return "image/png";
   if (extension == ".jpg") return "image/jpeg";
+  if (extension == ".html") return "text/html; charset=utf-8";
+  if (extension == ".js") return "text/javascript";
+  if (extension == ".wasm") return "application/wasm";
+  if (extension == ".webmanifest") return "application/manifest+json";
+  if (extension == ".ttf") return "font/ttf";
   return "application/octet-stream";
 }
 
@@ -189,10 +194,10 @@ class ConnectionDeadline {
 
 }  // namespace
 
-std::optional<std::filesystem::path> downloadPath(const std::string& requestPath) {
-  const std::string prefix = "/dl/";
-  if (requestPath.rfind(prefix, 0) != 0) return std::nullopt;
-  std::string rest = requestPath.substr(prefix.size());
+namespace {
+
+// `rest` as a path of plain segments, or nothing.
+std::optional<std::filesystem::path> plainPath(const std::string& rest) {
   if (rest.empty() || rest.back() == '/') return std::nullopt;
   std::filesystem::path path;
   std::istringstream in(rest);
@@ -204,6 +209,30 @@ std::optional<std::filesystem::path> downloadPath(const std::string& requestPath
     path /= segment;
   }
   return path;
+}
+
+// The file `relative` below `root`; links that lead out of the root are refused too.
+Response fileBelow(const std::filesystem::path& root, const std::filesystem::path& relative) {
+  std::error_code error;
+  auto rootReal = std::filesystem::canonical(root, error);
+  auto fileReal = std::filesystem::canonical(root / relative, error);
+  if (error || !std::filesystem::is_regular_file(fileReal)) return notFound();
+  auto [rootEnd, fileIt] = std::mismatch(rootReal.begin(), rootReal.end(), fileReal.begin(), fileReal.end());
+  if (rootEnd != rootReal.end()) return notFound();
+
+  std::ifstream in(fileReal, std::ios::binary);
+  std::ostringstream body;
+  body << in.rdbuf();
+  if (!in) return notFound();
+  return {200, contentTypeOf(fileReal), body.str()};
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> downloadPath(const std::string& requestPath) {
+  const std::string prefix = "/dl/";
+  if (requestPath.rfind(prefix, 0) != 0) return std::nullopt;
+  return plainPath(requestPath.substr(prefix.size()));
 }
 
 MaterialServer::MaterialServer(Catalog catalog, std::filesystem::path root, std::string baseUrl,
@@ -218,29 +247,26 @@ Response MaterialServer::respond(const std::string& method, const std::string& t
   std::string query = question == std::string::npos ? "" : target.substr(question + 1);
 
   if (path == "/api/material_list/" || path == "/api/material_list") {
+    // The browser's check before a request from a page served elsewhere.
+    if (method == "OPTIONS") return {204, "text/plain", ""};
     if (method != "GET") return {405, "text/plain", "only GET\n"};
     std::ostringstream quiet;  // missing files are reported by the generator's run, not per request
     auto list = materialList(catalog_, root_, baseUrl_.empty() ? listenUrl_ : baseUrl_,
                              queryValue(query, "area_id"), quiet);
     return {200, "application/json; charset=utf-8", list.dump()};
   }
-  auto relative = downloadPath(path);
+  if (path.rfind("/dl/", 0) == 0) {
+    if (method == "OPTIONS") return {204, "text/plain", ""};
+    auto relative = downloadPath(path);
+    if (!relative) return notFound();
+    if (method != "GET") return {405, "text/plain", "only GET\n"};
+    return fileBelow(root_, *relative);
+  }
+  if (pageFolder_.empty()) return notFound();
+  auto relative = path == "/" ? std::optional<std::filesystem::path>("index.html") : plainPath(path.substr(1));
   if (!relative) return notFound();
   if (method != "GET") return {405, "text/plain", "only GET\n"};
-
-  // Refuse links that lead out of the tree as well.
-  std::error_code error;
-  auto rootReal = std::filesystem::canonical(root_, error);
-  auto fileReal = std::filesystem::canonical(root_ / *relative, error);
-  if (error || !std::filesystem::is_regular_file(fileReal)) return notFound();
-  auto [rootEnd, fileIt] = std::mismatch(rootReal.begin(), rootReal.end(), fileReal.begin(), fileReal.end());
-  if (rootEnd != rootReal.end()) return notFound();
-
-  std::ifstream in(fileReal, std::ios::binary);
-  std::ostringstream body;
-  body << in.rdbuf();
-  if (!in) return notFound();
-  return {200, contentTypeOf(fileReal), body.str()};
+  return fileBelow(pageFolder_, *relative);
 }
 
 bool MaterialServer::listen(const std::string& host, int port) {
@@ -259,6 +285,11 @@ bool MaterialServer::listen(const std::string& host, int port) {
     if (!holdsControlBytes(request.target) && !holdsControlBytes(request.path))
       answer = respond(request.method, request.target);
     reply.status = answer.status;
+    // Materials are public: a page on any origin may fetch them.
+    reply.set_header("Access-Control-Allow-Origin", "*");
+    reply.set_header("Access-Control-Allow-Methods", "GET, OPTIONS");
+    reply.set_header("Access-Control-Allow-Headers", "Content-Type, Accept-Language");
+    reply.set_header("Access-Control-Max-Age", "600");
     reply.set_content(std::move(answer.body), answer.contentType.c_str());
     return httplib::Server::HandlerResponse::Handled;
   });

@@ -16,7 +16,10 @@ class Server;
 
 // The material server: GET /api/material_list/?area_id=ID answers the list of
 // the area's pictures, GET /dl/<folder>/<id>/<file> serves one of them from
-// the materials tree. Anything else is 404. One log line per request.
+// the materials tree; with a page folder, every other path is a file of the
+// page (the browser build), "/" its index.html. Anything else is 404. Every
+// reply allows other origins, and OPTIONS answers their preflight. One log
+// line per request.
 namespace materials {
 
 struct Response {
@@ -46,6 +49,9 @@ class MaterialServer {
   MaterialServer(const MaterialServer&) = delete;
   MaterialServer& operator=(const MaterialServer&) = delete;
 
+  // Serves the files of `folder` beside /api/ and /dl/.
+  void setPageFolder(std::filesystem::path folder) { pageFolder_ = std::move(folder); }
+
   // The answer to one request, without any socket.
   Response respond(const std::string& method, const std::string& target) const;
 
@@ -62,6 +68,7 @@ class MaterialServer {
 
   Catalog catalog_;
   std::filesystem::path root_;
+  std::filesystem::path pageFolder_;
   std::string baseUrl_;
   std::string listenUrl_;
   std::ostream& log_;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "catalog.h"
 
@@ -21,5 +22,20 @@ inline constexpr const char* kUnknownArea = "UNKNOWN_AREA";
 // under baseUrl + "/dl/".
 nlohmann::json materialList(const Catalog& catalog, const std::filesystem::path& root,
                             const std::string& baseUrl, const std::string& areaId, std::ostream& log);
+
+// The list replies as static files, so that any web server can answer the
+// list request from the tree with no program of ours running:
+//   lists/<area id><picture suffix>.json   one per area and suffix, "AR0001.jpg.json"
+//   lists/unknown_area.json                for every other area id
+// Each file holds the bytes the material server answers with the same baseUrl.
+inline const std::vector<std::string> kPictureSuffixes = {".jpg", ".png"};
+inline constexpr const char* kListsFolder = "lists";
+inline constexpr const char* kUnknownAreaFile = "unknown_area.json";
+std::string listFileName(const std::string& areaId, const std::string& suffix);
+
+// Writes the list files of every area below root from the pictures the tree
+// holds. False when one could not be written (named on log).
+bool writeMaterialLists(const Catalog& catalog, const std::filesystem::path& root, const std::string& baseUrl,
+                        std::ostream& log);
 
 }  // namespace materials

@@ -2,6 +2,7 @@
 
 #include "area_art.h"
 #include "fish_art.h"
+#include "material_list.h"
 
 namespace materials {
 
@@ -39,11 +40,21 @@ bool writeMaterialTree(const Catalog& catalog, const std::filesystem::path& root
 }
 
 bool writeResourcesCopy(const std::filesystem::path& root, const std::filesystem::path& copy,
-                        std::ostream& log) {
+                        const std::string& shippedListArea, std::ostream& log) {
   namespace fs = std::filesystem;
+  constexpr auto replace = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
   std::error_code error;
   fs::create_directories(copy, error);
-  if (!error) fs::copy(root, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+  if (!error)
+    for (const auto& entry : fs::directory_iterator(root, error))
+      if (!error && entry.path().filename() != kListsFolder) fs::copy(entry.path(), copy / entry.path().filename(), replace, error);
+  if (!error && !shippedListArea.empty()) {
+    fs::create_directories(copy / kListsFolder, error);
+    for (const std::string& suffix : kPictureSuffixes) {
+      const fs::path list = fs::path(kListsFolder) / listFileName(shippedListArea, suffix);
+      if (!error) fs::copy_file(root / list, copy / list, fs::copy_options::overwrite_existing, error);
+    }
+  }
   if (!error && fs::is_directory(root / "thumb"))
     for (const auto& entry : fs::directory_iterator(root / "thumb", error)) {
       fs::path fishDir = copy / "fish" / entry.path().filename();

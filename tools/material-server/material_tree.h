@@ -21,9 +21,11 @@ std::vector<std::string> fishFileNames();
 // could not be written (each one is named on log).
 bool writeMaterialTree(const Catalog& catalog, const std::filesystem::path& root, std::ostream& log);
 
-// The copy the game's fish previews read: the same tree, and each species'
-// thumbnail and shadow also beside its pieces in fish/<fish id>/.
+// The copy shipped with the game: the pictures the fish previews read, with
+// each species' thumbnail and shadow also beside its pieces in
+// fish/<fish id>/, and of the lists only those of shippedListArea (the list
+// a first start without a server goes by; none when empty).
 bool writeResourcesCopy(const std::filesystem::path& root, const std::filesystem::path& copy,
-                        std::ostream& log);
+                        const std::string& shippedListArea, std::ostream& log);
 
 }  // namespace materials

@@ -1,5 +1,7 @@
 // kelpra-material-server [--host H] [--port P] [--root DIR] [--base-url URL] [--data DIR]
-// Serves the materials tree to the game: the material list of an area and its files.
+//                        [--web DIR]
+// Serves the materials tree to the game: the material list of an area and its files;
+// with --web, the browser build's page beside them.
 #include <unistd.h>
 
 #include <cstring>
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
   std::filesystem::path here = executableDir(argv[0]);
   std::string host = "127.0.0.1", baseUrl;
   int port = 8765;
-  std::filesystem::path root = here / "materials", data = here / "resources" / "data";
+  std::filesystem::path root = here / "materials", data = here / "resources" / "data", page;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
     if (i + 1 >= argc) {
@@ -40,9 +42,11 @@ int main(int argc, char** argv) {
       baseUrl = value;
     else if (option == "--data")
       data = value;
+    else if (option == "--web")
+      page = value;
     else {
       std::cerr << "usage: kelpra-material-server [--host H] [--port P] [--root DIR] [--base-url URL] "
-                   "[--data DIR]\n";
+                   "[--data DIR] [--web DIR]\n";
       return 2;
     }
   }
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
     materials::materialList(catalog, root, "", area.id, std::cerr);
 
   materials::MaterialServer server(std::move(catalog), root, baseUrl, std::cout);
+  if (!page.empty()) server.setPageFolder(page);
   if (!server.listen(host, port)) return 1;
   std::cout << "material server on http://" << host << ":" << server.port() << " serving " << root.string()
             << std::endl;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game/libs/utils.h"
+#include "game/source/balance/economy.h"
 #include "game/source/play/autoplay.h"
 #include "game/source/play/bite.h"
 #include "game/source/play/gear.h"
@@ -27,6 +28,7 @@ FightOutcome simulateFight(const gp::HookedFish& species, const gp::FightRules& 
   constexpr double kFrameMs = 1000.0 / 60.0, kGiveUpMs = 3600 * 1000.0;
   double nextDegree = 0, nextPower = 0, nextFrame = 0;
   FightOutcome outcome;
+  game::source::play::FightPlayer player;
   while (outcome.ending == gp::Ending::None) {
     const double now = std::min({nextDegree, nextPower, nextFrame});
     outcome.seconds = now / 1000;
@@ -39,7 +41,7 @@ FightOutcome simulateFight(const gp::HookedFish& species, const gp::FightRules& 
       outcome.ending = gp::powerTick(state, rules, random.range(1, 2)).ending;
       nextPower += powerMs;
     } else {
-      const game::source::play::FightMove move = game::source::play::fightMove(state);
+      const game::source::play::FightMove move = player.move(now, state);
       state.playFlags.isRise = move.rise;
       state.playFlags.isReel = move.reel;
       if (move.reel) outcome.ending = gp::reelStep(state, rules).ending;
@@ -81,6 +83,26 @@ Tackle suitedTackle(const std::string& sizeClass) {
     if (found != data::Items.end()) tackle.items.push_back(&*found);
   }
   tackle.name = "suited:" + idsOf(tackle.items);
+  return tackle;
+}
+
+Tackle mismatchedTackle() {
+  const data::Row* weakest = nullptr;
+  const data::Row* smallHook = nullptr;
+  for (const data::Row& item : data::Items) {
+    if (item.text("category_id") == "IC0003" &&
+        (!weakest || item.number("strength").value_or(0) < weakest->number("strength").value_or(0)))
+      weakest = &item;
+    if (item.text("category_id") == "IC0005" && !smallHook && gp::suits(item, "xs") &&
+        !gp::suits(item, "s"))
+      smallHook = &item;
+  }
+  Tackle tackle = namedTackle(startingTackleIds());
+  for (const data::Row*& item : tackle.items) {
+    if (weakest && item->text("category_id") == "IC0003") item = weakest;
+    if (smallHook && item->text("category_id") == "IC0005") item = smallHook;
+  }
+  tackle.name = "mismatched:" + idsOf(tackle.items);
   return tackle;
 }
 

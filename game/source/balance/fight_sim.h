@@ -37,6 +37,10 @@ game::play::FightRules rulesFor(const Tackle& tackle);
 // a category with none is left out.
 Tackle suitedTackle(const std::string& sizeClass);
 
+// Tackle badly wrong for a large fish: the starting set with the weakest line
+// and the first hook for "xs" fish only in place of its own.
+Tackle mismatchedTackle();
+
 // Items named by id, comma-separated; unknown ids are passed over (and logged).
 Tackle namedTackle(const std::string& ids);
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kFinger = 7;             // autoplay's own finger, apart from the script's
 constexpr double kGiveUpWaitMs = 60000;  // no bite in a minute: wind in and cast again
-constexpr int kTensionLimit = 80;      // per cent of the line's strength
 constexpr double kReelStallMs = 3000;  // a held reel that winds nothing in: let go and press again
 
 // The visible node with this touch id, searched from the top of the view.
@@ -53,10 +52,12 @@ class Autoplay {
   engine::Point fingerAt_{};
   double holdUntil_ = 0;
   double waitingSince_ = 0;
+  double biteSeenAt_ = -1;  // when the bite first showed; -1 while none shows
   bool tapPending_ = false;
   float reelWiggle_ = 6;
   double reelProgressAt_ = 0;
   game::play::Centimetres reelFrom_ = 0;
+  FightPlayer hands_;
 };
 
 void Autoplay::press(Held what, engine::Point at) {
@@ -155,9 +156,15 @@ void Autoplay::wait(Play& play) {
   const auto& state = play.state();
   if (state.playFlags.isHit) {
     phase_ = Phase::Fighting;
+    hands_ = FightPlayer{};
     return;
   }
   if (state.playFlags.isChance && held_ != Held::Reel) {
+    // The bite shows as the hook button or, without it, as the rod tip's dip.
+    const bool biteShows = play.usesGyro() ? state.playFlags.isRequestRod : play.hookButtonUp();
+    if (biteShows && biteSeenAt_ < 0) biteSeenAt_ = App->now();
+    if (biteSeenAt_ < 0 || App->now() - biteSeenAt_ < kReactionMs) return;
+    biteSeenAt_ = -1;
     if (play.usesGyro()) {
       App->sensors().flick(App->now());
     } else if (play.hookButtonUp()) {
@@ -166,11 +173,12 @@ void Autoplay::wait(Play& play) {
     }
     return;
   }
+  biteSeenAt_ = -1;
   if (App->now() - waitingSince_ > kGiveUpWaitMs && play.reelButtonUp()) fight(play);
 }
 
 void Autoplay::fight(Play& play) {
-  const FightMove move = play.state().playFlags.isHit ? fightMove(play.state()) : FightMove{.reel = true};
+  const FightMove move = play.state().playFlags.isHit ? hands_.move(App->now(), play.state()) : FightMove{.reel = true};
   if (play.usesGyro()) App->sensors().setSteadyRate(move.rise ? engine::Sensors::kTiltRate : 0);
   if (move.rise && !play.usesGyro()) {
     if (held_ != Held::Rise) {
@@ -200,13 +208,17 @@ void Autoplay::fight(Play& play) {
 
 }  // namespace
 
-FightMove fightMove(const game::play::PlayState& state) {
-  FightMove move;
-  const bool clearOfLimit = state.line_str_per < kTensionLimit;
-  move.reel = state.line_margin > 0 || (state.fish_power < 60 && clearOfLimit);
+FightMove FightPlayer::move(double nowMs, const game::play::PlayState& state) {
+  if (nowMs < nextLookMs_) return move_;
+  nextLookMs_ = nowMs + kReactionMs;
+  // Health lost since the last look means the fish was forced: ease off.
+  const bool forced = state.line_vitality < lineSeen_ || state.fish_vitality < fishSeen_;
+  lineSeen_ = state.line_vitality;
+  fishSeen_ = state.fish_vitality;
+  move_.reel = state.line_margin > 0 || (state.fish_power < 60 && !forced);
   // Raising the rod stores slack for free reeling once it comes down again.
-  move.rise = !move.reel && state.riseStock < game::play::kRiseStockMax && state.fish_power < 85 && clearOfLimit;
-  return move;
+  move_.rise = !move_.reel && !forced && state.riseStock < game::play::kRiseStockMax && state.fish_power < 85;
+  return move_;
 }
 
 std::function<bool()> startAutoplay(int casts) {

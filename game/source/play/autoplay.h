@@ -9,14 +9,29 @@
 // state rather than the screen.
 namespace game::source::play {
 
+// How long a player takes to answer what the screen shows.
+inline constexpr double kReactionMs = 250;
+
 // What a player does with a hooked fish at this moment.
 struct FightMove {
   bool reel = false;
   bool rise = false;
 };
-// Reel while there is slack and the tension is clear of the line's limit;
-// raise the rod when the pull is low and the slack short.
-FightMove fightMove(const game::play::PlayState& state);
+
+// A player's hands in a fight. The player sees only what the tension panel
+// shows (the pull bar, the slack gauge, the line-health bar, the fish-health
+// needle; not the tension against the line's strength) and changes the move
+// at a human's pace, once per reaction time, keeping it in between.
+class FightPlayer {
+ public:
+  // The move at `nowMs` (any clock that only goes forward).
+  FightMove move(double nowMs, const game::play::PlayState& state);
+
+ private:
+  double nextLookMs_ = -1;
+  FightMove move_;
+  int lineSeen_ = 100, fishSeen_ = 100;
+};
 
 // Starts playing `casts` casts in the fishing scene; the result is polled once
 // a frame, plays that frame, and is true once autoplay is done.

@@ -295,6 +295,10 @@ TEST_F(IndicateTest, TheShareOfFilesPresentShowsAsEachFetchEnds) {
   EXPECT_FALSE(showsPercentage());
   EXPECT_EQ(server.targets().front(), "/api/material_list/?area_id=AR0001&im=.jpg");
   EXPECT_LE(server.mostInFlight(), 5);
+  // The list is kept for a start without the server.
+  EXPECT_EQ(nlohmann::json::parse(testing::readFile(folder / "caches" / "material_lists" / "AR0001.json"))
+                ["RESULT"]["TOTAL"],
+            10);
   for (const std::string& name : testing::kAreaFiles)
     EXPECT_EQ(testing::readFile(deviceMaterials() / "area" / "AR0001" / name), testing::pictureBytes(name));
   std::size_t bytes = 0;
@@ -341,6 +345,56 @@ TEST_F(IndicateTest, AFailureBeforeTheFetchingReturnsToTheOpeningScreen) {
   }
 }
 
+TEST_F(IndicateTest, WithoutTheServerAnAreaWhoseLastKnownFilesAreAllHereGoesOn) {
+  struct Case {
+    const char* what;
+    bool network;
+    Reply list;
+    size_t present;  // of the three files of the kept list
+    const char* arrives;
+  };
+  const Case cases[] = {
+      {"no network", false, {}, 3, "source.home"},
+      {"a server error", true, {500, ""}, 3, "source.home"},
+      {"a reply that is no JSON", true, {200, "<html>maintenance</html>"}, 3, "source.home"},
+      {"no network, a file missing", false, {}, 2, "source.opening"},
+      {"a server error, a file missing", true, {503, ""}, 2, "source.opening"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder / "caches");
+    testing::writeFile(folder / "caches" / "material_lists" / "AR0001.json", testing::areaListReply(3));
+    testing::writeAreaFiles(deviceMaterials(), c.present);
+    testing::ScriptedServer server([&](const std::string&) { return c.list; });
+    init::apiStgUrl = server.url("/api/");
+    device->network = c.network;
+
+    open(loadingData(2000));
+    settle();
+    wait(1990);
+    EXPECT_EQ(current(), "source.indicate");
+    EXPECT_FALSE(showsPercentage());
+    wait(1030);
+    EXPECT_EQ(current(), c.arrives);
+    EXPECT_EQ(testing::readFile(folder / "caches" / "material_lists" / "AR0001.json"), testing::areaListReply(3));
+    wait(400);
+    runtime->removeScene("source.indicate");
+  }
+}
+
+TEST_F(IndicateTest, AFirstStartWithoutTheServerInstallsTheShippedArea) {
+  device->resources = folder / "resources";
+  testing::writeFile(device->resources / "materials" / "lists" / "AR0001.jpg.json", testing::areaListReply(10));
+  testing::writeAreaFiles(device->resources / "materials", 10);
+  device->network = false;
+
+  open(loadingData(2000));
+  wait(2010);
+  EXPECT_EQ(current(), "source.home");
+  for (const std::string& name : testing::kAreaFiles)
+    EXPECT_EQ(testing::readFile(deviceMaterials() / "area" / "AR0001" / name), testing::pictureBytes(name));
+}
+
 TEST_F(IndicateTest, AFileThatNeverComesReturnsToTheOpeningScreen) {
   testing::ScriptedServer server([&](const std::string& target) {
     if (target.starts_with("/api/"))
@@ -369,6 +423,67 @@ TEST_F(IndicateTest, AFileThatNeverComesReturnsToTheOpeningScreen) {
   EXPECT_EQ(targets[1], "/dl/sky.jpg?v=1");
   EXPECT_EQ(targets.back(), "/dl/sky.jpg");
   EXPECT_FALSE(fs::exists(deviceMaterials() / "area" / "AR0001" / "sky.jpg"));
+}
+
+// Production serves the tree as plain files: the generator's lists and the
+// pictures behind nginx, with the site file that ships, and no program of
+// ours running.
+TEST_F(IndicateTest, AnAreaComesDownFromTheStaticTreeBehindNginx) {
+  const fs::path work = kelpra_test::freshTempFolder("nginx");
+  const fs::path tree = work / "tree";
+  testing::writeAreaFiles(tree, 10);
+  // The lists name the port, so they are written for each port tried.
+  std::unique_ptr<testing::NginxProcess> serving;
+  std::string base;
+  for (int attempt = 0; attempt < 3 && (!serving || serving->base().empty()); ++attempt) {
+    const int port = testing::freeLoopbackPort();
+    base = "http://127.0.0.1:" + std::to_string(port);
+    const std::string generate = std::string(KELPRA_BINARY_DIR) + "/kelpra-materialgen --data '" +
+                                 testing::kMaterialData.string() + "' --out '" + tree.string() +
+                                 "' --base-url " + base + " --lists-only 2>/dev/null";
+    ASSERT_EQ(std::system(generate.c_str()), 0) << generate;
+    serving = std::make_unique<testing::NginxProcess>(tree, work, port);
+  }
+  const testing::NginxProcess& nginx = *serving;
+  ASSERT_EQ(nginx.base(), base) << "nginx did not start (scripts/setup installs it): " << nginx.errors();
+
+  struct Case {
+    const char* query;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"area_id=AR0001&im=.jpg", "AR0001.jpg.json"},
+      {"area_id=AR0001&im=.png", "AR0001.png.json"},
+      {"area_id=AR0001", "AR0001.jpg.json"},
+      {"area_id=AR0001&im=/../../../etc/passwd", "AR0001.jpg.json"},
+      {"area_id=AR9999&im=.jpg", "unknown_area.json"},
+      {"area_id=../../../etc/passwd&im=.jpg", "unknown_area.json"},
+      {"im=.jpg", "unknown_area.json"},
+  };
+  for (const Case& c : cases) {
+    engine::net::Response reply;
+    runtime->http().get({.url = base + "/api/material_list/?" + c.query},
+                        [&](const engine::net::Response& response) { reply = response; });
+    settle();
+    EXPECT_EQ(reply.status, 200) << c.query;
+    EXPECT_EQ(reply.body, testing::readFile(tree / "lists" / c.file)) << c.query;
+  }
+
+  init::apiStgUrl = base + "/api/";
+  open(loadingData());
+  ASSERT_TRUE(testing::eventually(
+      [&] {
+        runtime->http().busy() ? runtime->advance(0) : runtime->advance(10);
+        return current() == "source.home";
+      },
+      20000))
+      << nginx.errors();
+  for (const std::string& name : testing::kAreaFiles)
+    EXPECT_EQ(testing::readFile(deviceMaterials() / "area" / "AR0001" / name), testing::pictureBytes(name));
+  EXPECT_EQ(testing::readFile(folder / "caches" / "material_lists" / "AR0001.json"),
+            testing::readFile(tree / "lists" / "AR0001.jpg.json"));
+  const std::string requests = nginx.requests();
+  EXPECT_NE(requests.find("\"GET /dl/area/AR0001/sea05.png HTTP/1.1\" 200"), std::string::npos) << requests;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 #include "tests/support/temp_folder.h"
@@ -37,11 +38,23 @@ inline std::string readFile(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// materials/area/AR0001/<name> below `folder`, as the server's tree holds it
+// materials/area/<area>/<name> below `folder`, as the server's tree holds it
 // and as the device keeps it.
-inline void writeAreaFiles(const fs::path& folder, size_t count) {
+inline void writeAreaFiles(const fs::path& folder, size_t count, const std::string& area = "AR0001") {
   for (size_t i = 0; i < count; ++i)
-    writeFile(folder / "area" / "AR0001" / kAreaFiles[i], pictureBytes(kAreaFiles[i]));
+    writeFile(folder / "area" / area / kAreaFiles[i], pictureBytes(kAreaFiles[i]));
+}
+
+// The server's list reply naming the first `count` of the area's pictures.
+inline std::string areaListReply(size_t count, const std::string& area = "AR0001",
+                                 const std::string& base = "http://127.0.0.1:1") {
+  nlohmann::json entries = nlohmann::json::array();
+  for (size_t i = 0; i < count; ++i)
+    entries.push_back({{"DIR", area}, {"NAME", kAreaFiles[i]}, {"URL", base + "/dl/area/" + area + "/" + kAreaFiles[i]}});
+  return nlohmann::json{{"error", "SUCCESS"},
+                        {"RESULT", {{"TOTAL", count}, {"AREA", entries}, {"THUMB", nlohmann::json::array()},
+                                    {"FISH", nlohmann::json::array()}}}}
+      .dump();
 }
 
 

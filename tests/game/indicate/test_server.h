@@ -8,6 +8,9 @@
 //
 // MaterialServerProcess runs the game's own material server over a data
 // folder and a materials tree of the test's.
+//
+// NginxProcess serves a materials tree with nginx, through the site file
+// that production uses.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -25,7 +28,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <mutex>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,6 +181,35 @@ class ScriptedServer {
   std::vector<std::string> targets_;
 };
 
+inline std::string readText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A program a test starts: `exec` runs in the child (and should not return);
+// the program gets SIGTERM, and is waited for, when the test is done.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::function<void()>& exec) : pid_(::fork()) {
+    if (pid_ == 0) {
+      exec();
+      ::_exit(127);
+    }
+  }
+  ~ChildProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+ private:
+  pid_t pid_;
+};
+
 class MaterialServerProcess {
  public:
   // The server writes one line a request to `log`.
@@ -183,38 +218,95 @@ class MaterialServerProcess {
       : log_(log) {
     const std::string program = std::string(KELPRA_BINARY_DIR) + "/kelpra-material-server";
     if (!std::filesystem::exists(program)) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
+    process_ = std::make_unique<ChildProcess>([&] {
       if (!std::freopen(log.c_str(), "w", stdout)) ::_exit(126);
       ::execl(program.c_str(), program.c_str(), "--host", "127.0.0.1", "--port", "0", "--root", root.c_str(),
               "--data", data.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    });
     // "material server on http://127.0.0.1:PORT serving ROOT"
     eventually([&] { return readLog().find(" serving ") != std::string::npos; });
     std::string line = readLog();
     size_t at = line.find("http://");
     if (at != std::string::npos) base_ = line.substr(at, line.find(' ', at) - at);
   }
-  ~MaterialServerProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  MaterialServerProcess(const MaterialServerProcess&) = delete;
-  MaterialServerProcess& operator=(const MaterialServerProcess&) = delete;
 
   // "http://127.0.0.1:PORT", or empty when the server did not start.
   const std::string& base() const { return base_; }
-  std::string readLog() const {
-    std::ifstream in(log_);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string readLog() const { return readText(log_); }
 
  private:
   std::filesystem::path log_;
-  pid_t pid_ = -1;
+  std::unique_ptr<ChildProcess> process_;
+  std::string base_;
+};
+
+// A port of 127.0.0.1 that nothing listens on at the moment.
+inline int freeLoopbackPort() {
+  int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(probe);
+  return ntohs(address.sin_port);
+}
+
+inline bool answers(int port) {
+  int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  bool connected = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(probe);
+  return connected;
+}
+
+class NginxProcess {
+ public:
+  static inline const std::filesystem::path kProgram = "/usr/sbin/nginx";
+  static inline const std::filesystem::path kSite =
+      std::filesystem::path(KELPRA_SOURCE_DIR) / "packaging" / "kelpra-materials.nginx";
+
+  // The site as it ships, on 127.0.0.1:port without TLS, over `tree`; its
+  // configuration, logs and temporary files go to `work`. One process, run
+  // as this user.
+  NginxProcess(const std::filesystem::path& tree, const std::filesystem::path& work, int port) : work_(work) {
+    if (!std::filesystem::exists(kProgram)) return;
+    std::ifstream in(kSite);
+    std::string site{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    site = std::regex_replace(site, std::regex("listen 443 ssl;"), "listen 127.0.0.1:" + std::to_string(port) + ";");
+    site = std::regex_replace(site, std::regex(" *ssl_certificate[^\n]*\n"), "");
+    site = std::regex_replace(site, std::regex("/srv/kelpra/materials"), tree.string());
+    std::ofstream(work / "site.conf") << site;
+    const std::string w = work.string();
+    std::ofstream(work / "nginx.conf") << "daemon off;\nmaster_process off;\npid " << w << "/nginx.pid;\n"
+                                       << "error_log " << w << "/error.log;\nevents { worker_connections 64; }\n"
+                                       << "http {\n  access_log " << w << "/access.log;\n"
+                                       << "  client_body_temp_path " << w << "/body;\n  proxy_temp_path " << w
+                                       << "/proxy;\n  fastcgi_temp_path " << w << "/fastcgi;\n  uwsgi_temp_path "
+                                       << w << "/uwsgi;\n  scgi_temp_path " << w << "/scgi;\n  include " << w
+                                       << "/site.conf;\n}\n";
+    const std::string conf = w + "/nginx.conf", errors = w + "/error.log";
+    process_ = std::make_unique<ChildProcess>([&] {
+      ::execl(kProgram.c_str(), kProgram.c_str(), "-p", w.c_str(), "-c", conf.c_str(), "-e", errors.c_str(),
+              static_cast<char*>(nullptr));
+    });
+    // One that could not take the port has ended; another program may hold it.
+    if (eventually([&] { return !process_->running() || answers(port); }) && process_->running())
+      base_ = "http://127.0.0.1:" + std::to_string(port);
+  }
+  // "http://127.0.0.1:PORT", or empty when nginx did not start.
+  const std::string& base() const { return base_; }
+  std::string errors() const { return readText(work_ / "error.log"); }
+  // One line a request: "127.0.0.1 - - [date] "GET /dl/... HTTP/1.1" 200 ...".
+  std::string requests() const { return readText(work_ / "access.log"); }
+
+ private:
+  std::filesystem::path work_;
+  std::unique_ptr<ChildProcess> process_;
   std::string base_;
 };
 

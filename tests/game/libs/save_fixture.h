@@ -16,13 +16,14 @@ namespace game {
 inline const std::filesystem::path kLibFixtures =
     std::filesystem::path(KELPRA_TEST_DIR) / "libs" / "fixtures";
 
-// A fake device with an empty documents folder of the test's own, over the
+// A fake device with empty documents and caches folders of the test's own, over the
 // small item table of the fixtures (IT1001 to IT5001, a second rod and hook).
 class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     data::load(kLibFixtures / "data");
     device.documents = kelpra_test::freshTempFolder("save");
+    device.caches = kelpra_test::freshTempFolder("caches");
     device.language = "ja";
   }
   void TearDown() override {

@@ -4,6 +4,8 @@
 
 #include "engine/display/image.h"
 #include "game/libs/share.h"
+#include "game/libs/utils.h"
+#include "tests/game/indicate/material_fixture.h"
 #include "tests/game/scene_fixture.h"
 
 namespace game {
@@ -26,6 +28,15 @@ class OpeningTest : public SceneTest {
   void pressBack() {
     runtime->handleKey({.name = "back", .phase = engine::KeyPhase::Down});
     wait(100);
+  }
+  // Start, then the touch control, with the network off.
+  void chooseTouchOffline() {
+    enterTitle();
+    fake->network = false;
+    tap("start");
+    wait(200);
+    tap("control_btn_touch");
+    wait(400);
   }
   bool exitShown() {
     auto dialog = exitGroup.lock();
@@ -107,12 +118,7 @@ TEST_F(OpeningTest, ChoosingAControlRestartsAnUnfinishedTutorialAndLoadsTheArea)
 
 TEST_F(OpeningTest, OfflineTheChoiceIsStoredTheNoticeShowsAndThePlayerStays) {
   db::setSettingGyro(1);
-  enterTitle();
-  fake->network = false;
-  tap("start");
-  wait(200);
-  tap("control_btn_touch");
-  wait(400);
+  chooseTouchOffline();
 
   EXPECT_EQ(db::getSetting()->usegyro, 0);
   EXPECT_EQ(current(), "source.opening");
@@ -124,6 +130,17 @@ TEST_F(OpeningTest, OfflineTheChoiceIsStoredTheNoticeShowsAndThePlayerStays) {
   tap("control_btn_touch");
   wait(400);
   EXPECT_EQ(current(), "source.indicate");
+}
+
+TEST_F(OpeningTest, OfflineAPlayerWhoseAreaIsAllOnTheDeviceGoesOnHome) {
+  testing::writeFile(fake->caches / "material_lists" / "AR0001.json", testing::areaListReply(3));
+  testing::writeAreaFiles(utils::dataFilepath() / "materials", 3);
+  chooseTouchOffline();
+
+  EXPECT_EQ(current(), "source.indicate");
+  EXPECT_FALSE(share::noNetworkGroup.lock()->isVisible);
+  wait(4000);
+  EXPECT_EQ(current(), "source.home");
 }
 
 TEST_F(OpeningTest, TheTutorialPromptRestartsTheTutorialOnlyInTheStartingArea) {

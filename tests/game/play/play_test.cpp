@@ -381,6 +381,25 @@ TEST_F(PlayTest, AutoplayPlaysItsCastsAndStopsAtTheTripsLimit) {
   EXPECT_TRUE(play.homeConfirmShowing());
 }
 
+TEST_F(PlayTest, AutoplayInGyroscopeModeSetsTheHookAReactionTimeAfterTheRodTipDips) {
+  fake->gyroscope = true;
+  db::setSettingGyro(1);
+  config::loadConfig();
+  dev::forceFishID = {{"AR0001", {"FS0001"}}};
+  Play& play = enter();
+  std::function<bool()> done = startAutoplay(1);
+  double firstDipAt = -1, hookedAt = -1;
+  for (int frame = 0; frame < 60 * 60 * 5 && !done(); ++frame) {
+    const auto& flags = play.state().playFlags;
+    if (flags.isRequestRod && firstDipAt < 0) firstDipAt = runtime->now();
+    if (flags.isHit && hookedAt < 0) hookedAt = runtime->now();
+    runtime->advance(engine::Runtime::kFrameMs);
+  }
+  ASSERT_GE(hookedAt, 0);
+  ASSERT_GE(firstDipAt, 0) << "hooked with no dip to see";
+  EXPECT_GE(hookedAt - firstDipAt, kReactionMs);
+}
+
 TEST_F(PlayTest, TheTripKeepsTheDateItBeganOnWhileTheFishBiteByTheNewMonth) {
   for (int step = 0; step < 7; ++step) db::forwardWeek();  // the last step of April's fourth week
   user::loadUdb();

@@ -97,6 +97,34 @@ TEST_F(Server, LinkOutOfTheTreeIsRefused) {
   EXPECT_EQ(linked.respond("GET", "/dl/outside.txt").status, 200);  // a plain file of the tree itself
 }
 
+TEST_F(Server, ServesThePageBesideTheMaterials) {
+  auto page = kelpra_test::freshTempFolder("server-page");
+  std::ofstream(page / "index.html") << "<!doctype html>";
+  std::ofstream(page / "kelpra.wasm") << "wasm";
+  server.setPageFolder(page);
+  struct Case {
+    const char* method;
+    const char* target;
+    int status;
+    const char* contentType;
+  };
+  const Case cases[] = {
+      {"GET", "/", 200, "text/html; charset=utf-8"},
+      {"GET", "/kelpra.wasm", 200, "application/wasm"},
+      {"GET", "/dl/area/AR0001/sky.jpg", 200, "image/jpeg"},
+      {"GET", "/missing.js", 404, "text/plain"},
+      {"GET", "/../index.html", 404, "text/plain"},
+      {"POST", "/", 405, "text/plain"},
+      {"OPTIONS", "/api/material_list/?area_id=AR0001", 204, "text/plain"},
+      {"OPTIONS", "/dl/area/AR0001/sky.jpg", 204, "text/plain"},
+  };
+  for (const Case& c : cases) {
+    Response answer = server.respond(c.method, c.target);
+    EXPECT_EQ(answer.status, c.status) << c.method << " " << c.target;
+    EXPECT_EQ(answer.contentType, c.contentType) << c.target;
+  }
+}
+
 size_t collect(char* data, size_t size, size_t count, void* out) {
   static_cast<std::string*>(out)->append(data, size * count);
   return size * count;
@@ -119,9 +147,8 @@ Fetched fetch(const std::string& url) {
   return result;
 }
 
-// What a client gets for a request line sent as it is, without a client's
-// tidying of the path.
-std::string rawRequest(int port, const std::string& line) {
+// The whole reply to a request sent as it is, without a client's tidying of the path.
+std::string rawReply(int port, const std::string& request) {
   int socket = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -129,12 +156,17 @@ std::string rawRequest(int port, const std::string& line) {
   ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
   std::string reply;
   if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    std::string request = line + "\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     ::send(socket, request.data(), request.size(), 0);
     char buffer[4096];
     for (ssize_t n; (n = ::recv(socket, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, n);
   }
   ::close(socket);
+  return reply;
+}
+
+// The status line of the reply to a request line.
+std::string rawRequest(int port, const std::string& line) {
+  std::string reply = rawReply(port, line + "\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   return reply.substr(0, reply.find("\r\n"));
 }
 
@@ -183,6 +215,16 @@ TEST_F(RunningServer, ClimbingAndEncodedPathsGet404) {
   EXPECT_EQ(rawRequest(port, "GET /dl/area/%2e%2e/%2e%2e/x HTTP/1.1"), "HTTP/1.1 404 Not Found");
   EXPECT_EQ(rawRequest(port, "GET /dl/area/AR0001/sky.jpg HTTP/1.1"), "HTTP/1.1 200 OK");
   EXPECT_EQ(rawRequest(port, "NONSENSE"), "HTTP/1.1 400 Bad Request");
+}
+
+TEST_F(RunningServer, PageOnAnotherOriginPassesThePreflight) {
+  std::string reply = rawReply(server.port(),
+                               "OPTIONS /api/material_list/?area_id=AR0001 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                               "Origin: http://127.0.0.1:9\r\nAccess-Control-Request-Method: GET\r\n"
+                               "Access-Control-Request-Headers: content-type\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(reply.substr(0, reply.find("\r\n")), "HTTP/1.1 204 No Content");
+  EXPECT_NE(reply.find("Access-Control-Allow-Origin: *"), std::string::npos) << reply;
+  EXPECT_NE(reply.find("Access-Control-Allow-Headers: Content-Type, Accept-Language"), std::string::npos);
 }
 
 TEST_F(RunningServer, ControlBytesInTheRequestAreRefused) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "fixture_tree.h"
+#include "http_server.h"
 
 namespace materials {
 namespace {
@@ -55,6 +58,43 @@ TEST(MaterialList, FileMissingFromTheTreeIsLeftOutAndReported) {
   EXPECT_EQ(list["RESULT"]["FISH"].size(), 11u);
   EXPECT_EQ(list["RESULT"]["TOTAL"], 11 + 2 + 11);
   EXPECT_NE(log.str().find("fish/FS0002/07.png"), std::string::npos) << log.str();
+}
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(MaterialLists, EachFileHoldsTheBytesTheServerAnswers) {
+  auto root = kelpra_test::freshTempFolder("lists");
+  std::filesystem::copy(fixtureTree(), root, std::filesystem::copy_options::recursive);
+  std::ostringstream log;
+  ASSERT_TRUE(writeMaterialLists(fixtureCatalog(), root, kBase, log)) << log.str();
+  MaterialServer server(fixtureCatalog(), root, kBase, log);
+
+  struct Case {
+    std::string query;
+    std::string file;
+  };
+  std::vector<Case> cases = {{"area_id=AR0099&im=.jpg", kUnknownAreaFile}, {"im=.jpg", kUnknownAreaFile}};
+  for (const Area& area : fixtureCatalog().areas)
+    for (const std::string& suffix : kPictureSuffixes)
+      cases.push_back({"area_id=" + area.id + "&im=" + suffix, listFileName(area.id, suffix)});
+  EXPECT_EQ(cases.size(), 2 + 4 * 2u);
+  for (const Case& c : cases) {
+    Response reply = server.respond("GET", "/api/material_list/?" + c.query);
+    EXPECT_EQ(readFile(root / kListsFolder / c.file), reply.body) << c.query;
+  }
+  EXPECT_EQ(readFile(root / kListsFolder / kUnknownAreaFile), R"({"error":"UNKNOWN_AREA"})");
+  EXPECT_EQ(nlohmann::json::parse(readFile(root / kListsFolder / "AR0004.jpg.json"))["RESULT"]["TOTAL"], 53);
+}
+
+TEST(MaterialLists, UnwritableFolderIsReported) {
+  auto root = kelpra_test::freshTempFolder("lists-blocked");
+  std::ofstream(root / kListsFolder) << "a file where the folder goes";
+  std::ostringstream log;
+  EXPECT_FALSE(writeMaterialLists(fixtureCatalog(), root, kBase, log));
+  EXPECT_NE(log.str().find("lists"), std::string::npos) << log.str();
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+
+#include "material_list.h"
 
 #include "fixture_tree.h"
 
@@ -26,10 +29,17 @@ TEST(MaterialTree, HoldsEveryPictureOfEveryAreaAndSpecies) {
   EXPECT_EQ(fishFileNames().back(), "10.png");
 }
 
-TEST(MaterialTree, ResourcesCopyAlsoKeepsThumbnailsBesideThePieces) {
-  auto copy = kelpra_test::freshTempFolder("tree-copy") / "materials";
+TEST(MaterialTree, ResourcesCopyAlsoKeepsThumbnailsBesideThePiecesAndOnlyTheShippedList) {
+  auto root = kelpra_test::freshTempFolder("tree-lists");
+  fs::copy(fixtureTree(), root, fs::copy_options::recursive);
   std::ostringstream log;
-  ASSERT_TRUE(writeResourcesCopy(fixtureTree(), copy, log)) << log.str();
+  ASSERT_TRUE(writeMaterialLists(fixtureCatalog(), root, "http://127.0.0.1:8765", log));
+  auto copy = kelpra_test::freshTempFolder("tree-copy") / "materials";
+  ASSERT_TRUE(writeResourcesCopy(root, copy, "AR0001", log)) << log.str();
+  std::vector<std::string> lists;
+  for (const auto& entry : fs::directory_iterator(copy / kListsFolder)) lists.push_back(entry.path().filename());
+  std::sort(lists.begin(), lists.end());
+  EXPECT_EQ(lists, (std::vector<std::string>{"AR0001.jpg.json", "AR0001.png.json"}));
   EXPECT_TRUE(fs::is_regular_file(copy / "area" / "AR0001" / "background.jpg"));
   EXPECT_TRUE(fs::is_regular_file(copy / "thumb" / "FS0001" / "thumb.png"));
   EXPECT_TRUE(fs::is_regular_file(copy / "fish" / "FS0001" / "thumb.png"));

@@ -56,12 +56,12 @@ TEST(FightSim, TheSameSeedGivesTheSameFiguresAndEveryFightEnds) {
   EXPECT_GT(first.mean_score, 0);
 }
 
-TEST(FightSim, ALineFarTooWeakSnapsWhereAStrongOneLands) {
+TEST(FightSim, ALineFarTooWeakSnapsWhereAStrongOneMostlyLands) {
   const gb::SpeciesFigures weak = gb::measureSpecies(tuna(), TestTackle(400).tackle(), 50, 3);
   const gb::SpeciesFigures strong = gb::measureSpecies(tuna(), TestTackle(1000000).tackle(), 50, 3);
-  EXPECT_GT(weak.snap_rate, 0);
+  EXPECT_GT(weak.snap_rate, 0.9);
   EXPECT_EQ(strong.snap_rate, 0);
-  EXPECT_EQ(strong.land_rate, 1.0);
+  EXPECT_GT(strong.land_rate, 0.5);
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+#include "engine/web/browser.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace engine::web {
+namespace {
+
+// A callback handed to JavaScript as a number and called there once.
+template <typename... Args>
+struct Once {
+  std::function<void(Args...)> call;
+};
+
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void kelpraLastingFolderReady(void* ready) {
+  std::unique_ptr<Once<>> once(static_cast<Once<>*>(ready));
+  once->call();
+}
+
+EMSCRIPTEN_KEEPALIVE void kelpraFileFetched(void* done, int arrived) {
+  std::unique_ptr<Once<bool>> once(static_cast<Once<bool>*>(done));
+  once->call(arrived != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void kelpraBackPressed() {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_AC_BACK;
+  SDL_PushEvent(&event);
+  event.type = SDL_KEYUP;
+  SDL_PushEvent(&event);
+}
+}
+
+// clang-format off
+EM_JS(void, jsMountLastingFolder, (const char* folder, void* ready), {
+  var path = UTF8ToString(folder);
+  FS.mkdir(path);
+  FS.mount(IDBFS, {}, path);
+  Module.kelpraSyncing = true;
+  FS.syncfs(true, function(error) {
+    Module.kelpraSyncing = false;
+    if (error) console.warn("kelpra: the saved files could not be read back:", error);
+    _kelpraLastingFolderReady(ready);
+  });
+  Module.kelpraFilesChanged = false;
+  function watch(name, pathOf) {
+    var original = FS[name];
+    FS[name] = function() {
+      var changed = pathOf.apply(null, arguments);
+      if (typeof changed === "string" && changed.indexOf(path + "/") === 0) Module.kelpraFilesChanged = true;
+      return original.apply(FS, arguments);
+    };
+  }
+  watch("write", function(stream) { return stream.path; });
+  watch("rename", function(from) { return from; });
+  watch("unlink", function(file) { return file; });
+  watch("truncate", function(file) { return typeof file === "string" ? file : ""; });
+  watch("ftruncate", function(fd) { var s = FS.getStream(fd); return s ? s.path : ""; });
+  Module.kelpraKeepFiles = function() {
+    Module.kelpraFilesChanged = false;
+    if (Module.kelpraSyncing) { Module.kelpraSyncAgain = true; return; }
+    Module.kelpraSyncing = true;
+    FS.syncfs(false, function(error) {
+      Module.kelpraSyncing = false;
+      if (error) console.warn("kelpra: the save could not be written to IndexedDB:", error);
+      if (Module.kelpraSyncAgain) { Module.kelpraSyncAgain = false; Module.kelpraKeepFiles(); }
+    });
+  };
+  document.addEventListener("visibilitychange", function() {
+    if (document.visibilityState === "hidden") Module.kelpraKeepFiles();
+  });
+  window.addEventListener("pagehide", function() { Module.kelpraKeepFiles(); });
+});
+
+EM_JS(void, jsKeepFilesIfChanged, (), {
+  if (Module.kelpraFilesChanged && Module.kelpraKeepFiles) Module.kelpraKeepFiles();
+});
+
+EM_JS(int, jsOnline, (), { return navigator.onLine ? 1 : 0; });
+
+EM_JS(void, jsVibrate, (int ms), { if (navigator.vibrate) navigator.vibrate(ms); });
+
+EM_JS(void, jsInstallPageHandlers, (), {
+  // One entry of our own in the history: the browser's back pops it, we put it back.
+  history.pushState({kelpra: true}, "");
+  window.addEventListener("popstate", function() {
+    history.pushState({kelpra: true}, "");
+    _kelpraBackPressed();
+  });
+  var askedForMotion = false;
+  function gesture() {
+    if (typeof SDL2 !== "undefined" && SDL2.audioContext && SDL2.audioContext.state !== "running")
+      SDL2.audioContext.resume();
+    if (!askedForMotion && typeof DeviceMotionEvent !== "undefined" &&
+        typeof DeviceMotionEvent.requestPermission === "function") {
+      askedForMotion = true;
+      DeviceMotionEvent.requestPermission().catch(function(e) { console.warn("kelpra: motion:", e); });
+    }
+  }
+  ["touchend", "pointerup", "click", "keydown"].forEach(function(name) {
+    document.addEventListener(name, gesture, true);
+  });
+});
+
+EM_JS(void, jsFetchFile, (const char* url, const char* path, void* done), {
+  var target = UTF8ToString(path);
+  fetch(UTF8ToString(url)).then(function(response) {
+    if (!response.ok) throw new Error("HTTP " + response.status);
+    return response.arrayBuffer();
+  }).then(function(bytes) {
+    var folder = target.substring(0, target.lastIndexOf("/"));
+    if (folder) FS.mkdirTree(folder);
+    FS.writeFile(target, new Uint8Array(bytes));
+    _kelpraFileFetched(done, 1);
+  }).catch(function(error) {
+    console.warn("kelpra: cannot fetch " + target + ":", error);
+    _kelpraFileFetched(done, 0);
+  });
+});
+// clang-format on
+
+void mountLastingFolder(std::function<void()> ready) {
+  jsMountLastingFolder(kLastingFolder, new Once<>{std::move(ready)});
+}
+
+void keepFilesIfChanged() { jsKeepFilesIfChanged(); }
+
+bool online() { return jsOnline() != 0; }
+
+void vibrate(int ms) { jsVibrate(ms); }
+
+void installPageHandlers() { jsInstallPageHandlers(); }
+
+void fetchJapaneseFont(std::function<void(bool)> done) {
+  static bool asked = false;
+  static std::vector<std::function<void(bool)>> waiting;
+  if (done) waiting.push_back(std::move(done));
+  if (asked) return;
+  asked = true;
+  jsFetchFile("fonts/ipag.ttf", kJapaneseFontFile, new Once<bool>{[](bool arrived) {
+                if (!arrived) asked = false;  // a later need tries again
+                auto callbacks = std::move(waiting);
+                waiting.clear();
+                for (auto& callback : callbacks) callback(arrived);
+              }});
+}
+
+}  // namespace engine::web

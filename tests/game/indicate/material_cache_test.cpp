@@ -1,0 +1,113 @@
+#include "game/source/indicate/material_cache.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/indicate/material_fixture.h"
+
+namespace game::source::indicate {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::areaListReply;
+using testing::readFile;
+using testing::writeAreaFiles;
+using testing::writeFile;
+
+// caches/material_lists/  the kept lists
+// data/materials/          the pictures the scenes read
+// resources/materials/     what the game ships: lists/ and the pictures
+class MaterialCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::path root = kelpra_test::freshTempFolder("material-cache");
+    folders = {root / "data", root / "caches", root / "resources"};
+  }
+  fs::path data() const { return folders.data / "materials"; }
+  fs::path shipped() const { return folders.resources / "materials"; }
+  void ship(size_t count) {
+    writeFile(shipped() / "lists" / "AR0001.jpg.json", areaListReply(count));
+    writeAreaFiles(shipped(), count);
+  }
+
+  MaterialFolders folders;
+};
+
+TEST_F(MaterialCacheTest, TheKeptListComesBackAndStandsBeforeTheShippedOne) {
+  EXPECT_FALSE(lastKnownList(folders, "AR0001"));
+  ship(10);
+  std::optional<KnownList> known = lastKnownList(folders, "AR0001");
+  ASSERT_TRUE(known);
+  EXPECT_TRUE(known->shipped);
+  EXPECT_EQ(known->list.entries.size(), 10u);
+
+  keepMaterialList(folders, "AR0001", areaListReply(3));
+  EXPECT_EQ(readFile(folders.caches / "material_lists" / "AR0001.json"), areaListReply(3));
+  known = lastKnownList(folders, "AR0001");
+  ASSERT_TRUE(known);
+  EXPECT_FALSE(known->shipped);
+  EXPECT_EQ(known->list.entries.size(), 3u);
+  EXPECT_EQ(known->list.entries[2].storagePath(), fs::path("materials/area/AR0001/sky.jpg"));
+  // only the starting area ships
+  EXPECT_FALSE(lastKnownList(folders, "AR0002"));
+}
+
+TEST_F(MaterialCacheTest, ADamagedKeptListIsNoListAndStaysAsItIs) {
+  ship(10);
+  writeFile(folders.caches / "material_lists" / "AR0001.json", "{\"error\": \"SUC");
+  EXPECT_FALSE(lastKnownList(folders, "AR0001"));
+  EXPECT_EQ(readFile(folders.caches / "material_lists" / "AR0001.json"), "{\"error\": \"SUC");
+}
+
+TEST_F(MaterialCacheTest, AnAreaIdThatIsNoPlainNameNamesNoFile) {
+  for (const char* area : {"../AR0001", "", "AR/0001"}) {
+    keepMaterialList(folders, area, areaListReply(1));
+    EXPECT_FALSE(lastKnownList(folders, area)) << area;
+  }
+  EXPECT_EQ(testing::filesBelow(folders.caches.parent_path()), std::vector<std::string>{});
+}
+
+TEST_F(MaterialCacheTest, AListIsOnTheDeviceWhenEveryFileIsThereOrShipsWithTheGame) {
+  struct Case {
+    const char* what;
+    bool shippedList;
+    size_t inData, inResources;
+    bool onDevice;
+  };
+  const Case cases[] = {
+      {"a kept list, every file downloaded", false, 3, 0, true},
+      {"a kept list, one file missing", false, 2, 0, false},
+      {"a kept list, the missing file only shipped", false, 2, 3, false},
+      {"the shipped list, its files shipped", true, 0, 3, true},
+      {"the shipped list, partly downloaded", true, 1, 3, true},
+      {"the shipped list, a file nowhere", true, 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    writeAreaFiles(data(), c.inData);
+    writeAreaFiles(shipped(), c.inResources);
+    std::string problem;
+    KnownList known{*readMaterialList(areaListReply(3), problem), c.shippedList};
+    EXPECT_EQ(isOnDevice(folders, known), c.onDevice);
+  }
+}
+
+TEST_F(MaterialCacheTest, InstallingCopiesTheMissingShippedFilesAndKeepsWhatIsThere) {
+  ship(3);
+  writeFile(data() / "area" / "AR0001" / "background.jpg", "downloaded");
+  std::optional<KnownList> known = lastKnownList(folders, "AR0001");
+  ASSERT_TRUE(known);
+  EXPECT_TRUE(installShipped(folders, *known));
+  EXPECT_EQ(readFile(data() / "area" / "AR0001" / "background.jpg"), "downloaded");
+  EXPECT_EQ(readFile(data() / "area" / "AR0001" / "sky.jpg"), testing::pictureBytes("sky.jpg"));
+  EXPECT_EQ(testing::filesBelow(data()).size(), 3u);
+
+  // a kept list is never made complete from the shipped pictures
+  keepMaterialList(folders, "AR0001", areaListReply(4));
+  known = lastKnownList(folders, "AR0001");
+  EXPECT_FALSE(installShipped(folders, *known));
+  EXPECT_EQ(testing::filesBelow(data()).size(), 3u);
+}
+
+}  // namespace
+}  // namespace game::source::indicate

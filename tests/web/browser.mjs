@@ -1,0 +1,100 @@
+// What the browser tests share: their options and Debian's headless Chromium.
+import { spawn } from "node:child_process";
+import { writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+
+const require = createRequire(import.meta.url);
+const { chromium } = require("playwright-core");
+
+// "--name value" pairs of the command line.
+export function commandLine() {
+  const words = process.argv.slice(2);
+  const options = {};
+  for (let i = 0; i + 1 < words.length; i += 2) options[words[i].replace(/^--/, "")] = words[i + 1];
+  return options;
+}
+
+// Software WebGL: the machine has no GPU.
+export function launchChromium(executablePath = "/usr/bin/chromium") {
+  return chromium.launch({
+    executablePath,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+           "--autoplay-policy=no-user-gesture-required"],
+  });
+}
+
+// The phone the page is shown on, and the game's 720 x 1280 content area letterboxed into it.
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const scale = Math.min(phone.viewport.width / 720, phone.viewport.height / 1280);
+const left = (phone.viewport.width - 720 * scale) / 2, top = (phone.viewport.height - 1280 * scale) / 2;
+// The content's coordinates of the page's bottom edge (below 1280 on a tall phone).
+export const contentBottom = (phone.viewport.height - top) / scale;
+export const pagePoint = (x, y) => [left + x * scale, top + y * scale];
+
+export async function tap(page, x, y) {
+  const [px, py] = pagePoint(x, y);
+  await page.touchscreen.tap(px, py);
+}
+
+export async function screenshot(page, folder, name) {
+  const png = await page.screenshot();
+  writeFileSync(path.join(folder, name), png);
+  return png;
+}
+
+// The material server on a free port, serving the page too: resolves to it and its address.
+export function startMaterialServer(program, materials, pageFolder) {
+  return new Promise((resolve, reject) => {
+    const server = spawn(program, ["--host", "127.0.0.1", "--port", "0", "--root", materials, "--web", pageFolder],
+                         { stdio: ["ignore", "pipe", "inherit"] });
+    server.stdout.setEncoding("utf8");
+    let seen = "";
+    server.stdout.on("data", (text) => {
+      seen += text;
+      const found = /material server on (http:\/\/[0-9.:]+)/.exec(seen);
+      if (found) resolve({ server, base: found[1] });
+    });
+    server.on("exit", (code) => reject(new Error(`the material server ended (${code})`)));
+  });
+}
+
+// Opens the page and waits until its package has loaded and the game runs.
+export async function openGame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById("loading").style.display === "none", null,
+                             { timeout: 60000 });
+}
+
+// The scenes the game goes to, from its log.
+export function followScenes(page) {
+  const scenes = [];
+  page.on("console", (message) => {
+    console.log(`page: ${message.text()}`);
+    const scene = /^scene (\S+)/.exec(message.text());
+    if (scene) scenes.push(scene[1]);
+  });
+  return scenes;
+}
+
+// Taps start and then the touch control until the game leaves the opening
+// (a tap can land before a button is there on a slow machine).
+export async function startWithTouch(page, scenes, shots) {
+  const before = scenes.length;
+  for (let attempt = 0; attempt < 4 && scenes.length === before; attempt++) {
+    await tap(page, 360, 710);  // start
+    await page.waitForTimeout(1500);
+    if (attempt === 0 && shots) await screenshot(page, shots, "2-control-choice.png");
+    await tap(page, 360, 720);  // touch control
+    for (let waited = 0; waited < 5000 && scenes.length === before; waited += 250) await page.waitForTimeout(250);
+  }
+  return scenes.length > before;
+}
+
+export async function waitForScene(page, scenes, name, from, ms) {
+  for (const until = Date.now() + ms; Date.now() < until;) {
+    if (scenes.slice(from).includes(name)) return true;
+    await page.waitForTimeout(250);
+  }
+  return false;
+}

@@ -1,11 +1,12 @@
 #include "engine/runtime/script.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/render/renderer.h"
 #include "engine/runtime/outside_text.h"
@@ -59,16 +60,9 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       if (!readNumber(in, c.x) || !readNumber(in, c.y) || !readNumber(in, c.z))
         return "sample needs three rates in rad/s";
       break;
-    case Kind::At: {
-      std::string word;
-      double ms = -1;
-      in >> word;
-      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), ms);
-      if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(ms) || ms < 0)
-        return "at needs a time in ms";
-      c.ms = ms;
+    case Kind::At:
+      if (!(in >> c.ms) || !std::isfinite(c.ms) || c.ms < 0) return "at needs a time in ms";
       break;
-    }
     case Kind::Reply:
       if (!readCount(in, c.count)) return "reply needs the number of a request";
       break;
@@ -133,15 +127,25 @@ std::string parseHeadLine(Script& script, const std::string& name, std::istrings
   return twice.empty() ? "" : name + " is given twice";
 }
 
+// The shortest text that reads back as the same number, with no exponent
+// for the whole part.
+template <typename Number>
+std::string shortestText(Number value) {
+  char text[48];
+  const double size = std::fabs(static_cast<double>(value));
+  const int wholeDigits = size >= 1 && size < 1e17 ? static_cast<int>(std::floor(std::log10(size))) + 1 : 1;
+  for (int digits = wholeDigits; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    Number back = std::is_same_v<Number, float> ? std::strtof(text, nullptr) : std::strtod(text, nullptr);
+    if (back == value) break;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string scriptLine(const ScriptCommand& c) {
-  // The shortest text that reads back as the same number.
-  auto number = [](auto value) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-  };
+  auto number = [](auto value) { return shortestText(value); };
   auto point = [&](const char* name) {
     std::string line = std::string(name) + " " + number(c.x) + " " + number(c.y);
     return c.finger == 1 ? line : line + " " + std::to_string(c.finger);

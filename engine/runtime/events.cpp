@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/recorder.h"
+#include "engine/runtime/script.h"
+
 namespace engine {
 
 std::optional<std::string> keyName(SDL_Keycode key) {
@@ -24,7 +27,35 @@ namespace {
 constexpr float kShakeAcceleration = 2.0f * SDL_STANDARD_GRAVITY;
 constexpr double kShakeInterval = 500;  // ms: one shake of the phone, not one per sample
 
+using Kind = ScriptCommand::Kind;
+
+// A script's fingers are numbered from 1; the mouse's 0 is written as 1,
+// which no finger of the window uses.
+int scriptFinger(int id) { return id == WindowEvents::kMouseFinger ? 1 : id; }
+
 }  // namespace
+
+void WindowEvents::note(ScriptCommand command) {
+  if (Recorder* recorder = runtime_.recorder()) recorder->input(command);
+}
+
+void WindowEvents::touch(TouchPhase phase, int id, float x, float y) {
+  Kind kind = phase == TouchPhase::Began ? Kind::Press : phase == TouchPhase::Moved ? Kind::Move : Kind::Release;
+  ScriptCommand command{kind};
+  command.x = x;
+  command.y = y;
+  command.finger = scriptFinger(id);
+  note(command);
+  Touch& touch = runtime_.touch();
+  if (kind == Kind::Press) touch.press(id, x, y);
+  if (kind == Kind::Move) touch.move(id, x, y);
+  if (kind == Kind::Release) touch.release(id, x, y);
+}
+
+void WindowEvents::shake() {
+  note(ScriptCommand{Kind::Shake});
+  runtime_.sensors().shake();
+}
 
 WindowEvents::WindowEvents(Runtime& runtime) : runtime_(runtime) {
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
@@ -96,10 +127,9 @@ void WindowEvents::pointer(const SDL_Event& event, int windowWidth, int windowHe
   float py = (motion ? event.motion.y : event.button.y) * static_cast<float>(area.pixelHeight) /
              std::max(windowHeight, 1);
   float x = px / area.scale + area.originX, y = py / area.scale + area.originY;
-  Touch& touch = runtime_.touch();
-  if (event.type == SDL_MOUSEBUTTONDOWN) touch.press(kMouseFinger, x, y);
-  if (motion) touch.move(kMouseFinger, x, y);
-  if (event.type == SDL_MOUSEBUTTONUP) touch.release(kMouseFinger, x, y);
+  if (event.type == SDL_MOUSEBUTTONDOWN) touch(TouchPhase::Began, kMouseFinger, x, y);
+  if (motion) touch(TouchPhase::Moved, kMouseFinger, x, y);
+  if (event.type == SDL_MOUSEBUTTONUP) touch(TouchPhase::Ended, kMouseFinger, x, y);
 }
 
 void WindowEvents::finger(const SDL_Event& event) {
@@ -107,10 +137,9 @@ void WindowEvents::finger(const SDL_Event& event) {
   float x = event.tfinger.x * area.pixelWidth / area.scale + area.originX;
   float y = event.tfinger.y * area.pixelHeight / area.scale + area.originY;
   int id = static_cast<int>(event.tfinger.fingerId) + kFirstFinger;
-  Touch& touch = runtime_.touch();
-  if (event.type == SDL_FINGERDOWN) touch.press(id, x, y);
-  if (event.type == SDL_FINGERMOTION) touch.move(id, x, y);
-  if (event.type == SDL_FINGERUP) touch.release(id, x, y);
+  if (event.type == SDL_FINGERDOWN) touch(TouchPhase::Began, id, x, y);
+  if (event.type == SDL_FINGERMOTION) touch(TouchPhase::Moved, id, x, y);
+  if (event.type == SDL_FINGERUP) touch(TouchPhase::Ended, id, x, y);
 }
 
 void WindowEvents::key(const SDL_KeyboardEvent& event) {
@@ -118,20 +147,35 @@ void WindowEvents::key(const SDL_KeyboardEvent& event) {
   SDL_Keycode code = event.keysym.sym;
   Sensors& sensors = runtime_.sensors();
   if (auto name = keyName(code)) {
+    // The game acts on the back key going down; a script's `key back` is
+    // both phases at once.
+    if (*name == "back" && down && !event.repeat) {
+      ScriptCommand back{Kind::Key};
+      back.text = *name;
+      note(back);
+    }
     if (!event.repeat) runtime_.handleKey({*name, down ? KeyPhase::Down : KeyPhase::Up});
   } else if (code == SDLK_s && down && !event.repeat) {
-    sensors.shake();
+    shake();
   } else if (code == SDLK_f && down && !event.repeat) {
+    note(ScriptCommand{Kind::Flick});
     sensors.flick(runtime_.now());
   } else if (code == SDLK_UP || code == SDLK_DOWN) {
-    float rate = code == SDLK_UP ? Sensors::kTiltRate : -Sensors::kTiltRate;
-    sensors.setSteadyRate(down ? rate : 0);
+    ScriptCommand gyro{Kind::Gyro};
+    gyro.x = down ? (code == SDLK_UP ? Sensors::kTiltRate : -Sensors::kTiltRate) : 0;
+    note(gyro);
+    sensors.setSteadyRate(gyro.x);
   }
 }
 
 void WindowEvents::sensor(const SDL_SensorEvent& event) {
   if (gyro_ && event.which == SDL_SensorGetInstanceID(gyro_)) {
-    runtime_.sensors().sensorSample({event.data[0], event.data[1], event.data[2], 0});
+    ScriptCommand sample{Kind::Sample};
+    sample.x = event.data[0];
+    sample.y = event.data[1];
+    sample.z = event.data[2];
+    note(sample);
+    runtime_.sensors().sensorSample({sample.x, sample.y, sample.z, 0});
   } else if (accel_ && event.which == SDL_SensorGetInstanceID(accel_)) {
     acceleration(event.data[0], event.data[1], event.data[2]);
   }
@@ -141,7 +185,7 @@ void WindowEvents::acceleration(float x, float y, float z) {
   float size = std::sqrt(x * x + y * y + z * z);
   if (size > kShakeAcceleration && runtime_.now() - lastShake_ > kShakeInterval) {
     lastShake_ = runtime_.now();
-    runtime_.sensors().shake();
+    shake();
   }
 }
 

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+struct ScriptCommand;
+
 // The game's name for an SDL key, if the game cares about it.
 std::optional<std::string> keyName(SDL_Keycode key);
 
@@ -38,6 +40,12 @@ class WindowEvents {
   void acceleration(float x, float y, float z);
 
  private:
+  // Each is written to the recording of the session, if there is one, and
+  // then given to the game.
+  void note(ScriptCommand command);
+  void touch(TouchPhase phase, int id, float x, float y);
+  void shake();
+
   void focus(Uint8 windowEvent);
   void pointer(const SDL_Event& event, int windowWidth, int windowHeight);
   void finger(const SDL_Event& event);

@@ -1,6 +1,7 @@
 #include "engine/runtime/options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <set>
 
 namespace engine {
@@ -19,9 +20,10 @@ bool parseYesNo(const std::string& text, const std::string& yes, const std::stri
 }
 
 std::string usage() {
-  return "usage: kelpra [--help] [--version] [--headless] [--script FILE] [--profile DIR]\n"
-         "              [--resources DIR] [--seed N] [--size WxH] [--lang CODE] [--platform NAME]\n"
-         "              [--gyroscope yes|no] [--network on|off] [--dev NAME=VALUE]...\n";
+  return "usage: kelpra [--help] [--version] [--headless] [--script FILE] [--record FILE]\n"
+         "              [--profile DIR] [--resources DIR] [--seed N] [--size WxH] [--lang CODE]\n"
+         "              [--platform NAME] [--gyroscope yes|no] [--network on|off] [--date DATE]\n"
+         "              [--dev NAME=VALUE]... [--frame-times FILE]\n";
 }
 
 }  // namespace
@@ -44,6 +46,7 @@ std::string helpText() {
          "  --version            print the version and exit\n"
          "  --headless           run without a window (with --script, for tests)\n"
          "  --script FILE        play the commands of FILE (see the README)\n"
+         "  --record FILE        write the session to FILE as a script that plays it again\n"
          "  --profile DIR        keep the save and caches in DIR instead of the XDG folders\n"
          "  --resources DIR      read the game's pictures, sounds and data from DIR\n"
          "  --seed N             start the random numbers from N\n"
@@ -52,6 +55,7 @@ std::string helpText() {
          "  --platform NAME      the platform the game plays as\n"
          "  --gyroscope yes|no   whether a gyroscope is present\n"
          "  --network on|off     whether the network is reachable\n"
+         "  --date DATE          the calendar at the start, as \"2026-12-23 19:30:00\"\n"
          "  --dev NAME=VALUE     a developer switch\n"
          "  --frame-times FILE   write the renderer's name, then each frame's clock and times in ms\n"
          "\n"
@@ -73,14 +77,20 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       (flag == "--headless" ? o.headless : flag == "--help" ? o.help : o.version) = true;
       continue;
     }
-    static const std::set<std::string> kValued = {"--script", "--profile", "--resources", "--seed",
-                                                  "--size",   "--lang",    "--platform",  "--gyroscope",
-                                                  "--network", "--dev",     "--frame-times"};
+    static const std::set<std::string> kValued = {"--script",    "--record",  "--profile", "--resources",
+                                                  "--seed",      "--size",    "--lang",    "--platform",
+                                                  "--gyroscope", "--network", "--date",    "--dev",
+                                                  "--frame-times"};
     if (!kValued.contains(flag)) return fail("unknown option " + flag);
     if (i + 1 >= args.size()) return fail(flag + " needs a value");
     const std::string& value = args[++i];
     if (flag == "--script") {
       o.script = value;
+    } else if (flag == "--record") {
+      o.record = value;
+    } else if (flag == "--date") {
+      if (!readDate(value)) return fail("--date takes YYYY-MM-DD HH:MM:SS, as \"2026-12-23 19:30:00\"");
+      o.date = value;
     } else if (flag == "--profile") {
       o.profile = value;
     } else if (flag == "--frame-times") {
@@ -109,6 +119,64 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
   }
   return parsed;
+}
+
+std::optional<std::tm> readDate(const std::string& text) {
+  std::tm date{};
+  int length = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &date.tm_year, &date.tm_mon, &date.tm_mday,
+                  &date.tm_hour, &date.tm_min, &date.tm_sec, &length) != 6 ||
+      length != static_cast<int>(text.size()))
+    return std::nullopt;
+  auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+  if (!within(date.tm_year, 1970, 9999) || !within(date.tm_mon, 1, 12) || !within(date.tm_mday, 1, 31) ||
+      !within(date.tm_hour, 0, 23) || !within(date.tm_min, 0, 59) || !within(date.tm_sec, 0, 59))
+    return std::nullopt;
+  date.tm_year -= 1900;
+  date.tm_mon -= 1;
+  return date;
+}
+
+std::string dateText(const std::tm& date) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.tm_year + 1900, date.tm_mon + 1,
+                date.tm_mday, date.tm_hour, date.tm_min, date.tm_sec);
+  return text;
+}
+
+namespace {
+
+// `field` takes the head's value unless the command line set another one.
+template <typename T>
+bool adopt(T& field, const T& head, const T& unset) {
+  if (head == unset) return true;
+  if (field != unset && field != head) return false;
+  field = head;
+  return true;
+}
+
+}  // namespace
+
+std::string adoptScriptHead(Options& options, const Options& head) {
+  auto contradiction = [](const std::string& name) {
+    return "the script's " + name + " differs from the command line's --" + name;
+  };
+  if (!adopt(options.seed, head.seed, std::optional<unsigned>{})) return contradiction("seed");
+  if (!adopt(options.width, head.width, 0) || !adopt(options.height, head.height, 0)) return contradiction("size");
+  if (!adopt(options.lang, head.lang, std::string{})) return contradiction("lang");
+  if (!adopt(options.platform, head.platform, std::string{})) return contradiction("platform");
+  if (!adopt(options.gyroscope, head.gyroscope, std::optional<bool>{})) return contradiction("gyroscope");
+  if (!adopt(options.date, head.date, std::string{})) return contradiction("date");
+  for (const auto& [name, value] : head.dev) {
+    bool given = false;
+    for (const auto& [otherName, otherValue] : options.dev) {
+      if (otherName != name) continue;
+      if (otherValue != value) return contradiction("dev " + name);
+      given = true;
+    }
+    if (!given) options.dev.emplace_back(name, value);
+  }
+  return "";
 }
 
 }  // namespace engine

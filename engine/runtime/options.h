@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@ struct Options {
   bool version = false;  // --version: print the version and stop
   bool headless = false;
   std::filesystem::path script{};
+  std::filesystem::path record{};  // --record FILE: the session is written there as a script
   std::filesystem::path profile{};
   std::filesystem::path resources{};
   std::filesystem::path frameTimes{};  // --frame-times FILE: one line a frame (benchmarks)
@@ -25,6 +27,9 @@ struct Options {
   std::string platform{};
   std::optional<bool> gyroscope{};
   std::optional<bool> network{};
+  // The calendar at the start, "YYYY-MM-DD HH:MM:SS" local time; it moves on
+  // with the game's clock. Empty: the machine's calendar.
+  std::string date{};
   std::vector<std::pair<std::string, std::string>> dev;  // --dev NAME=VALUE, in order
 };
 
@@ -36,6 +41,15 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 // "WIDTHxHEIGHT" of two positive whole numbers, as --size takes it.
 bool parseSize(const std::string& text, int& width, int& height);
+
+// A date as --date writes it, or nothing when it is not one.
+std::optional<std::tm> readDate(const std::string& text);
+std::string dateText(const std::tm& date);
+
+// Takes into `options` what a script's head fixes (seed, size, language,
+// platform, gyroscope, date, developer switches). A value that the command
+// line gives otherwise is an error, returned as its text; "" when they agree.
+std::string adoptScriptHead(Options& options, const Options& head);
 std::string helpText();
 std::string versionText();
 

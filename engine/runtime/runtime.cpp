@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "engine/display/text.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/events.h"
+#include "engine/runtime/recorder.h"
 #include "engine/runtime/script.h"
 #include "engine/runtime/window_size.h"
 #ifdef __EMSCRIPTEN__
@@ -27,6 +29,13 @@
 
 namespace engine {
 
+std::tm machineLocalTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
 Runtime::Runtime(Options options, Devices devices, int pixelWidth, int pixelHeight)
     : options_(std::move(options)),
       devices_(std::move(devices)),
@@ -36,10 +45,15 @@ Runtime::Runtime(Options options, Devices devices, int pixelWidth, int pixelHeig
       overlay_(newGroup(stage_.get())),
       scenes_(std::make_unique<SceneManager>(*sceneLayer_)),
       touch_(*stage_) {
-  std::uint64_t seed = options_.seed ? *options_.seed : options_.headless ? 1 : std::random_device{}();
-  random_.seed(seed);
+  seed_ = options_.seed ? *options_.seed : options_.headless ? 1 : std::random_device{}();
+  random_.seed(seed_);
   // Any fixed offset makes the stream independent of the game's.
-  particleRandom_.seed(seed ^ 0x9e3779b97f4a7c15ull);
+  particleRandom_.seed(seed_ ^ 0x9e3779b97f4a7c15ull);
+  if (!options_.date.empty()) {
+    startDate_ = readDate(options_.date);
+  } else if (!options_.record.empty()) {
+    startDate_ = machineLocalTime();
+  }
   setResourceFolder(device().resourceFolder());
   setTextPixelScale(area_.scale);
 }
@@ -71,13 +85,31 @@ std::shared_ptr<ScrollView> Runtime::newScrollView(Group* parent, ScrollViewOpti
   return engine::newScrollView(parent, touch_, tweens_, std::move(options));
 }
 
+std::tm Runtime::localTime() const {
+  if (!startDate_) return machineLocalTime();
+  // Counted as if it were UTC: a replay on a machine in another zone, or
+  // across a change to summer time, gives the same dates.
+  std::tm date = *startDate_;
+  date.tm_sec += static_cast<int>(std::llround(clock_) / 1000);
+  date.tm_isdst = 0;
+  std::time_t seconds = timegm(&date);
+  gmtime_r(&seconds, &date);
+  return date;
+}
+
 void Runtime::advance(double ms) {
+  if (replyOrder_) replyOrder_->deliver();
   clock_ += ms;
-  if (!focused_) {
+  if (focused_) {
+    advanceGame(ms);
+  } else {
     http().poll();
     mixer().dispatchFinished();
-    return;
   }
+  if (recorder_) recorder_->frameEnded(clock_);
+}
+
+void Runtime::advanceGame(double ms) {
   now_ += ms;
   timers_.setNow(now_);
   tweens_.setNow(now_);
@@ -95,6 +127,11 @@ void Runtime::advance(double ms) {
 
 void Runtime::setFocused(bool focused) {
   if (focused == focused_) return;
+  if (recorder_) {
+    ScriptCommand focus{ScriptCommand::Kind::Focus};
+    focus.on = focused;
+    recorder_->input(focus);
+  }
   focused_ = focused;
   mixer().setPaused(!focused);
 }
@@ -214,6 +251,22 @@ class FrameTimes {
   bool started_ = false;
 };
 
+// In a replay, the replies that the frame is to hand over must be there
+// first: the clock waits for the network, however long it takes.
+void awaitReleasedReplies(Runtime& runtime) {
+  net::OrderedHttpClient* order = runtime.replyOrder();
+  if (!order || order->releasedHaveArrived()) return;
+  std::fprintf(stderr, "kelpra: waiting for the reply to request %d\n", order->firstMissing());
+  while (!order->releasedHaveArrived()) {
+    if (!order->busy()) {
+      std::fprintf(stderr, "kelpra: the reply to request %d never came\n", order->firstMissing());
+      return;
+    }
+    order->wait(100);
+    order->poll();
+  }
+}
+
 int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
   ScriptRunner runner(runtime, renderer, std::move(script));
   FrameTimes frameTimes(runtime.options().frameTimes, renderer);
@@ -235,6 +288,7 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
       auto due = wallClock + std::chrono::microseconds(static_cast<long>(Runtime::kFrameMs * 1000));
       letNetworkRun(runtime, due);
     }
+    awaitReleasedReplies(runtime);
     wallClock = std::chrono::steady_clock::now();
     runtime.advance(Runtime::kFrameMs);
   }
@@ -283,8 +337,10 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
     Uint64 now = SDL_GetTicks64();
     auto frameStart = std::chrono::steady_clock::now();
     // A stalled window (dragged, paused) resumes without a burst of timers.
-    double elapsed = std::min<double>(static_cast<double>(now - last), 100);
+    // A recorded session runs in whole frames, as its headless replay will.
+    double elapsed = runtime.recorder() ? Runtime::kFrameMs : std::min<double>(static_cast<double>(now - last), 100);
     last = now;
+    awaitReleasedReplies(runtime);
     runtime.advance(elapsed);
     frameTimes.updated();
     renderer.drawFrame(runtime.stage(), Runtime::kBackground);
@@ -305,13 +361,25 @@ int runMain(int argc, char** argv, const BootFn& boot) {
     std::fprintf(stderr, "kelpra: %s (kelpra --help lists the options)\n", parsed.error.c_str());
     return 2;
   }
-  const Options& options = parsed.options;
-  if (options.help || options.version) {
-    std::fputs((options.help ? helpText() : versionText()).c_str(), stdout);
+  if (parsed.options.help || parsed.options.version) {
+    std::fputs((parsed.options.help ? helpText() : versionText()).c_str(), stdout);
     return 0;
   }
   Script script;
-  if (!readScript(options, script)) return 2;
+  if (!readScript(parsed.options, script)) return 2;
+  Options options = parsed.options;
+  if (std::string contradiction = adoptScriptHead(options, script.head); !contradiction.empty()) {
+    std::fprintf(stderr, "kelpra: %s\n", contradiction.c_str());
+    return 2;
+  }
+  std::unique_ptr<Recorder> recorder;
+  if (!options.record.empty()) {
+    recorder = std::make_unique<Recorder>(options.record);
+    if (!recorder->ok()) {
+      std::fprintf(stderr, "kelpra: cannot write the recording %s\n", options.record.c_str());
+      return 2;
+    }
+  }
 
   // Android's back key comes to the game as a key instead of ending it.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -356,7 +424,24 @@ int runMain(int argc, char** argv, const BootFn& boot) {
 
   int code;
   {
-    Runtime runtime(options, realDevices(options), renderer->area().pixelWidth, renderer->area().pixelHeight);
+    Devices devices = realDevices(options);
+    net::OrderedHttpClient* replyOrder = nullptr;
+    if (recorder || script.repliesRecorded) {
+      auto delivered = [&recorder](int request) {
+        if (recorder) recorder->replyDelivered(request);
+      };
+      auto ordered =
+          std::make_unique<net::OrderedHttpClient>(std::move(devices.http), script.repliesRecorded, delivered);
+      replyOrder = ordered.get();
+      devices.http = std::move(ordered);
+    }
+    if (recorder) devices.device = recorder->watchNetwork(std::move(devices.device));
+    Runtime runtime(options, std::move(devices), renderer->area().pixelWidth, renderer->area().pixelHeight);
+    runtime.setReplyOrder(replyOrder);
+    if (recorder) {
+      recorder->begin(runtime, renderer->area().pixelWidth, renderer->area().pixelHeight);
+      runtime.setRecorder(recorder.get());
+    }
     boot(runtime);
     // A frame of no time: the boot's first scene is built before the script begins.
     runtime.advance(0);
@@ -366,6 +451,8 @@ int runMain(int argc, char** argv, const BootFn& boot) {
       code = runWindow(runtime, *renderer, window,
                        options.script.empty() ? std::nullopt : std::optional<Script>(std::move(script)), sizeFile);
     }
+    if (recorder) recorder->finish();
+    runtime.setRecorder(nullptr);
   }
   renderer.reset();
   if (window) SDL_DestroyWindow(window);

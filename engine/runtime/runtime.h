@@ -14,8 +14,10 @@
 // polled, the mixer's finished channels are reported, the sensors, timers,
 // tweens and emitters advance, and a pending scene change happens.
 
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "engine/motion/timer.h"
 #include "engine/motion/tween.h"
 #include "engine/net/http_client.h"
+#include "engine/net/ordered_http_client.h"
 #include "engine/random/random.h"
 #include "engine/render/content_area.h"
 #include "engine/runtime/options.h"
@@ -36,6 +39,8 @@
 #include "engine/widget/scroll_view.h"
 
 namespace engine {
+
+class Recorder;
 
 struct Devices {
   std::unique_ptr<audio::Mixer> mixer{};
@@ -61,6 +66,22 @@ class Runtime {
   double now() const { return now_; }
   double clock() const { return clock_; }
   Random& random() { return random_; }
+  std::uint64_t seed() const { return seed_; }
+
+  // The local date and time of the calendar. A run given --date, and a
+  // recorded one, count it on from its start with clock(), so that a replay
+  // writes the same dates; any other run reads the machine's.
+  std::tm localTime() const;
+  const std::optional<std::tm>& startDate() const { return startDate_; }
+
+  // While a session is recorded: what the input, the replies and the focus
+  // are written to.
+  void setRecorder(Recorder* recorder) { recorder_ = recorder; }
+  Recorder* recorder() const { return recorder_; }
+  // The HTTP client, when it hands the replies over in a set order (a
+  // recorded session or its replay): at the start of each frame.
+  void setReplyOrder(net::OrderedHttpClient* order) { replyOrder_ = order; }
+  net::OrderedHttpClient* replyOrder() const { return replyOrder_; }
 
   SceneManager& scenes() { return *scenes_; }
   bool gotoScene(const std::string& name, SceneOptions options = {}) {
@@ -117,12 +138,18 @@ class Runtime {
   int exitCode() const { return exitCode_; }
 
  private:
+  void advanceGame(double ms);
+
   Options options_;
   Devices devices_;
   ContentArea area_;
   double now_ = 0;
   double clock_ = 0;
   bool focused_ = true;
+  std::uint64_t seed_ = 0;
+  std::optional<std::tm> startDate_;
+  Recorder* recorder_ = nullptr;
+  net::OrderedHttpClient* replyOrder_ = nullptr;
   Random random_;
   Random particleRandom_;
   std::shared_ptr<Group> stage_;
@@ -140,6 +167,9 @@ class Runtime {
   bool quit_ = false;
   int exitCode_ = 0;
 };
+
+// The machine's own local date and time.
+std::tm machineLocalTime();
 
 using BootFn = std::function<void(Runtime&)>;
 

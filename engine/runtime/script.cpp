@@ -2,13 +2,18 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/render/renderer.h"
 #include "engine/runtime/outside_text.h"
+#include "engine/runtime/recorder.h"
 
 namespace engine {
 namespace {
@@ -26,6 +31,14 @@ long processMemoryKb(const std::string& field) {
     if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
   }
   return -1;
+}
+
+// A whole number from 1.
+bool readCount(std::istringstream& in, int& out) {
+  float number;
+  if (!readNumber(in, number) || number < 1 || number > 1e9f || number != static_cast<int>(number)) return false;
+  out = static_cast<int>(number);
+  return true;
 }
 
 bool atEnd(std::istringstream& in) {
@@ -54,6 +67,16 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       break;
     case Kind::Gyro:
       if (!readNumber(in, c.x)) return "gyro needs a rate in rad/s";
+      break;
+    case Kind::Sample:
+      if (!readNumber(in, c.x) || !readNumber(in, c.y) || !readNumber(in, c.z))
+        return "sample needs three rates in rad/s";
+      break;
+    case Kind::At:
+      if (!(in >> c.ms) || !std::isfinite(c.ms) || c.ms < 0) return "at needs a time in ms";
+      break;
+    case Kind::Reply:
+      if (!readCount(in, c.count)) return "reply needs the number of a request";
       break;
     case Kind::Network: {
       std::string state;
@@ -92,15 +115,12 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
       c.text = rest;
       return "";
     }
-    case Kind::Autoplay: {
-      float count;
-      if (!readNumber(in, count) || count < 1 || count != static_cast<int>(count))
-        return "autoplay needs a number of casts";
-      c.count = static_cast<int>(count);
+    case Kind::Autoplay:
+      if (!readCount(in, c.count)) return "autoplay needs a number of casts";
       break;
-    }
     case Kind::Shake:
     case Kind::Memory:
+    case Kind::Flick:
     case Kind::Quit:
       break;
   }
@@ -108,7 +128,96 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
   return "";
 }
 
+// A head line: `NAME VALUE`, read as the command line's --NAME VALUE.
+std::string parseHeadLine(Script& script, const std::string& name, std::istringstream& in) {
+  std::string value;
+  std::getline(in >> std::ws, value);
+  value.erase(value.find_last_not_of(" \t\r") + 1);
+  if (name == "replies") {
+    if (value != "recorded") return "replies takes the word recorded";
+    script.repliesRecorded = true;
+    return "";
+  }
+  ParsedOptions parsed = parseOptions({"--" + name, value});
+  if (!parsed.error.empty()) return parsed.error;
+  std::string twice = adoptScriptHead(script.head, parsed.options);
+  return twice.empty() ? "" : name + " is given twice";
+}
+
+// The shortest text that reads back as the same number, with no exponent
+// for the whole part.
+template <typename Number>
+std::string shortestText(Number value) {
+  char text[48];
+  const double size = std::fabs(static_cast<double>(value));
+  const int wholeDigits = size >= 1 && size < 1e17 ? static_cast<int>(std::floor(std::log10(size))) + 1 : 1;
+  for (int digits = wholeDigits; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    Number back = std::is_same_v<Number, float> ? std::strtof(text, nullptr) : std::strtod(text, nullptr);
+    if (back == value) break;
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string scriptLine(const ScriptCommand& c) {
+  auto number = [](auto value) { return shortestText(value); };
+  auto point = [&](const char* name) {
+    std::string line = std::string(name) + " " + number(c.x) + " " + number(c.y);
+    return c.finger == 1 ? line : line + " " + std::to_string(c.finger);
+  };
+  switch (c.kind) {
+    case Kind::Wait:
+      return "wait " + number(c.ms);
+    case Kind::Tap:
+      return point("tap");
+    case Kind::Press:
+      return point("press");
+    case Kind::Move:
+      return point("move");
+    case Kind::Release:
+      return point("release");
+    case Kind::Key:
+      return "key " + c.text;
+    case Kind::Shake:
+      return "shake";
+    case Kind::Gyro:
+      return "gyro " + number(c.x);
+    case Kind::Flick:
+      return "flick";
+    case Kind::Sample:
+      return "sample " + number(c.x) + " " + number(c.y) + " " + number(c.z);
+    case Kind::Network:
+      return std::string("network ") + (c.on ? "on" : "off");
+    case Kind::Focus:
+      return std::string("focus ") + (c.on ? "gained" : "lost");
+    case Kind::Resize:
+      return "resize " + std::to_string(c.width) + " " + std::to_string(c.height);
+    case Kind::Memory:
+      return "memory";
+    case Kind::Goto:
+      return "goto " + c.text + (c.record.empty() ? "" : " " + c.record.dump());
+    case Kind::Screenshot:
+      return "screenshot " + c.text;
+    case Kind::Autoplay:
+      return "autoplay " + std::to_string(c.count);
+    case Kind::At: {
+      // Whole microseconds are enough to name a frame.
+      char text[32];
+      std::snprintf(text, sizeof text, "%.3f", c.ms);
+      std::string at = text;
+      at.erase(at.find_last_not_of('0') + 1);
+      if (at.back() == '.') at.pop_back();
+      return "at " + at;
+    }
+    case Kind::Reply:
+      return "reply " + std::to_string(c.count);
+    case Kind::Quit:
+      return "quit";
+  }
+  return "";
+}
 
 Script parseScript(std::istream& in) {
   static const std::map<std::string, Kind> kinds = {
@@ -120,6 +229,8 @@ Script parseScript(std::istream& in) {
       {"key", Kind::Key},
       {"shake", Kind::Shake},
       {"gyro", Kind::Gyro},
+      {"flick", Kind::Flick},
+      {"sample", Kind::Sample},
       {"network", Kind::Network},
       {"focus", Kind::Focus},
       {"resize", Kind::Resize},
@@ -127,8 +238,12 @@ Script parseScript(std::istream& in) {
       {"screenshot", Kind::Screenshot},
       {"autoplay", Kind::Autoplay},
       {"memory", Kind::Memory},
+      {"at", Kind::At},
+      {"reply", Kind::Reply},
       {"quit", Kind::Quit},
   };
+  static const std::set<std::string> headNames = {"seed",      "size", "lang", "platform",
+                                                  "gyroscope", "date", "dev",  "replies"};
   Script script;
   std::string text;
   for (int line = 1; std::getline(in, text); ++line) {
@@ -141,25 +256,48 @@ Script parseScript(std::istream& in) {
       words = std::istringstream(text.substr(0, hash));
       words >> name;
     }
-    auto kind = kinds.find(name);
-    if (kind == kinds.end()) {
+    auto failAt = [&](const std::string& error) {
       script.errorLine = line;
-      script.error = "unknown command \"" + name + "\"";
+      script.error = error;
       return script;
+    };
+    if (headNames.contains(name)) {
+      if (!script.commands.empty()) return failAt(name + " belongs to the head, before the first command");
+      std::string error = parseHeadLine(script, name, words);
+      if (!error.empty()) return failAt(error);
+      continue;
     }
+    auto kind = kinds.find(name);
+    if (kind == kinds.end()) return failAt("unknown command \"" + name + "\"");
+    if (kind->second == Kind::Reply && !script.repliesRecorded)
+      return failAt("reply needs the head line \"replies recorded\"");
     ScriptCommand command{kind->second};
     command.line = line;
     command.source = text.substr(0, text.find_last_not_of(" \t\r") + 1);
     std::string error = parseArguments(command, name, words);
-    if (!error.empty()) {
-      script.errorLine = line;
-      script.error = error;
-      return script;
-    }
+    if (!error.empty()) return failAt(error);
     script.commands.push_back(std::move(command));
   }
   return script;
 }
+
+namespace {
+
+bool touchesTheGame(Kind kind) {
+  return kind != Kind::Wait && kind != Kind::Screenshot && kind != Kind::Network && kind != Kind::Focus &&
+         kind != Kind::Memory && kind != Kind::At && kind != Kind::Reply;
+}
+
+// What a recording keeps of a script's commands: the input, the scene
+// changes, the screenshots and autoplay's turns (autoplay's own touches are
+// its business and come again when it runs again). Times become `at` lines;
+// the network's state and replies and the focus are kept where they happen.
+bool recorded(Kind kind) {
+  return kind != Kind::Wait && kind != Kind::At && kind != Kind::Reply && kind != Kind::Network &&
+         kind != Kind::Focus && kind != Kind::Quit;
+}
+
+}  // namespace
 
 bool ScriptRunner::finished() const {
   return next_ >= script_.commands.size() && !tapRelease_ && !autoplayDone_ && runtime_.clock() >= waitUntil_;
@@ -178,9 +316,7 @@ bool ScriptRunner::runDue() {
   while (next_ < script_.commands.size() && runtime_.clock() >= waitUntil_ && !runtime_.quitRequested()) {
     const ScriptCommand& c = script_.commands[next_++];
     if (!run(c)) return false;
-    if (c.kind != Kind::Wait && c.kind != Kind::Screenshot && c.kind != Kind::Network && c.kind != Kind::Focus &&
-        c.kind != Kind::Memory)
-      break;
+    if (autoplayDone_ || (!sameFrame_ && touchesTheGame(c.kind))) break;
   }
   return true;
 }
@@ -193,10 +329,22 @@ bool ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
 
 bool ScriptRunner::run(const ScriptCommand& c) {
   std::fprintf(stderr, "script %d: %s\n", c.line, c.source.c_str());
+  if (Recorder* recorder = runtime_.recorder(); recorder && recorded(c.kind)) recorder->input(c);
   Touch& touch = runtime_.touch();
   switch (c.kind) {
     case Kind::Wait:
       waitUntil_ = runtime_.clock() + c.ms;
+      sameFrame_ = false;
+      break;
+    case Kind::At:
+      // Half a frame early: the frame nearest the time, whatever the rounding.
+      waitUntil_ = c.ms - Runtime::kFrameMs / 2;
+      sameFrame_ = true;
+      break;
+    case Kind::Reply:
+      if (!runtime_.replyOrder() || !runtime_.replyOrder()->release(c.count))
+        return fail(c, "the game has made no request " + std::to_string(c.count) +
+                           " (the replay has gone another way than the session)");
       break;
     case Kind::Tap:
       touch.press(c.finger, c.x, c.y);
@@ -220,6 +368,12 @@ bool ScriptRunner::run(const ScriptCommand& c) {
       break;
     case Kind::Gyro:
       runtime_.sensors().setSteadyRate(c.x);
+      break;
+    case Kind::Flick:
+      runtime_.sensors().flick(runtime_.now());
+      break;
+    case Kind::Sample:
+      runtime_.sensors().sensorSample({c.x, c.y, c.z, 0});
       break;
     case Kind::Network:
       runtime_.device().setNetworkOn(c.on);

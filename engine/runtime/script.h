@@ -17,6 +17,13 @@
 // pixels), as a player dragging the window's corner would. parseScript
 // reads a script; ScriptRunner plays it on a runtime, a few commands each
 // frame, writing each one it carries out to stderr ("script 7: tap 360 900").
+//
+// A recorded session (kelpra --record) begins with a head that fixes the run
+// (`seed 7`, `size 720x1280`, `lang en`, `platform Linux`, `gyroscope no`,
+// `date 2026-12-23 19:30:00`, `dev NAME=VALUE`, `replies recorded`) and goes
+// on in frames: `at MS` runs the lines after it, up to the next `at`, in the
+// one frame nearest MS on the script's clock; `reply N` hands the game the
+// reply to its Nth request at that frame's end.
 
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -32,13 +39,17 @@ namespace engine {
 class Renderer;
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Network, Focus, Resize, Goto, Screenshot, Autoplay, Memory, Quit };
+  enum class Kind {
+    Wait, Tap, Press, Move, Release, Key, Shake, Gyro, Flick, Sample, Network, Focus, Resize, Goto,
+    Screenshot, Autoplay, Memory, At, Reply, Quit
+  };
   Kind kind{};
   int line = 0;
   float x = 0, y = 0;                                // tap, press, move, release; x is also the rate of gyro
+  float z = 0;                                       // sample: the rates about x, y and z
   int finger = 1;                                    // tap, press, move, release: the touch id
-  double ms = 0;                                     // wait
-  int count = 0;                                     // autoplay
+  double ms = 0;                                     // wait, at
+  int count = 0;                                     // autoplay; reply: the request's number
   int width = 0, height = 0;                         // resize
   bool on = false;                                   // network; focus gained
   std::string text{};                                // key name, scene name, screenshot path
@@ -46,7 +57,12 @@ struct ScriptCommand {
   std::string source{};                              // the line as written, for the log
 };
 
+// The command as a script line, the way parseScript reads it back.
+std::string scriptLine(const ScriptCommand& c);
+
 struct Script {
+  Options head{};               // what the head lines fix
+  bool repliesRecorded = false;  // `replies recorded`: replies wait for their `reply N` lines
   std::vector<ScriptCommand> commands{};
   int errorLine = 0;  // 0 when every line was understood
   std::string error{};
@@ -83,6 +99,7 @@ class ScriptRunner {
     float x, y;
   };
   std::optional<TapRelease> tapRelease_;
+  bool sameFrame_ = false;  // after `at`: the lines run on without a frame between them
   std::function<bool()> autoplayDone_;  // while autoplay runs
 };
 

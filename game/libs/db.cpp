@@ -5,9 +5,11 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "engine/runtime/runtime.h"
 #include "game/libs/data.h"
 #include "game/libs/init.h"
 #include "game/libs/format.h"
+#include "game/libs/globals.h"
 
 namespace game::db {
 
@@ -135,11 +137,16 @@ bool control(const char* sql) {
   return false;
 }
 
-std::tm localNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
+// The game's calendar (a replay's is the recorded one); the machine's when no
+// game runs.
+std::tm localNow() { return App != nullptr ? App->localTime() : engine::machineLocalTime(); }
+
+// As SQLite's datetime('now', 'localtime') writes it, from the game's calendar.
+std::string localStamp() {
+  std::tm now = localNow();
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &now);
+  return stamp;
 }
 
 bool isJapanese(const engine::device::Device& device) {
@@ -622,18 +629,17 @@ void addMyItem(std::string_view item_id, int n, int equip) {
   if (item == nullptr) return;
   Statement held("SELECT 1 FROM myitem WHERE item_id = ?", {item_id});
   if (held.next()) {
-    run("UPDATE myitem SET num = num + ?, is_equip = ?, upddate = datetime('now', 'localtime') WHERE item_id "
-        "= ?",
-        {n, flag, item_id});
+    run("UPDATE myitem SET num = num + ?, is_equip = ?, upddate = ? WHERE item_id = ?",
+        {n, flag, localStamp(), item_id});
   } else {
-    run("INSERT INTO myitem (item_id, category_id, num, is_equip, adddate, upddate) "
-        "VALUES (?, ?, ?, ?, datetime('now', 'localtime'), datetime('now', 'localtime'))",
-        {item_id, item->text("category_id"), n, flag});
+    std::string now = localStamp();
+    run("INSERT INTO myitem (item_id, category_id, num, is_equip, adddate, upddate) VALUES (?, ?, ?, ?, ?, ?)",
+        {item_id, item->text("category_id"), n, flag, now, now});
   }
 }
 
 void updateMyItemNum(std::string_view item_id, int n) {
-  run("UPDATE myitem SET num = ?, upddate = datetime('now', 'localtime') WHERE item_id = ?", {n, item_id});
+  run("UPDATE myitem SET num = ?, upddate = ? WHERE item_id = ?", {n, localStamp(), item_id});
 }
 
 void updateMyItemEquip(std::string_view item_id, int flag) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "engine/device/fake_device.h"
 #include "engine/display/shapes.h"
 #include "engine/net/fake_http_client.h"
+#include "engine/runtime/recorder.h"
+#include "tests/support/temp_folder.h"
 
 using namespace engine;
 
@@ -111,4 +115,47 @@ TEST_F(Window, ClosingTheWindowEndsTheLoop) {
   SDL_Event e{};
   e.type = SDL_QUIT;
   EXPECT_FALSE(events->handle(e, 405, 720));
+}
+
+// The player's own input in a window, recorded: what a headless replay needs.
+TEST_F(Window, ARecordedWindowSessionWritesThePlayersInputAsScriptLines) {
+  const std::filesystem::path folder = kelpra_test::freshTempFolder("window-record");
+  Recorder recorder(folder / "session.txt");
+  runtime->setRecorder(&recorder);
+  mouse(SDL_MOUSEBUTTONDOWN, 202, 360);
+  mouse(SDL_MOUSEMOTION, 210, 370);
+  runtime->advance(Runtime::kFrameMs);
+  mouse(SDL_MOUSEBUTTONUP, 210, 370);
+  key(SDL_KEYDOWN, SDLK_ESCAPE);
+  key(SDL_KEYUP, SDLK_ESCAPE);
+  key(SDL_KEYDOWN, SDLK_s);
+  key(SDL_KEYDOWN, SDLK_f);
+  key(SDL_KEYDOWN, SDLK_UP);
+  runtime->advance(Runtime::kFrameMs);
+  key(SDL_KEYUP, SDLK_UP);
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  send(lost);
+  runtime->setRecorder(nullptr);
+  recorder.finish();
+
+  std::ifstream in(folder / "session.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "at 0\n"
+            "press 359.1111 640\n"
+            "move 373.33334 657.7778\n"
+            "at 16.667\n"
+            "release 373.33334 657.7778\n"
+            "key back\n"
+            "shake\n"
+            "flick\n"
+            "gyro 1.5\n"
+            "at 33.333\n"
+            "gyro 0\n"
+            "focus lost\n"
+            "quit\n");
+  std::filesystem::remove_all(folder);
 }

@@ -66,6 +66,9 @@ TEST(Options, BadCommandLinesAreNamed) {
       {{"--gyroscope", "maybe"}, "--gyroscope takes yes or no"},
       {{"--network", "yes"}, "--network takes on or off"},
       {{"--dev", "=1"}, "--dev takes NAME=VALUE"},
+      {{"--date", "2026-12-23"}, "--date takes YYYY-MM-DD HH:MM:SS, as \"2026-12-23 19:30:00\""},
+      {{"--date", "2026-13-01 10:00:00"}, "--date takes YYYY-MM-DD HH:MM:SS, as \"2026-12-23 19:30:00\""},
+      {{"--date", "2026-12-23 10:00:00x"}, "--date takes YYYY-MM-DD HH:MM:SS, as \"2026-12-23 19:30:00\""},
       {{"--fly", "1"}, "unknown option --fly"},
       {{"--fly"}, "unknown option --fly"},
   };
@@ -79,4 +82,51 @@ TEST(Options, HelpAndVersionAskToStop) {
   EXPECT_TRUE(parseOptions({"--version"}).options.version);
   EXPECT_NE(engine::helpText().find("--network on|off"), std::string::npos);
   EXPECT_EQ(engine::versionText().rfind("kelpra ", 0), 0u);
+}
+
+TEST(Options, AScriptsHeadFillsWhatTheCommandLineLeavesAndMayNotContradictIt) {
+  auto parsed = parseOptions({"--record", "r.txt", "--date", "2026-12-23 19:30:00", "--seed", "7", "--dev",
+                              "skipTutorial=true"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.record, "r.txt");
+  engine::Options head;
+  head.seed = 7;
+  head.width = 720;
+  head.height = 1280;
+  head.lang = "en";
+  head.dev = {{"skipTutorial", "true"}, {"forceAreaID", "AR0002"}};
+  engine::Options options = parsed.options;
+  ASSERT_EQ(engine::adoptScriptHead(options, head), "");
+  EXPECT_EQ(options.width, 720);
+  EXPECT_EQ(options.lang, "en");
+  EXPECT_EQ(options.date, "2026-12-23 19:30:00");
+  EXPECT_EQ(options.dev.size(), 2u);
+
+  struct Case {
+    void (*change)(engine::Options&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](engine::Options& o) { o.seed = 8; }, "the script's seed differs from the command line's --seed"},
+      {[](engine::Options& o) { o.date = "2027-01-01 00:00:00"; },
+       "the script's date differs from the command line's --date"},
+      {[](engine::Options& o) { o.dev = {{"skipTutorial", "false"}}; },
+       "the script's dev skipTutorial differs from the command line's --dev skipTutorial"},
+  };
+  for (const Case& c : cases) {
+    engine::Options contradicting = parsed.options;
+    engine::Options h = head;
+    c.change(h);
+    EXPECT_EQ(engine::adoptScriptHead(contradicting, h), c.message);
+  }
+}
+
+TEST(Options, DatesReadAndWriteAlike) {
+  auto date = engine::readDate("2026-02-03 04:05:06");
+  ASSERT_TRUE(date);
+  EXPECT_EQ(date->tm_year, 126);
+  EXPECT_EQ(date->tm_mon, 1);
+  EXPECT_EQ(date->tm_hour, 4);
+  EXPECT_EQ(engine::dateText(*date), "2026-02-03 04:05:06");
+  EXPECT_FALSE(engine::readDate("2026-02-03 24:00:00"));
 }

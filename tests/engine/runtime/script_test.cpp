@@ -65,6 +65,10 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
       {"press 1 2 two\n", 1},     {"release 1 2 3 4\n", 1},
       {"autoplay\n", 1},         {"autoplay 0\n", 1},     {"autoplay 2.5\n", 1},
       {"focus\n", 1},           {"focus away\n", 1},
+      {"at soon\n", 1},         {"at -1\n", 1},         {"at nan\n", 1},       {"autoplay 1e30\n", 1},         {"sample 1 2\n", 1},
+      {"reply 1\n", 1},         {"replies recorded\nreply 0\n", 2},
+      {"wait 1\nseed 2\n", 2},  {"seed 1\nseed 2\n", 2}, {"seed one\n", 1},
+      {"date 2026-12-23\n", 1}, {"replies maybe\n", 1},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.text);
@@ -102,4 +106,71 @@ TEST(Script, ResizeTakesAWidthAndAHeight) {
     std::istringstream in(bad);
     EXPECT_EQ(parseScript(in).errorLine, 1) << bad;
   }
+}
+
+TEST(Script, AHeadFixesTheRunBeforeItsFrames) {
+  std::istringstream in(
+      "# A session recorded by kelpra\n"
+      "seed 7\n"
+      "size 405x720\n"
+      "lang ja\n"
+      "platform Mac OS X\n"
+      "gyroscope yes\n"
+      "date 2026-12-23 19:30:00\n"
+      "dev skipTutorial=true\n"
+      "dev goSceneName=home\n"
+      "replies recorded\n"
+      "at 4016.667\n"
+      "press 360 710\n"
+      "flick\n"
+      "sample 0.5 -1 2.25\n"
+      "reply 3\n");
+  auto script = parseScript(in);
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  const engine::Options& head = script.head;
+  EXPECT_EQ(head.seed, 7u);
+  EXPECT_EQ(head.width, 405);
+  EXPECT_EQ(head.height, 720);
+  EXPECT_EQ(head.lang, "ja");
+  EXPECT_EQ(head.platform, "Mac OS X");
+  EXPECT_EQ(head.gyroscope, true);
+  EXPECT_EQ(head.date, "2026-12-23 19:30:00");
+  ASSERT_EQ(head.dev.size(), 2u);
+  EXPECT_EQ(head.dev[1].second, "home");
+  EXPECT_TRUE(script.repliesRecorded);
+  const auto& c = script.commands;
+  ASSERT_EQ(c.size(), 5u);
+  EXPECT_EQ(c[0].kind, Kind::At);
+  EXPECT_DOUBLE_EQ(c[0].ms, 4016.667);
+  EXPECT_EQ(c[2].kind, Kind::Flick);
+  EXPECT_EQ(c[3].z, 2.25f);
+  EXPECT_EQ(c[4].kind, Kind::Reply);
+  EXPECT_EQ(c[4].count, 3);
+}
+
+TEST(Script, EveryRecordedCommandReadsBackFromItsLine) {
+  const char* lines[] = {
+      "tap 360 710",         "press 10.5 20.25 2", "move 183.33333 640", "release 0.1 1280 9",
+      "key back",            "shake",              "gyro -1.5",          "flick",
+      "sample 0.5 -1 3.25",  "network off",        "focus lost",         "goto source.home {\"a\":1}",
+      "screenshot /tmp/a.png", "autoplay 3",       "at 4016.667",        "at 0",
+      "reply 12",            "resize 1440 2560",   "memory",             "quit",
+  };
+  std::string text = "replies recorded\n";
+  for (const char* line : lines) text += std::string(line) + "\n";
+  std::istringstream in(text);
+  auto script = parseScript(in);
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  ASSERT_EQ(script.commands.size(), std::size(lines));
+  for (size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(engine::scriptLine(script.commands[i]), lines[i]);
+
+  // A touch from a window lands anywhere; its line brings back the very same float.
+  engine::ScriptCommand move{Kind::Move};
+  move.x = 550.0f / 3;
+  move.y = 1280.0f / 7;
+  std::istringstream again(engine::scriptLine(move));
+  auto read = parseScript(again);
+  ASSERT_EQ(read.commands.size(), 1u);
+  EXPECT_EQ(read.commands[0].x, move.x);
+  EXPECT_EQ(read.commands[0].y, move.y);
 }

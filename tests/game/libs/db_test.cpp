@@ -8,7 +8,11 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/audio/fake_mixer.h"
+#include "engine/net/fake_http_client.h"
+#include "engine/runtime/runtime.h"
 #include "game/libs/data.h"
+#include "game/libs/globals.h"
 #include "tests/game/libs/save_fixture.h"
 
 namespace game::db {
@@ -466,6 +470,25 @@ TEST_F(SaveFileTest, BonusLogGivesTheLatestDay) {
   localtime_r(&now, &today);
   EXPECT_EQ(todayText(), std::to_string(today.tm_year + 1900) + "-" + std::to_string(today.tm_mon + 1) + "-" +
                              std::to_string(today.tm_mday));
+}
+
+// A replay fakes the calendar through the runtime; every date the save keeps follows it.
+TEST_F(SaveFileTest, TheGamesCalendarDatesTheCatchesTheItemsAndTheBonus) {
+  engine::Runtime runtime(engine::Options{.headless = true, .date = "2030-02-03 04:05:06"},
+                          engine::Devices{std::make_unique<engine::audio::FakeMixer>(),
+                                          std::make_unique<engine::net::FakeHttpClient>(),
+                                          std::make_unique<engine::device::FakeDevice>(device)},
+                          720, 1280);
+  App = &runtime;
+  load(device);
+  addLibrary("FS0001", 1, "AR0001", 6, 3, 400, 1000, "m", "m", 100, 9, "a");
+  addMyItem("IT1002", 2, 0);
+  addLastBonus(1);
+  App = nullptr;
+  EXPECT_EQ(query("SELECT y, m, d FROM library"), (Rows{{"2030", "2", "3"}}));
+  EXPECT_EQ(query("SELECT adddate, upddate FROM myitem WHERE item_id = 'IT1002'"),
+            (Rows{{"2030-02-03 04:05:06", "2030-02-03 04:05:06"}}));
+  EXPECT_EQ(getLastBonus()->md, "2030-2-3");
 }
 
 TEST_F(SaveFileTest, FailedStatementLeavesTheRestOfTheSave) {

@@ -115,9 +115,7 @@ void Kit::take(const data::Row& item) {
 }
 
 Tackle Kit::tackle() const {
-  Tackle tackle{.name = "", .items = equipped};
-  for (const data::Row* item : equipped) tackle.name += (tackle.name.empty() ? "" : "+") + item->text("id");
-  return tackle;
+  return {.name = idsOf(equipped), .items = equipped};
 }
 
 Kit startingKit() {

@@ -62,4 +62,13 @@ TEST(Balance, ANewPlayerAffordsTheSecondAreaWithinFiveTrips) {
   EXPECT_LE(run.tripsToSecondArea, 5);
 }
 
+// On the starting tackle alone the player came no further than Florida Keys.
+TEST(Balance, TheAdvisedTackleTakesANewPlayerPastTheFifthArea) {
+  content::loadShippedData();
+  const gb::EconomyRun run = gb::runEconomy(30, 30, kSeed);
+  ASSERT_FALSE(run.trips.empty());
+  EXPECT_GT(run.trips.back().areasReached, 5) << "stalled at " << run.stalledAt;
+  EXPECT_NE(run.trips.back().tackle, gb::startingKit().tackle().name);
+}
+
 }  // namespace

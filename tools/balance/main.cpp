@@ -3,7 +3,7 @@
 // Per species of the area (all species without --area): land, snap and escape
 // rates, fight seconds and score over N seeded fights, with suited tackle (and
 // the "xl" species again on the weakest line) unless --tackle names the items;
-// then a new player's trips.
+// then a new player's trips, buying the tackle the advice asks for.
 
 #include <cstdio>
 #include <fstream>
@@ -154,11 +154,13 @@ int main(int argc, char** argv) {
                 tutorial.land_rate * tutorial.fights, tutorial.fights);
   }
   const gb::EconomyRun run = gb::runEconomy(options.trips, options.casts, options.seed);
-  std::printf("\n%5s %8s %8s %6s  %s\n", "trip", "gold", "diamonds", "areas", "next area");
+  std::printf("\n%5s %8s %8s %6s  %-9s %s\n", "trip", "gold", "diamonds", "areas", "next area", "tackle");
   for (const gb::TripFigures& trip : run.trips) {
-    std::printf("%5d %8lld %8lld %6d  %s\n", trip.trip, static_cast<long long>(trip.gold),
-                static_cast<long long>(trip.diamonds), trip.areasReached, trip.area_id.c_str());
+    std::printf("%5d %8lld %8lld %6d  %-9s %s\n", trip.trip, static_cast<long long>(trip.gold),
+                static_cast<long long>(trip.diamonds), trip.areasReached, trip.area_id.c_str(),
+                trip.tackle.c_str());
   }
+  if (!run.stalledAt.empty()) std::printf("stalled: the fee of %s could not be paid\n", run.stalledAt.c_str());
   if (run.tripsToSecondArea > 0) {
     std::printf("trips to the second area: %d\n", run.tripsToSecondArea);
   } else {

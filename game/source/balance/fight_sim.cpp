@@ -52,6 +52,12 @@ FightOutcome simulateFight(const gp::HookedFish& species, const gp::FightRules& 
   return outcome;
 }
 
+std::string idsOf(const std::vector<const data::Row*>& items) {
+  std::string ids;
+  for (const data::Row* item : items) ids += (ids.empty() ? "" : "+") + item->text("id");
+  return ids;
+}
+
 gp::FightRules rulesFor(const Tackle& tackle) {
   gp::FightRules rules{.lineStrength = 0, .reelSpeed = 0, .tutorialDone = true};
   for (const data::Row* item : tackle.items) {
@@ -65,12 +71,6 @@ gp::FightRules rulesFor(const Tackle& tackle) {
 namespace {
 
 const std::vector<std::string> kMainCategories = {"IC0001", "IC0002", "IC0003", "IC0004", "IC0005"};
-
-std::string idsOf(const std::vector<const data::Row*>& items) {
-  std::string ids;
-  for (const data::Row* item : items) ids += (ids.empty() ? "" : "+") + item->text("id");
-  return ids;
-}
 
 }  // namespace
 

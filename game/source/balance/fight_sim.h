@@ -30,6 +30,9 @@ struct Tackle {
   std::vector<const data::Row*> items;
 };
 
+// The items' ids joined by "+", as tackle names show them.
+std::string idsOf(const std::vector<const data::Row*>& items);
+
 // The fight rules the tackle's line and reel give.
 game::play::FightRules rulesFor(const Tackle& tackle);
 

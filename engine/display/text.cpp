@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <cmath>
+#include <compare>
 #include <map>
 #include <set>
 
@@ -91,6 +92,39 @@ TTF_Font* openFont(const std::string& file, int size) {
   return font;
 }
 
+// Texts alike (a label and its shadow copies, one figure in many places)
+// share one rendering while any of them lives.
+struct RasterKey {
+  std::string file;
+  int pixelSize;
+  float scale;
+  TextAlign align;
+  Uint32 wrapWidth;  // pixels
+  std::string text;
+  auto operator<=>(const RasterKey&) const = default;
+};
+std::map<RasterKey, std::weak_ptr<TextRaster>>& sharedRasters = *new std::map<RasterKey, std::weak_ptr<TextRaster>>;
+
+std::shared_ptr<TextRaster> render(TTF_Font* font, const RasterKey& key) {
+  auto found = sharedRasters.find(key);
+  if (found != sharedRasters.end()) {
+    if (auto shared = found->second.lock()) return shared;
+  }
+  TTF_SetFontWrappedAlign(font, key.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_LEFT);
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), SDL_Color{255, 255, 255, 255}, key.wrapWidth);
+  ++rasters;
+  if (!surface) return nullptr;
+  std::shared_ptr<TextRaster> raster(new TextRaster(surface, key.scale), [key](TextRaster* dead) {
+    sharedRasters.erase(key);
+    delete dead;
+  });
+  sharedRasters[key] = raster;
+  return raster;
+}
+
 }  // namespace
 
 std::string fontFileFor(const std::string& family, const std::string& text) {
@@ -150,28 +184,24 @@ void setTextPixelScale(float scale) {
   glyphScale = std::max(1.0f, scale);
 }
 
-// Renders the glyphs at once: the width is needed as soon as the text is set.
+// Renders the glyphs at once (or shares those of a text alike): the width is
+// needed as soon as the text is set.
 void Text::measure() {
   width = 0;
   height = 0;
   raster_.reset();
   const float scale = glyphScale;
-  TTF_Font* font = openFont(fontFileFor(options_.font, options_.text),
-                            std::max(1, int(std::lround(options_.size * scale))));
+  const std::string file = fontFileFor(options_.font, options_.text);
+  const int pixelSize = std::max(1, int(std::lround(options_.size * scale)));
+  TTF_Font* font = openFont(file, pixelSize);
   if (!font) return;
   height = static_cast<float>(TTF_FontHeight(font)) / scale;
   if (options_.text.empty()) return;
-  TTF_SetFontWrappedAlign(font, options_.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                : options_.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                     : TTF_WRAPPED_ALIGN_LEFT);
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(font, options_.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                     static_cast<Uint32>(std::max(0.0f, options_.wrapWidth * scale)));
-  ++rasters;
-  if (!surface) return;
-  raster_ = std::make_shared<TextRaster>(surface, scale);
-  width = surface->w / scale;
-  height = surface->h / scale;
+  const auto wrapWidth = static_cast<Uint32>(std::max(0.0f, options_.wrapWidth * scale));
+  raster_ = render(font, {file, pixelSize, scale, options_.align, wrapWidth, options_.text});
+  if (!raster_) return;
+  width = raster_->surface->w / scale;
+  height = raster_->surface->h / scale;
 }
 
 void Text::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {

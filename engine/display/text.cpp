@@ -103,7 +103,8 @@ struct RasterKey {
   std::string text;
   auto operator<=>(const RasterKey&) const = default;
 };
-std::map<RasterKey, std::weak_ptr<TextRaster>>& sharedRasters = *new std::map<RasterKey, std::weak_ptr<TextRaster>>;
+std::map<RasterKey, std::weak_ptr<TextRaster>>& sharedRasters =
+    *new std::map<RasterKey, std::weak_ptr<TextRaster>>;
 
 std::shared_ptr<TextRaster> render(TTF_Font* font, const RasterKey& key) {
   auto found = sharedRasters.find(key);

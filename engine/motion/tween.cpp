@@ -158,7 +158,8 @@ bool TweenManager::stepSlowly(Tween& t, Channel* channels, double progress, Comp
   const bool runEnds = !(progress < 1);
   const float eased = runEnds ? 1 : detail::curve(t.easing, static_cast<float>(progress));
   if (t.isValue) {
-    if (t.callbacks && t.callbacks->onStep) t.callbacks->onStep(channels[0].start + (channels[0].end - channels[0].start) * eased);
+    if (t.callbacks && t.callbacks->onStep)
+      t.callbacks->onStep(channels[0].start + (channels[0].end - channels[0].start) * eased);
     // The step may have started tweens, which moves the channels.
     channels = channels_.data() + t.firstChannel;
   } else {
@@ -166,7 +167,8 @@ bool TweenManager::stepSlowly(Tween& t, Channel* channels, double progress, Comp
   }
   if (!runEnds || t.done || !finishRun(t, channels)) return false;
   t.done = true;
-  if (t.callbacks && t.callbacks->onComplete) completions.emplace_back(t.handle, std::move(t.callbacks->onComplete));
+  if (t.callbacks && t.callbacks->onComplete)
+    completions.emplace_back(t.handle, std::move(t.callbacks->onComplete));
   return true;
 }
 

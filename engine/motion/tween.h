@@ -97,7 +97,7 @@ class TweenManager {
     bool done = false;
     bool yoyo = false;
     bool isValue = false;  // moves no node field: callbacks->onStep, if any, takes the value
-    int runsLeft = 1;       // <= 0 for ever
+    int runsLeft = 1;      // <= 0 for ever
     TweenHandle handle{};
     std::unique_ptr<Callbacks> callbacks{};
   };
@@ -107,7 +107,8 @@ class TweenManager {
   Tween* find(TweenHandle handle);
   // Out of the walk's way: a value tween's step, or the end of a run.
   // Returns whether the tween is done.
-  [[gnu::noinline]] bool stepSlowly(Tween& tween, Channel* channels, double progress, Completions& completions);
+  [[gnu::noinline]] bool stepSlowly(Tween& tween, Channel* channels, double progress,
+                                    Completions& completions);
   // Whether the tween's last run has ended; else the next run begins.
   bool finishRun(Tween& tween, Channel* channels);
   void dropFinished();

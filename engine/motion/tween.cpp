@@ -184,7 +184,7 @@ void TweenManager::update(double now) {
   const std::uint32_t* generations = detail::nodeGenerations.data();
   for (Tween *it = tweens_.data(), *end = it + tweens_.size(); it != end; ++it) {
     Tween& t = *it;
-    // A node's slot is never given back, so its index is always in range.
+    // The generations only ever grow, so a node's index is always in range.
     if (t.done || generations[t.id.index] != t.id.generation || (anyRemoved && t.target->removed())) {
       t.done = anyDone = true;  // cancelled, or the node went away: end without a word
       continue;

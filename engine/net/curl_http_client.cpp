@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/runtime/outside_text.h"
 

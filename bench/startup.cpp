@@ -8,9 +8,10 @@
 // - in a window, both present one frame: the game draws its first scene (the
 //   frame in which the script's `quit` runs) and the bare program a clear;
 // - headless, the bare program presents a cleared surface; the game starts
-//   everything a frame needs (SDL, the software renderer, the mixer, the
-//   data, the save, the first scene with its pictures and texts) and ends
-//   where it would draw, as a headless run draws only for a screenshot.
+//   what its first frame needs (SDL, the software renderer, the mixer, the
+//   data, the save, the first scene with its texts rendered) and ends where
+//   it would draw: a headless run draws only for a screenshot, so its
+//   pictures, read when first drawn, are not read at all.
 
 #include <benchmark/benchmark.h>
 

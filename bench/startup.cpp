@@ -3,6 +3,15 @@
 // both from the shell. Headless always; in a window when there is a display
 // (run under xvfb-run for one). Read `ratio` (median game time over median
 // bare time; the mark is 1.5) and the two medians in ms.
+//
+// What "first frame" is on each side, both timed from the spawn to the exit:
+// - in a window, both present one frame: the game draws its first scene (the
+//   frame in which the script's `quit` runs) and the bare program a clear;
+// - headless, the bare program presents a cleared surface; the game starts
+//   what its first frame needs (SDL, the software renderer, the mixer, the
+//   data, the save, the first scene with its texts rendered) and ends where
+//   it would draw: a headless run draws only for a screenshot, so its
+//   pictures, read when first drawn, are not read at all.
 
 #include <benchmark/benchmark.h>
 

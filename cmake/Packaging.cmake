@@ -35,6 +35,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME kelpra)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+# Opened by name when the first request goes out, so the library scan cannot see it.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libcurl4")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "A fishing game for a phone or a computer.\n The player flies between the world's seas, casts, fights the fish and keeps\n a library of every species caught.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME kelpra-material-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)

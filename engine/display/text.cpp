@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <cmath>
+#include <compare>
 #include <map>
 #include <set>
 
@@ -55,6 +56,40 @@ TTF_Font* openFont(const std::string& file, int size) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "font %s unreadable: %s", file.c_str(), TTF_GetError());
   fonts[key] = font;
   return font;
+}
+
+// Texts alike (a label and its shadow copies, one figure in many places)
+// share one rendering while any of them lives.
+struct RasterKey {
+  std::string file;
+  int pixelSize;
+  float scale;
+  TextAlign align;
+  Uint32 wrapWidth;  // pixels
+  std::string text;
+  auto operator<=>(const RasterKey&) const = default;
+};
+std::map<RasterKey, std::weak_ptr<TextRaster>>& sharedRasters =
+    *new std::map<RasterKey, std::weak_ptr<TextRaster>>;
+
+std::shared_ptr<TextRaster> sharedRendering(TTF_Font* font, const RasterKey& key) {
+  auto found = sharedRasters.find(key);
+  if (found != sharedRasters.end()) {
+    if (auto shared = found->second.lock()) return shared;
+  }
+  TTF_SetFontWrappedAlign(font, key.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_LEFT);
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), SDL_Color{255, 255, 255, 255}, key.wrapWidth);
+  ++rasters;
+  if (!surface) return nullptr;
+  std::shared_ptr<TextRaster> raster(new TextRaster(surface, key.scale), [key](TextRaster* dead) {
+    sharedRasters.erase(key);
+    delete dead;
+  });
+  sharedRasters[key] = raster;
+  return raster;
 }
 
 }  // namespace
@@ -111,7 +146,8 @@ void setTextPixelScale(float scale) {
   glyphScale = std::max(1.0f, scale);
 }
 
-// Renders the glyphs at once: the width is needed as soon as the text is set.
+// Renders the glyphs at once (or shares those of a text alike): the width is
+// needed as soon as the text is set.
 void Text::measure() {
   Point size = render();
   width = size.x;
@@ -121,21 +157,16 @@ void Text::measure() {
 Point Text::render() {
   raster_.reset();
   const float scale = glyphScale;
-  TTF_Font* font = openFont(fontFileFor(options_.font, options_.text),
-                            std::max(1, int(std::lround(options_.size * scale))));
+  const std::string file = fontFileFor(options_.font, options_.text);
+  const int pixelSize = std::max(1, int(std::lround(options_.size * scale)));
+  TTF_Font* font = openFont(file, pixelSize);
   if (!font) return {0, 0};
   const float lineHeight = static_cast<float>(TTF_FontHeight(font)) / scale;
   if (options_.text.empty()) return {0, lineHeight};
-  TTF_SetFontWrappedAlign(font, options_.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                : options_.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                     : TTF_WRAPPED_ALIGN_LEFT);
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(font, options_.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                     static_cast<Uint32>(std::max(0.0f, options_.wrapWidth * scale)));
-  ++rasters;
-  if (!surface) return {0, lineHeight};
-  raster_ = std::make_shared<TextRaster>(surface, scale);
-  return {surface->w / scale, surface->h / scale};
+  const auto wrapWidth = static_cast<Uint32>(std::max(0.0f, options_.wrapWidth * scale));
+  raster_ = sharedRendering(font, {file, pixelSize, scale, options_.align, wrapWidth, options_.text});
+  if (!raster_) return {0, lineHeight};
+  return {raster_->surface->w / scale, raster_->surface->h / scale};
 }
 
 void Text::fitPixelScale() {

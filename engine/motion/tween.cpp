@@ -34,10 +34,10 @@ float& at(Node* node, std::uint32_t offset) {
   return *reinterpret_cast<float*>(reinterpret_cast<char*>(node) + offset);
 }
 
-// Unrolled for the usual one to three properties: the walk's inner loop
-// costs as much as the rest of a tween's step.
+// Unrolled for the usual one to three properties, and kept inside the walk:
+// the walk's inner loop costs as much as the rest of a tween's step.
 template <class Channel>
-void lerp(Node* target, const Channel* c, std::uint8_t count, float eased) {
+[[gnu::always_inline]] inline void lerp(Node* target, const Channel* c, std::uint8_t count, float eased) {
   auto one = [&](const Channel& ch) { at(target, ch.offset) = ch.start + (ch.end - ch.start) * eased; };
   switch (count) {
     case 3:
@@ -154,44 +154,57 @@ bool TweenManager::finishRun(Tween& t, Channel* channels) {
   return false;
 }
 
+bool TweenManager::stepSlowly(Tween& t, Channel* channels, double progress, Completions& completions) {
+  const bool runEnds = !(progress < 1);
+  const float eased = runEnds ? 1 : detail::curve(t.easing, static_cast<float>(progress));
+  if (t.isValue) {
+    if (t.callbacks && t.callbacks->onStep)
+      t.callbacks->onStep(channels[0].start + (channels[0].end - channels[0].start) * eased);
+    // The step may have started tweens, which moves the channels.
+    channels = channels_.data() + t.firstChannel;
+  } else {
+    lerp(t.target, channels, t.channelCount, eased);
+  }
+  if (!runEnds || t.done || !finishRun(t, channels)) return false;
+  t.done = true;
+  if (t.callbacks && t.callbacks->onComplete)
+    completions.emplace_back(t.handle, std::move(t.callbacks->onComplete));
+  return true;
+}
+
 void TweenManager::update(double now) {
   now_ = now;
   updating_ = true;
-  std::vector<std::pair<TweenHandle, std::function<void()>>> completions;
+  Completions completions;
   bool anyDone = false;
   const bool anyRemoved = detail::treeRemovals != removalsSeen_;
   removalsSeen_ = detail::treeRemovals;
   // The list does not change size while it is walked: tweens started now wait in added_.
+  Channel* channelsAt = channels_.data();
+  const std::uint32_t* generations = detail::nodeGenerations.data();
   for (Tween *it = tweens_.data(), *end = it + tweens_.size(); it != end; ++it) {
     Tween& t = *it;
-    if (t.done) {
-      anyDone = true;
-      continue;
-    }
-    if (!isAlive(t.id) || (anyRemoved && t.target->removed())) {
-      t.done = anyDone = true;  // the node went away: end without a word
+    // The generations only ever grow, so a node's index is always in range.
+    if (t.done || generations[t.id.index] != t.id.generation || (anyRemoved && t.target->removed())) {
+      t.done = anyDone = true;  // cancelled, or the node went away: end without a word
       continue;
     }
     if (now < t.startTime) continue;
-    Channel* channels = channels_.data() + t.firstChannel;
+    Channel* channels = channelsAt + t.firstChannel;
     if (!t.started) {
       for (size_t i = 0; i < t.channelCount; ++i) channels[i].start = at(t.target, channels[i].offset);
       t.started = true;
     }
-    double progress = t.time > 0 ? (now - t.startTime) / t.time : 1;
-    float eased = progress >= 1 ? 1 : ease(t.easing, static_cast<float>(progress));
-    if (t.isValue) {
-      if (t.callbacks && t.callbacks->onStep) t.callbacks->onStep(channels[0].start + (channels[0].end - channels[0].start) * eased);
-      // The step may have started tweens, which moves the channels.
-      channels = channels_.data() + t.firstChannel;
-    } else {
-      lerp(t.target, channels, t.channelCount, eased);
+    // A tween of no time gives infinity or NaN here, and takes the slow way.
+    const double progress = (now - t.startTime) / t.time;
+    if (progress < 1 && !t.isValue) {
+      lerp(t.target, channels, t.channelCount, detail::curve(t.easing, static_cast<float>(progress)));
+      continue;
     }
-    if (progress >= 1 && !t.done && finishRun(t, channels)) {
-      t.done = anyDone = true;
-      if (t.callbacks && t.callbacks->onComplete)
-        completions.emplace_back(t.handle, std::move(t.callbacks->onComplete));
-    }
+    anyDone |= stepSlowly(t, channels, progress, completions);
+    // Its callback may have started tweens or made nodes, which moves both.
+    channelsAt = channels_.data();
+    generations = detail::nodeGenerations.data();
   }
   // Completions run in start order; one may cancel a later one that ended in
   // the same update, which then stays silent.

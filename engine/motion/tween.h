@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -96,13 +97,18 @@ class TweenManager {
     bool done = false;
     bool yoyo = false;
     bool isValue = false;  // moves no node field: callbacks->onStep, if any, takes the value
-    int runsLeft = 1;       // <= 0 for ever
+    int runsLeft = 1;      // <= 0 for ever
     TweenHandle handle{};
     std::unique_ptr<Callbacks> callbacks{};
   };
+  using Completions = std::vector<std::pair<TweenHandle, std::function<void()>>>;
   Tween& add(Node& node, double time, double delay, Easing easing, int iterations, bool yoyo,
              std::function<void()> onComplete);
   Tween* find(TweenHandle handle);
+  // Out of the walk's way: a value tween's step, or the end of a run.
+  // Returns whether the tween is done.
+  [[gnu::noinline]] bool stepSlowly(Tween& tween, Channel* channels, double progress,
+                                    Completions& completions);
   // Whether the tween's last run has ended; else the next run begins.
   bool finishRun(Tween& tween, Channel* channels);
   void dropFinished();

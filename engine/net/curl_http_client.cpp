@@ -1,15 +1,77 @@
 #include "engine/net/curl_http_client.h"
 
 #include <curl/curl.h>
-
-#include <chrono>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <type_traits>
 
 namespace engine::net {
+
+namespace {
+
+// libcurl is opened when the first request goes out, not before main: with
+// the two dozen libraries it brings (TLS, LDAP, Kerberos, SSH, ...) it was
+// half of the loader's work at every start.
+struct Curl {
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_slist_append) slist_append = nullptr;
+  decltype(&curl_slist_free_all) slist_free_all = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  std::string error;  // why it cannot be used; empty when it can
+};
+
+Curl openCurl() {
+  Curl c;
+  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    c.error = std::string("libcurl cannot be opened: ") + dlerror();
+    return c;
+  }
+  auto bind = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    if (function == nullptr && c.error.empty()) c.error = std::string("libcurl has no ") + name;
+  };
+  bind(c.easy_init, "curl_easy_init");
+  bind(c.easy_setopt, "curl_easy_setopt");
+  bind(c.easy_getinfo, "curl_easy_getinfo");
+  bind(c.easy_strerror, "curl_easy_strerror");
+  bind(c.easy_cleanup, "curl_easy_cleanup");
+  bind(c.slist_append, "curl_slist_append");
+  bind(c.slist_free_all, "curl_slist_free_all");
+  bind(c.multi_init, "curl_multi_init");
+  bind(c.multi_add_handle, "curl_multi_add_handle");
+  bind(c.multi_remove_handle, "curl_multi_remove_handle");
+  bind(c.multi_perform, "curl_multi_perform");
+  bind(c.multi_info_read, "curl_multi_info_read");
+  bind(c.multi_poll, "curl_multi_poll");
+  bind(c.multi_cleanup, "curl_multi_cleanup");
+  decltype(&curl_global_init) global_init = nullptr;
+  bind(global_init, "curl_global_init");
+  if (c.error.empty() && global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.error = "libcurl did not start";
+  return c;
+}
+
+const Curl& curl() {
+  static const Curl opened = openCurl();
+  return opened;
+}
+
+}  // namespace
 
 struct CurlHttpClient::Transfer {
   CURL* easy = nullptr;
@@ -33,8 +95,8 @@ struct CurlHttpClient::Transfer {
       std::error_code ignored;
       std::filesystem::remove(partial, ignored);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(easy);
+    if (headers != nullptr) curl().slist_free_all(headers);
+    if (easy != nullptr) curl().easy_cleanup(easy);
   }
 };
 
@@ -90,15 +152,13 @@ std::FILE* openPartial(const std::filesystem::path& partial) {
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
-}
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() {
-  for (auto& [easy, transfer] : transfers_) curl_multi_remove_handle(multi_, easy);
+  if (multi_ == nullptr) return;
+  for (auto& [easy, transfer] : transfers_) curl().multi_remove_handle(multi_, easy);
   transfers_.clear();
-  curl_multi_cleanup(multi_);
+  curl().multi_cleanup(multi_);
 }
 
 void CurlHttpClient::get(const Request& request, Completion done) {
@@ -138,7 +198,12 @@ void CurlHttpClient::download(const Request& request, const std::filesystem::pat
 }
 
 void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& request) {
-  transfer->easy = curl_easy_init();
+  if (!curl().error.empty()) {
+    waiting_.emplace_back(std::move(transfer->done), failedTransfer(request.url, curl().error));
+    return;
+  }
+  if (multi_ == nullptr) multi_ = curl().multi_init();
+  transfer->easy = curl().easy_init();
   transfer->url = request.url;
   transfer->maxBytes = request.maxBytes;
   if (transfer->easy == nullptr) {
@@ -146,27 +211,27 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& re
     return;
   }
   for (const auto& [name, value] : request.headers) {
-    transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+    transfer->headers = curl().slist_append(transfer->headers, (name + ": " + value).c_str());
   }
   CURL* easy = transfer->easy;
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+  curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+  curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+  curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
   // Refused before the body when the server says its length up front.
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+  curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
   // Signals would interrupt the game's other threads (SDL's audio among them).
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   // Addresses come from the server's replies: nothing but the web, with
   // certificates checked.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+  curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);
+  curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+  if (multi_ == nullptr || curl().multi_add_handle(multi_, easy) != CURLM_OK) {
     waiting_.emplace_back(std::move(transfer->done), failedTransfer(request.url, "cannot start a request"));
     return;
   }
@@ -174,26 +239,27 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer, const Request& re
 }
 
 void CurlHttpClient::collectFinished() {
+  if (multi_ == nullptr) return;
   int running = 0;
-  curl_multi_perform(multi_, &running);
+  curl().multi_perform(multi_, &running);
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+  while (CURLMsg* message = curl().multi_info_read(multi_, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     auto found = transfers_.find(message->easy_handle);
     if (found == transfers_.end()) continue;
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     transfers_.erase(found);
-    curl_multi_remove_handle(multi_, transfer->easy);
+    curl().multi_remove_handle(multi_, transfer->easy);
 
     Response response;
     if (transfer->tooLarge || message->data.result == CURLE_FILESIZE_EXCEEDED) {
       response = failedTransfer(transfer->url, replyTooLarge(transfer->maxBytes));
     } else if (message->data.result != CURLE_OK) {
       std::string error =
-          transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(message->data.result);
+          transfer->errorText[0] != '\0' ? transfer->errorText : curl().easy_strerror(message->data.result);
       response = failedTransfer(transfer->url, error);
     } else {
-      curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
+      curl().easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
       response.body = std::move(transfer->body);
     }
     if (transfer->file != nullptr) {
@@ -220,9 +286,10 @@ void CurlHttpClient::wait(double ms) {
   for (;;) {
     collectFinished();
     if (!waiting_.empty() || transfers_.empty()) return;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
-    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
+    curl().multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
   }
 }
 

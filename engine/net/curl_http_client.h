@@ -9,7 +9,8 @@ namespace engine::net {
 
 // HTTP over libcurl's multi interface. http and https only; https checks the
 // server's certificate and name. No signals are used, so time-outs are safe
-// in a program with threads.
+// in a program with threads. libcurl is opened with the first request; when
+// it cannot be, every request fails with the reason.
 class CurlHttpClient final : public HttpClient {
  public:
   CurlHttpClient();

@@ -1,6 +1,7 @@
 #include "table.h"
 
 #include <fstream>
+#include <string_view>
 
 namespace tools {
 namespace {
@@ -27,8 +28,12 @@ std::optional<std::vector<Row>> readTable(const std::filesystem::path& file) {
   if (!in) return std::nullopt;
   std::vector<Row> rows;
   std::vector<std::string> columns;
-  std::string line;
-  while (std::getline(in, line)) {
+  // Editors on Windows put a byte-order mark before the header; left in, it
+  // would rename the first column. The game skips it the same way.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  bool firstLine = true;
+  for (std::string line; std::getline(in, line); firstLine = false) {
+    if (firstLine && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
     if (line.size() <= 1) continue;
     if (line.back() == '\r') line.pop_back();
     std::vector<std::string> fields = splitFields(line);

@@ -14,9 +14,10 @@ namespace tools {
 using Row = std::map<std::string, std::string>;
 
 // The rows of a table file, split as the game splits them. Lines of one byte
-// or less (blank, or a lone CR) are skipped and a trailing CR is dropped; a row
-// with fewer fields than the header leaves the last columns out. A file that
-// cannot be opened gives nothing; the caller says what that means for it.
+// or less (blank, or a lone CR) are skipped, a trailing CR is dropped and so is
+// a UTF-8 byte-order mark before the header; a row with fewer fields than the
+// header leaves the last columns out. A file that cannot be opened gives
+// nothing; the caller says what that means for it.
 std::optional<std::vector<Row>> readTable(const std::filesystem::path& file);
 
 // The value of a column, or "" when the row does not have it.

@@ -64,6 +64,22 @@ TEST(Text, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
   EXPECT_EQ(Text::rasterCount(), before + 3);
 }
 
+TEST(Text, TextsAlikeShareOneRenderingWhileAnyOfThemLives) {
+  auto before = Text::rasterCount();
+  auto label = newText({}, {.text = "Gold 1,000", .size = 30});
+  auto shadow = newText({.x = 2, .y = 2}, {.text = "Gold 1,000", .size = 30});
+  EXPECT_EQ(Text::rasterCount(), before + 1);
+  EXPECT_EQ(shadow->width, label->width);
+  EXPECT_EQ(shadow->height, label->height);
+  auto larger = newText({}, {.text = "Gold 1,000", .size = 31});
+  auto centred = newText({}, {.text = "Gold 1,000", .size = 30, .align = TextAlign::Center});
+  EXPECT_EQ(Text::rasterCount(), before + 3);
+  label.reset();
+  shadow.reset();
+  auto again = newText({}, {.text = "Gold 1,000", .size = 30});
+  EXPECT_EQ(Text::rasterCount(), before + 4);  // none was left to share
+}
+
 TEST(Text, OnALargerDisplayGlyphsAreRenderedFinerAtTheSameSize) {
   auto plain = newText({}, {.text = "Kelpra", .size = 40});
   setTextPixelScale(2);

@@ -32,6 +32,9 @@ TEST(ReadTable, SplitsRowsAsTheGameDoes) {
       {"\n\r\na\tb\r\n\r\nx\ty\n\ny\tz\n",
        {{{"a", "x"}, {"b", "y"}}, {{"a", "y"}, {"b", "z"}}}},  // blank lines
       {"a\tb\n", {}},
+      {"\xEF\xBB\xBF"
+       "id\tb\nx\ty\n",
+       {{{"id", "x"}, {"b", "y"}}}},  // a byte-order mark is not a name
   };
   for (const Case& c : cases) EXPECT_EQ(tableOf(c.text), c.rows) << c.text;
 }

@@ -5,9 +5,9 @@
 #include <strings.h>
 
 #include <cmath>
-#include <compare>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "engine/display/canvas.h"
 #include "engine/display/font_files.h"
@@ -67,7 +67,10 @@ struct RasterKey {
   TextAlign align;
   Uint32 wrapWidth;  // pixels
   std::string text;
-  auto operator<=>(const RasterKey&) const = default;
+  bool operator<(const RasterKey& other) const {
+    return std::tie(file, pixelSize, scale, align, wrapWidth, text) <
+           std::tie(other.file, other.pixelSize, other.scale, other.align, other.wrapWidth, other.text);
+  }
 };
 std::map<RasterKey, std::weak_ptr<TextRaster>>& sharedRasters =
     *new std::map<RasterKey, std::weak_ptr<TextRaster>>;

@@ -1,6 +1,8 @@
 #include "engine/motion/tween.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -34,29 +36,21 @@ float& at(Node* node, std::uint32_t offset) {
   return *reinterpret_cast<float*>(reinterpret_cast<char*>(node) + offset);
 }
 
-// Unrolled for the usual one to three properties, and kept inside the walk:
-// the walk's inner loop costs as much as the rest of a tween's step.
+// Inline, so that with a known count the plain walk gets it unrolled.
 template <class Channel>
 [[gnu::always_inline]] inline void lerp(Node* target, const Channel* c, std::uint8_t count, float eased) {
-  auto one = [&](const Channel& ch) { at(target, ch.offset) = ch.start + (ch.end - ch.start) * eased; };
-  switch (count) {
-    case 3:
-      one(c[2]);
-      [[fallthrough]];
-    case 2:
-      one(c[1]);
-      [[fallthrough]];
-    case 1:
-      one(c[0]);
-      [[fallthrough]];
-    case 0:
-      return;
-    default:
-      for (std::uint8_t i = 0; i < count; ++i) one(c[i]);
-  }
+  for (std::uint8_t i = 0; i < count; ++i) at(target, c[i].offset) = c[i].valueAt(eased);
 }
 
+constexpr std::size_t kEasings = static_cast<std::size_t>(Easing::OutElastic) + 1;
+
 }  // namespace
+
+std::uint64_t TweenManager::shapeKey(const Shape& shape) {
+  std::uint64_t key;
+  std::memcpy(&key, &shape, sizeof key);
+  return key;
+}
 
 TweenManager::Tween& TweenManager::add(Node& node, double time, double delay, Easing easing, int iterations,
                                        bool yoyo, std::function<void()> onComplete) {
@@ -66,13 +60,13 @@ TweenManager::Tween& TweenManager::add(Node& node, double time, double delay, Ea
   tween.id = node.nodeId();
   tween.startTime = now_ + std::max(0.0, delay);
   tween.time = std::max(0.0, time);
-  tween.easing = easing;
+  tween.shape.easing = easing;
   // A run of no time cannot repeat: it would never let the clock move on.
   tween.runsLeft = tween.time > 0 ? iterations : 1;
   tween.yoyo = yoyo;
   if (onComplete) tween.callbacks = std::make_unique<Callbacks>(Callbacks{std::move(onComplete)});
   tween.firstChannel = static_cast<std::uint32_t>(channels_.size());
-  tween.done = node.removed();  // update() looks again only after a removal
+  tween.shape.done = node.removed();  // update() looks again only after a removal
   auto& list = updating_ ? added_ : tweens_;
   list.push_back(std::move(tween));
   return list.back();
@@ -83,8 +77,8 @@ TweenHandle TweenManager::to(const std::shared_ptr<Node>& node, TweenOptions opt
   Tween& tween = add(*node, options.time, options.delay, options.easing, options.iterations, options.yoyo,
                      std::move(options.onComplete));
   forEachProperty(options, [&](std::uint8_t property, float end) {
-    channels_.push_back({offsetIn(*node, field(*node, property)), 0, end});
-    ++tween.channelCount;
+    channels_.push_back(Channel::between(offsetIn(*node, field(*node, property)), 0, end));
+    ++tween.shape.channelCount;
   });
   return tween.handle;
 }
@@ -95,21 +89,21 @@ TweenHandle TweenManager::from(const std::shared_ptr<Node>& node, TweenOptions o
                      std::move(options.onComplete));
   forEachProperty(options, [&](std::uint8_t property, float start) {
     float& v = field(*node, property);
-    channels_.push_back({offsetIn(*node, v), start, v});
+    channels_.push_back(Channel::between(offsetIn(*node, v), start, v));
     v = start;
-    ++tween.channelCount;
+    ++tween.shape.channelCount;
   });
-  tween.started = true;  // the start values are set; a delay only holds them
+  tween.shape.waiting = false;  // the start values are set; a delay only holds them
   return tween.handle;
 }
 
 TweenHandle TweenManager::value(Node& owner, ValueTweenOptions options) {
   Tween& tween = add(owner, options.time, options.delay, options.easing, options.iterations, options.yoyo,
                      std::move(options.onComplete));
-  channels_.push_back({0, options.from, options.to});
-  tween.channelCount = 1;
-  tween.started = true;
-  tween.isValue = true;
+  channels_.push_back(Channel::between(0, options.from, options.to));
+  tween.shape.channelCount = 1;
+  tween.shape.waiting = false;
+  tween.shape.isValue = true;
   if (options.onStep) {
     if (!tween.callbacks) tween.callbacks = std::make_unique<Callbacks>();
     tween.callbacks->onStep = std::move(options.onStep);
@@ -128,7 +122,7 @@ TweenManager::Tween* TweenManager::find(TweenHandle handle) {
 }
 
 void TweenManager::cancel(TweenHandle handle) {
-  if (Tween* tween = find(handle)) tween->done = true;
+  if (Tween* tween = find(handle)) tween->shape.done = true;
   if (updating_) cancelledWhileUpdating_.push_back(handle);
 }
 
@@ -140,7 +134,40 @@ void TweenManager::cancelAll() {
 
 bool TweenManager::isRunning(TweenHandle handle) const {
   auto* tween = const_cast<TweenManager*>(this)->find(handle);
-  return tween && !tween->done;
+  return tween && !tween->shape.done;
+}
+
+template <Easing E, int N>
+TweenManager::Tween* TweenManager::stepPlainly(Tween* it, Tween* end, Channel* channels,
+                                               const std::uint32_t* generations, double now) {
+  const std::uint64_t plain = shapeKey(Shape{.channelCount = N, .easing = E, .waiting = false});
+  for (; it != end; ++it) {
+    Tween& t = *it;
+    if (shapeKey(t.shape) != plain || generations[t.id.index] != t.id.generation || now < t.startTime) break;
+    const double progress = (now - t.startTime) / t.time;
+    if (!(progress < 1)) break;
+    const float eased = detail::curve(E, static_cast<float>(progress));
+    lerp(t.target, channels + t.firstChannel, N, eased);
+  }
+  return it;
+}
+
+TweenManager::Tween* TweenManager::stepPlainRun(Tween* it, Tween* end, Channel* channels,
+                                                const std::uint32_t* generations, double now) {
+  using Step = Tween* (*)(Tween*, Tween*, Channel*, const std::uint32_t*, double);
+  constexpr std::size_t kMostChannels = 3;  // the usual tweens; those of more take the full step
+  // One walk for each easing and count, picked once for a run of like tweens.
+  static constexpr auto steps = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Step, sizeof...(I)>{
+        &stepPlainly<static_cast<Easing>(I / kMostChannels), static_cast<int>(I % kMostChannels) + 1>...};
+  }
+  (std::make_index_sequence<kEasings * kMostChannels>{});
+  const Shape& shape = it->shape;
+  if (shape.done || shape.waiting || shape.isValue || shape.channelCount == 0 ||
+      shape.channelCount > kMostChannels)
+    return it;
+  return steps[static_cast<std::size_t>(shape.easing) * kMostChannels + shape.channelCount - 1](
+      it, end, channels, generations, now);
 }
 
 bool TweenManager::finishRun(Tween& t, Channel* channels) {
@@ -149,24 +176,26 @@ bool TweenManager::finishRun(Tween& t, Channel* channels) {
   // does not drift with the frames.
   t.startTime += t.time;
   if (t.yoyo) {
-    for (size_t i = 0; i < t.channelCount; ++i) std::swap(channels[i].start, channels[i].end);
+    for (size_t i = 0; i < t.shape.channelCount; ++i) {
+      Channel& c = channels[i];
+      c = Channel::between(c.offset, c.end, c.start);
+    }
   }
   return false;
 }
 
 bool TweenManager::stepSlowly(Tween& t, Channel* channels, double progress, Completions& completions) {
   const bool runEnds = !(progress < 1);
-  const float eased = runEnds ? 1 : detail::curve(t.easing, static_cast<float>(progress));
-  if (t.isValue) {
-    if (t.callbacks && t.callbacks->onStep)
-      t.callbacks->onStep(channels[0].start + (channels[0].end - channels[0].start) * eased);
+  const float eased = runEnds ? 1 : detail::curve(t.shape.easing, static_cast<float>(progress));
+  if (t.shape.isValue) {
+    if (t.callbacks && t.callbacks->onStep) t.callbacks->onStep(channels[0].valueAt(eased));
     // The step may have started tweens, which moves the channels.
     channels = channels_.data() + t.firstChannel;
   } else {
-    lerp(t.target, channels, t.channelCount, eased);
+    lerp(t.target, channels, t.shape.channelCount, eased);
   }
-  if (!runEnds || t.done || !finishRun(t, channels)) return false;
-  t.done = true;
+  if (!runEnds || t.shape.done || !finishRun(t, channels)) return false;
+  t.shape.done = true;
   if (t.callbacks && t.callbacks->onComplete)
     completions.emplace_back(t.handle, std::move(t.callbacks->onComplete));
   return true;
@@ -182,23 +211,32 @@ void TweenManager::update(double now) {
   // The list does not change size while it is walked: tweens started now wait in added_.
   Channel* channelsAt = channels_.data();
   const std::uint32_t* generations = detail::nodeGenerations.data();
-  for (Tween *it = tweens_.data(), *end = it + tweens_.size(); it != end; ++it) {
-    Tween& t = *it;
+  for (Tween *it = tweens_.data(), *end = it + tweens_.size(); it != end;) {
+    // After a removal every tween checks its node's place in the tree.
+    if (!anyRemoved) {
+      it = stepPlainRun(it, end, channelsAt, generations, now);
+      if (it == end) break;
+    }
+    Tween& t = *it++;
     // The generations only ever grow, so a node's index is always in range.
-    if (t.done || generations[t.id.index] != t.id.generation || (anyRemoved && t.target->removed())) {
-      t.done = anyDone = true;  // cancelled, or the node went away: end without a word
+    if (t.shape.done || generations[t.id.index] != t.id.generation || (anyRemoved && t.target->removed())) {
+      t.shape.done = anyDone = true;  // cancelled, or the node went away: end without a word
       continue;
     }
     if (now < t.startTime) continue;
     Channel* channels = channelsAt + t.firstChannel;
-    if (!t.started) {
-      for (size_t i = 0; i < t.channelCount; ++i) channels[i].start = at(t.target, channels[i].offset);
-      t.started = true;
+    if (t.shape.waiting) {
+      for (size_t i = 0; i < t.shape.channelCount; ++i) {
+        Channel& c = channels[i];
+        c = Channel::between(c.offset, at(t.target, c.offset), c.end);
+      }
+      t.shape.waiting = false;
     }
     // A tween of no time gives infinity or NaN here, and takes the slow way.
     const double progress = (now - t.startTime) / t.time;
-    if (progress < 1 && !t.isValue) {
-      lerp(t.target, channels, t.channelCount, detail::curve(t.easing, static_cast<float>(progress)));
+    if (progress < 1 && !t.shape.isValue) {
+      lerp(t.target, channels, t.shape.channelCount,
+           detail::curve(t.shape.easing, static_cast<float>(progress)));
       continue;
     }
     anyDone |= stepSlowly(t, channels, progress, completions);
@@ -222,13 +260,13 @@ void TweenManager::update(double now) {
 }
 
 void TweenManager::dropFinished() {
-  std::erase_if(tweens_, [](const Tween& t) { return t.done; });
+  std::erase_if(tweens_, [](const Tween& t) { return t.shape.done; });
   std::vector<Channel> kept;
   kept.reserve(channels_.size());
   for (Tween& t : tweens_) {
     auto first = channels_.begin() + t.firstChannel;
     t.firstChannel = static_cast<std::uint32_t>(kept.size());
-    kept.insert(kept.end(), first, first + t.channelCount);
+    kept.insert(kept.end(), first, first + t.shape.channelCount);
   }
   channels_ = std::move(kept);
 }

@@ -79,25 +79,35 @@ class TweenManager {
     std::uint32_t offset = 0;  // of the property's float within the target; unused by a value tween
     float start = 0;
     float end = 0;
+
+    static Channel between(std::uint32_t offset, float start, float end) { return {offset, start, end}; }
+    float valueAt(float eased) const { return start + (end - start) * eased; }
   };
   // Out of the way of the walk: most tweens have neither.
   struct Callbacks {
     std::function<void()> onComplete{};
     std::function<void(float)> onStep{};
   };
+  // Read as one word by the walk: a running node tween of a given easing and
+  // channel count is all zeros but for those two.
+  struct Shape {
+    std::uint8_t channelCount = 0;
+    Easing easing = Easing::Linear;
+    bool done = false;
+    bool waiting = true;   // its start values are still to be read
+    bool isValue = false;  // moves no node field: callbacks->onStep, if any, takes the value
+    std::uint8_t unused[3]{};
+  };
+  static_assert(sizeof(Shape) == sizeof(std::uint64_t));
   struct Tween {
     Node* target = nullptr;  // valid while `id` is alive
     NodeId id{};
     double startTime = 0;  // of the present run, after the delay
     double time = 0;
     std::uint32_t firstChannel = 0;
-    std::uint8_t channelCount = 0;
-    Easing easing = Easing::Linear;
-    bool started = false;
-    bool done = false;
+    Shape shape{};
     bool yoyo = false;
-    bool isValue = false;  // moves no node field: callbacks->onStep, if any, takes the value
-    int runsLeft = 1;      // <= 0 for ever
+    int runsLeft = 1;  // <= 0 for ever
     TweenHandle handle{};
     std::unique_ptr<Callbacks> callbacks{};
   };
@@ -109,6 +119,14 @@ class TweenManager {
   // Returns whether the tween is done.
   [[gnu::noinline]] bool stepSlowly(Tween& tween, Channel* channels, double progress,
                                     Completions& completions);
+  // Steps the plain running tweens of one shape from `it` on, with no dispatch
+  // per tween; returns the first it leaves to the full step.
+  template <Easing E, int N>
+  static Tween* stepPlainly(Tween* it, Tween* end, Channel* channels, const std::uint32_t* generations,
+                            double now);
+  static Tween* stepPlainRun(Tween* it, Tween* end, Channel* channels, const std::uint32_t* generations,
+                             double now);
+  static std::uint64_t shapeKey(const Shape& shape);
   // Whether the tween's last run has ended; else the next run begins.
   bool finishRun(Tween& tween, Channel* channels);
   void dropFinished();

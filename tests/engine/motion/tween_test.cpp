@@ -167,3 +167,31 @@ TEST(Tween, AValueTweenWithoutStepsLeavesItsOwnerWhole) {
   // Its number belongs to no field of the node: a virtual call still reaches the rectangle.
   EXPECT_FLOAT_EQ(owner->localBounds().width(), 40);
 }
+
+TEST(Tween, TweensOfMixedKindsSideBySideEachMoveTheirOwnWay) {
+  TweenManager tweens;
+  auto root = newGroup(nullptr);
+  auto node = [&] { return newRect({.width = 1, .height = 1, .parent = root.get()}); };
+  auto a = node(), b = node(), c = node(), d = node(), e = node(), f = node();
+  tweens.to(a, {.time = 100, .easing = Easing::OutQuad, .x = 100, .y = 100});
+  tweens.to(b, {.time = 100, .easing = Easing::OutQuad, .x = 100, .y = 100, .alpha = 0});
+  tweens.to(c, {.time = 100, .delay = 40, .easing = Easing::OutQuad, .x = 100});
+  TweenHandle cancelled{};
+  tweens.value(*root, {.time = 100, .onStep = [&](float v) {
+                         if (v > 0.4f) tweens.cancel(cancelled);
+                       }});
+  cancelled = tweens.to(d, {.time = 100, .easing = Easing::OutQuad, .x = 100});
+  tweens.to(e, {.time = 100, .easing = Easing::InQuad, .x = 100, .y = 100, .rotation = 90, .alpha = 0});
+  tweens.to(f, {.time = 200, .easing = Easing::OutQuad, .x = 100, .y = 100});
+  tweens.update(20);
+  tweens.update(50);
+  EXPECT_FLOAT_EQ(a->x, 100 * ease(Easing::OutQuad, 0.5f));
+  EXPECT_FLOAT_EQ(a->y, 100 * ease(Easing::OutQuad, 0.5f));
+  EXPECT_FLOAT_EQ(b->alpha, 1 - ease(Easing::OutQuad, 0.5f));
+  EXPECT_FLOAT_EQ(c->x, 100 * ease(Easing::OutQuad, 0.1f));
+  EXPECT_FLOAT_EQ(d->x, 100 * ease(Easing::OutQuad, 0.2f));  // cancelled before its step at 50
+  EXPECT_FALSE(tweens.isRunning(cancelled));
+  EXPECT_FLOAT_EQ(e->rotation, 90 * ease(Easing::InQuad, 0.5f));
+  EXPECT_FLOAT_EQ(e->alpha, 1 - ease(Easing::InQuad, 0.5f));
+  EXPECT_FLOAT_EQ(f->x, 100 * ease(Easing::OutQuad, 0.25f));
+}

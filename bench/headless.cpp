@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/fake_mixer.h"
@@ -72,9 +73,11 @@ void TenMinutes(benchmark::State& state) {
   for (auto _ : state) {
     Options options;
     options.headless = true;
+    auto device = std::make_unique<device::FakeDevice>();
+    device->resources = std::filesystem::path(KELPRA_BINARY_DIR) / "resources";  // the counter's font
     Runtime rt(options,
                Devices{std::make_unique<audio::FakeMixer>(), std::make_unique<net::FakeHttpClient>(),
-                       std::make_unique<device::FakeDevice>()},
+                       std::move(device)},
                720, 1280);
     rt.scenes().define("busy", [&rt] { return std::make_unique<Busy>(rt); });
     rt.gotoScene("busy");

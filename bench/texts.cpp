@@ -4,14 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "engine/render/renderer.h"
 
 namespace {
 
 void UnchangedTexts(benchmark::State& state) {
+  engine::setResourceFolder(std::filesystem::path(KELPRA_BINARY_DIR) / "resources");  // the game's fonts
   auto renderer = engine::Renderer::software(720, 1280);
   auto root = engine::newGroup(nullptr);
   for (int i = 0; i < 50; ++i) {

@@ -23,7 +23,6 @@ function(kelpra_web_library name)
 endfunction()
 kelpra_web_library(PkgConfig::SDL2 SDL2_mixer SDL2_ttf SDL2_image SDL2 freetype vorbisfile vorbis ogg png jpeg z)
 kelpra_web_library(SQLite::SQLite3 sqlite3)
-kelpra_web_library(PkgConfig::FONTCONFIG)
 kelpra_web_library(CURL::libcurl)
 kelpra_web_library(Threads::Threads)
 # nlohmann-json is headers only: the desktop's copy, on a path of its own so
@@ -52,24 +51,22 @@ target_link_options(kelpra PRIVATE -O2 -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWT
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']")
 
 # The resource package: what the desktop ships, less what the browser never
-# reads (the previews' copy of the area materials, the CAF effects) and the
-# pictures' @2x copies (a phone's page is under twice the content size, so it
-# draws the plain ones; a larger screen draws those too), with the fonts the
-# page brings. The Japanese font is served beside it, fetched when first needed.
+# reads (the previews' copy of the area materials, the CAF effects, the
+# Japanese font) and the pictures' @2x copies (a phone's page is under twice
+# the content size, so it draws the plain ones; a larger screen draws those
+# too). The Japanese font is large: it is served beside the package, fetched
+# when first needed.
 set(WEB_STAGE ${CMAKE_BINARY_DIR}/package)
-set(WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-  /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf)
 add_custom_target(web_package ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_STAGE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${KELPRA_HOST_BUILD}/resources ${WEB_STAGE}/resources
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${WEB_STAGE}/resources/data
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_STAGE}/resources/materials ${WEB_STAGE}/resources/sounds/caf
   COMMAND find ${WEB_STAGE}/resources/images -name "*@2x.*" -delete
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_STAGE}/fonts ${CMAKE_BINARY_DIR}/fonts
-  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_FONTS} ${WEB_STAGE}/fonts
-  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf ${CMAKE_BINARY_DIR}/fonts
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+  COMMAND ${CMAKE_COMMAND} -E rename ${WEB_STAGE}/resources/fonts/ipag.ttf ${CMAKE_BINARY_DIR}/fonts/ipag.ttf
   COMMAND ${CMAKE_COMMAND} -E chdir ${WEB_STAGE} python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py
-    ${CMAKE_BINARY_DIR}/kelpra.data --preload resources@/resources fonts@/fonts
+    ${CMAKE_BINARY_DIR}/kelpra.data --preload resources@/resources
     --js-output=${CMAKE_BINARY_DIR}/kelpra.data.js
   COMMENT "Packing the browser's resources"
   VERBATIM)

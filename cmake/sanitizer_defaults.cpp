@@ -1,6 +1,7 @@
-// Built into the game and the test programs of sanitizer builds only. The font libraries, and our own cache of
-// open fonts, live as long as the process, which the leak checker would report
-// at every exit; any other leak is still reported. The suppressions are matched
+// Built into the game and the test programs of sanitizer builds only. The font libraries (fontconfig is
+// only the drawing tools', under Pango), and our own cache of open fonts, live
+// as long as the process, which the leak checker would report at every exit;
+// any other leak is still reported. The suppressions are matched
 // against whole stacks, which the fast unwinder cannot take through the
 // libraries' frames.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

@@ -4,9 +4,10 @@
 
 namespace engine {
 
-// The file of an installed font family that has the character `needs` (0:
-// any), or "" when there is no such family: on a computer through fontconfig,
-// in a browser among the fonts the page brings.
-std::string installedFontFile(const std::string& family, char32_t needs);
+// The file of a font family the game carries (in `fonts/` of the resource
+// folder), or "" when it carries no such family or, for `japanese` text, the
+// family has no Japanese in it. In a browser the Japanese font arrives after
+// the first load: until then it counts as not carried, and asking fetches it.
+std::string carriedFontFile(const std::string& family, bool japanese);
 
 }  // namespace engine

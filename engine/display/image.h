@@ -48,7 +48,8 @@ class Image : public Node {
   std::shared_ptr<const Picture> picture_;
 };
 
-// The folder that relative image files are found in (the runtime sets it at start).
+// The resource folder: relative image files are found in it, and the fonts the
+// game carries in its `fonts/` (the runtime sets it at start).
 void setResourceFolder(const std::filesystem::path& folder);
 const std::filesystem::path& resourceFolder();
 

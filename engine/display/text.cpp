@@ -18,9 +18,9 @@ namespace {
 std::uint64_t rasters = 0;
 float glyphScale = 1;
 
-// The first character that needs a Japanese font (hiragana, katakana, CJK
-// ideographs, full-width forms), or 0.
-char32_t firstJapanese(const std::string& text) {
+// Whether the text has a character that needs a Japanese font (hiragana,
+// katakana, CJK ideographs, full-width forms).
+bool hasJapanese(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
@@ -33,11 +33,11 @@ char32_t firstJapanese(const std::string& text) {
     for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     if ((code >= 0x3000 && code <= 0x30FF) || (code >= 0x4E00 && code <= 0x9FFF) ||
         (code >= 0xFF00 && code <= 0xFFEF)) {
-      return code;
+      return true;
     }
     i += length;
   }
-  return 0;
+  return false;
 }
 
 bool isNumberFont(const std::string& family) {
@@ -52,7 +52,8 @@ TTF_Font* openFont(const std::string& file, int size) {
   auto found = fonts.find(key);
   if (found != fonts.end()) return found->second;
   TTF_Font* font = TTF_OpenFont(file.c_str(), size);
-  if (!font)
+  static std::set<std::string> unreadable;
+  if (!font && unreadable.insert(file).second)
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "font %s unreadable: %s", file.c_str(), TTF_GetError());
   fonts[key] = font;
   return font;
@@ -98,17 +99,17 @@ std::shared_ptr<TextRaster> sharedRendering(TTF_Font* font, const RasterKey& key
 }  // namespace
 
 std::string fontFileFor(const std::string& family, const std::string& text) {
-  char32_t japanese = firstJapanese(text);
-  std::string file = installedFontFile(family, japanese);
+  const bool japanese = hasJapanese(text);
+  std::string file = carriedFontFile(family, japanese);
   if (file.empty()) {
     const char* fallback = japanese ? "IPAGothic" : isNumberFont(family) ? "Comfortaa" : "DejaVu Sans";
-    file = installedFontFile(fallback, 0);
+    file = carriedFontFile(fallback, false);
     static std::set<std::pair<std::string, bool>> logged;
-    if (!family.empty() && logged.insert({family, japanese != 0}).second) {
+    if (!family.empty() && logged.insert({family, japanese}).second) {
       SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "font \"%s\" %s; using %s", family.c_str(),
-                   japanese ? "not installed or without Japanese" : "not installed", fallback);
+                   japanese ? "not carried or without Japanese" : "not carried", fallback);
     }
-    if (file.empty()) file = installedFontFile("DejaVu Sans", 0);
+    if (file.empty()) file = carriedFontFile("DejaVu Sans", false);
   }
   return file;
 }

@@ -9,9 +9,9 @@
 //   t->setText("2,000");                        // renders again on the next frame
 //   float w = t->width;                         // measured, in content units
 //
-// The font is found by family name through fontconfig. A family that is not
-// installed falls back (logged once): "Eras Demi ITC" to Comfortaa, Japanese
-// text to IPAGothic, anything else to DejaVu Sans.
+// The font is found by family name among those the game carries. A family it
+// does not carry falls back (logged once): "Eras Demi ITC" to Comfortaa,
+// Japanese text to IPAGothic, anything else to DejaVu Sans.
 
 #include <memory>
 #include <string>

@@ -29,9 +29,10 @@ void vibrate(int ms);
 void installPageHandlers();
 
 // The Japanese font is large and stays off the first load: it is fetched
-// (once) from beside the page when first needed; `done` is called with
-// whether it arrived. Meanwhile Japanese text falls back to another font.
-inline constexpr const char* kJapaneseFontFile = "/fonts/ipag.ttf";
+// (once) from beside the page when first needed, into the fonts of the
+// resource folder; `done` is called with whether it arrived. Meanwhile
+// Japanese text falls back to another font.
+inline constexpr const char* kJapaneseFontFile = "/resources/fonts/ipag.ttf";
 void fetchJapaneseFont(std::function<void(bool)> done = {});
 
 }  // namespace engine::web

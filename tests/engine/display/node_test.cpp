@@ -5,6 +5,7 @@
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "tests/support/build_resources.h"
 
 using namespace engine;
 
@@ -101,6 +102,7 @@ TEST(Node, InsertOrderAndToFront) {
 }
 
 TEST(Placement, EveryFactoryPlacesItsNodeFromTheSameRecord) {
+  kelpra_test::BuildResources resources;  // the text is measured with a carried font
   auto group = newGroup(nullptr);
   const Placement at{.x = 40, .y = 30, .width = 20, .height = 10, .anchorX = 0, .anchorY = 1, .id = "btn_go"};
   struct Case {

@@ -2,31 +2,64 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <filesystem>
 
 #include "engine/render/renderer.h"
+#include "tests/support/build_resources.h"
 
 using namespace engine;
 
-TEST(Text, FontsFallBackByWhatIsMissing) {
+namespace {
+
+struct TextTest : ::testing::Test {
+  kelpra_test::BuildResources resources;
+};
+
+}  // namespace
+
+TEST_F(TextTest, EachFamilyAndTextTakeACarriedFontFile) {
   struct Case {
     const char* family;
     const char* text;
-    const char* fileHas;
+    const char* file;
   } cases[] = {
-      {"Eras Demi ITC", "1,000", "comfortaa"},   {"ERASDEMI", "12", "comfortaa"},
-      {"No Such Family", "Hello", "dejavusans"}, {"", "Hello", "dejavusans"},
-      {"Eras Demi ITC", "釣り", "gothic"},       {"", "つり", "gothic"},
-      {"DejaVu Sans", "Hello", "dejavusans"},    {"DejaVu Sans", "釣り", "gothic"},  // no Japanese in it
+      {"DejaVu Sans", "Hello", "DejaVuSans.ttf"},
+      {"dejavu sans", "Hello", "DejaVuSans.ttf"},
+      {"Comfortaa", "1,000", "Comfortaa-Regular.ttf"},
+      {"IPAGothic", "Hello", "ipag.ttf"},
+      {"Eras Demi ITC", "1,000", "Comfortaa-Regular.ttf"},
+      {"ERASDEMI", "12", "Comfortaa-Regular.ttf"},
+      {"No Such Family", "Hello", "DejaVuSans.ttf"},
+      {"", "Hello", "DejaVuSans.ttf"},
+      {"Eras Demi ITC", "釣り", "ipag.ttf"},
+      {"", "つり", "ipag.ttf"},
+      {"DejaVu Sans", "Gold 釣り", "ipag.ttf"},  // no Japanese in it
+      {"Comfortaa", "ＡＢ", "ipag.ttf"},         // full-width forms
   };
   for (const auto& c : cases) {
-    std::string file = fontFileFor(c.family, c.text);
-    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    EXPECT_NE(file.find(c.fileHas), std::string::npos) << c.family << " / " << c.text << ": " << file;
+    EXPECT_EQ(fontFileFor(c.family, c.text),
+              (kelpra_test::BuildResources::folder() / "fonts" / c.file).string())
+        << c.family << " / " << c.text;
   }
 }
 
-TEST(Text, WidthIsMeasuredAndFollowsTheText) {
+TEST_F(TextTest, EachCarriedFontDrawsAndHasItsLicenceBesideIt) {
+  struct Case {
+    const char* family;
+    const char* licence;
+  } cases[] = {
+      {"DejaVu Sans", "DejaVuSans.copyright"},
+      {"Comfortaa", "Comfortaa-Regular.copyright"},
+      {"IPAGothic", "ipag.copyright"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_GT(newText({}, {.text = "Kelpra", .font = c.family, .size = 30})->width, 60) << c.family;
+    const auto licence = kelpra_test::BuildResources::folder() / "fonts" / c.licence;
+    EXPECT_GT(std::filesystem::exists(licence) ? std::filesystem::file_size(licence) : 0, 1000u) << licence;
+  }
+}
+
+TEST_F(TextTest, WidthIsMeasuredAndFollowsTheText) {
   auto text = newText({}, {.text = "1", .font = "Eras Demi ITC", .size = 40});
   float one = text->width;
   EXPECT_GT(one, 0);
@@ -39,13 +72,13 @@ TEST(Text, WidthIsMeasuredAndFollowsTheText) {
   EXPECT_FLOAT_EQ(text->width, 0);
 }
 
-TEST(Text, WrapsAtItsWidth) {
+TEST_F(TextTest, WrapsAtItsWidth) {
   auto text = newText({}, {.text = "one two three four five six", .size = 30, .wrapWidth = 150});
   EXPECT_LE(text->width, 150);
   EXPECT_GT(text->height, 60);  // several lines
 }
 
-TEST(Text, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
+TEST_F(TextTest, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
   auto renderer = Renderer::software(72, 128);
   auto root = newGroup(nullptr);
   auto text = newText({.parent = root.get()}, {.text = "999", .size = 30});
@@ -64,7 +97,7 @@ TEST(Text, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
   EXPECT_EQ(Text::rasterCount(), before + 3);
 }
 
-TEST(Text, TextsAlikeShareOneRenderingWhileAnyOfThemLives) {
+TEST_F(TextTest, TextsAlikeShareOneRenderingWhileAnyOfThemLives) {
   auto before = Text::rasterCount();
   auto label = newText({}, {.text = "Gold 1,000", .size = 30});
   auto shadow = newText({.x = 2, .y = 2}, {.text = "Gold 1,000", .size = 30});
@@ -80,7 +113,7 @@ TEST(Text, TextsAlikeShareOneRenderingWhileAnyOfThemLives) {
   EXPECT_EQ(Text::rasterCount(), before + 4);  // none was left to share
 }
 
-TEST(Text, OnALargerDisplayGlyphsAreRenderedFinerAtTheSameSize) {
+TEST_F(TextTest, OnALargerDisplayGlyphsAreRenderedFinerAtTheSameSize) {
   auto plain = newText({}, {.text = "Kelpra", .size = 40});
   setTextPixelScale(2);
   auto fine = newText({}, {.text = "Kelpra", .size = 40});

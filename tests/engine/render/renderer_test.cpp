@@ -14,6 +14,7 @@
 #include "engine/input/touch.h"
 #include "engine/motion/tween.h"
 #include "engine/widget/scroll_view.h"
+#include "tests/support/build_resources.h"
 
 using namespace engine;
 
@@ -52,6 +53,7 @@ void expectColor(SDL_Color c, int r, int g, int b, const char* what) {
 
 // Draws at half scale: 360 x 640 pixels for the 720 x 1280 content.
 struct Drawing : ::testing::Test {
+  kelpra_test::BuildResources resources;
   std::unique_ptr<Renderer> renderer = Renderer::software(360, 640);
   std::shared_ptr<Group> root = newGroup(nullptr);
   SDL_Color at(float contentX, float contentY) {

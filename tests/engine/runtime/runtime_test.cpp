@@ -13,6 +13,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/net/fake_http_client.h"
+#include "tests/support/build_resources.h"
 #include "tests/support/temp_folder.h"
 
 using namespace engine;
@@ -206,6 +207,8 @@ TEST_F(Headless, AScreenshotOfAKnownComposition) {
 }
 
 TEST_F(Headless, AResizeRedrawsTheContentAndItsTextsAtTheNewScale) {
+  std::filesystem::create_directory_symlink(kelpra_test::BuildResources::folder() / "fonts",
+                                            folder / "fonts");
   std::shared_ptr<Text> title;
   std::uint64_t rastersBefore = 0;
   float widthBefore = 0;

@@ -174,6 +174,8 @@ void setTextPixelScale(float scale) {
   glyphScale = std::max(1.0f, scale);
 }
 
+// A text that wraps is measured by rendering it: where its lines break is
+// worked out in the rendering.
 void Text::measure() {
   raster_.reset();
   glyphsDue_ = false;

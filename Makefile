@@ -10,12 +10,16 @@ ARGS ?=
 setup:
 	@bash scripts/setup
 
+# The SDL family is built once from Debian's source into the user's cache
+# (scripts/build-libs); every configure is told where.
+LIBS = -DKELPRA_LIBS_PREFIX="$$(bash scripts/build-libs native | tail -1)"
+
 build: setup
-	cmake --preset release
+	cmake --preset release $(LIBS)
 	cmake --build --preset release -j $(JOBS)
 
 dev: setup
-	cmake --preset dev
+	cmake --preset dev $(LIBS)
 	cmake --build --preset dev -j $(JOBS)
 
 # The browser build in build/web (see docs/deploy.md); its libraries are

@@ -189,16 +189,9 @@ void headlessTrip(const std::string& build, const fs::path& work) {
 }  // namespace
 
 int main() {
-  const std::string build = KELPRA_BINARY_DIR;
-  const char* portSetting = std::getenv("KELPRA_BENCH_PORT");
-  const int port = portSetting ? std::atoi(portSetting) : 18820;
-  const fs::path work = fs::temp_directory_path() / ("kelpra-bench-frames-" + std::to_string(getpid()));
-  fs::create_directories(work);
-  bench::MaterialServer server(build, port);
-  setenv("KELPRA_DOMAIN", server.base().c_str(), 1);
-  setenv("KELPRA_DOMAIN_STG", server.base().c_str(), 1);
-  windowMinute(build, work);
-  headlessTrip(build, work);
-  std::printf("work folder: %s\n", work.c_str());
+  const bench::TripBench trips("frames", 18820);
+  windowMinute(trips.build, trips.work);
+  headlessTrip(trips.build, trips.work);
+  std::printf("work folder: %s\n", trips.work.c_str());
   return 0;
 }

@@ -74,14 +74,9 @@ std::string repeated(const std::string& text, int times) {
 }  // namespace
 
 int main() {
-  const std::string build = KELPRA_BINARY_DIR;
-  const char* portSetting = std::getenv("KELPRA_BENCH_PORT");
-  const int port = portSetting ? std::atoi(portSetting) : 18823;
-  const fs::path work = fs::temp_directory_path() / ("kelpra-bench-memory-" + std::to_string(getpid()));
-  fs::create_directories(work);
-  bench::MaterialServer server(build, port);
-  setenv("KELPRA_DOMAIN", server.base().c_str(), 1);
-  setenv("KELPRA_DOMAIN_STG", server.base().c_str(), 1);
+  const bench::TripBench trips("memory", 18823);
+  const std::string& build = trips.build;
+  const fs::path& work = trips.work;
 
   // Memory is read on the water, after a cast, each time.
   const std::string visit = "autoplay 1\nmemory\n";

@@ -3,8 +3,14 @@
 // Scripts that take a fresh profile to the water, and home and back again,
 // as a player's taps would (content coordinates of a 720 x 1280 screen).
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "bench/process.h"
 
 namespace bench {
 
@@ -28,5 +34,27 @@ inline std::vector<std::string> gameCommand(const std::string& build, const std:
   return {"taskset", "-c", "0,1", build + "/kelpra", "--profile", profile, "--seed", "1",
           "--dev", "skipTutorial=true", "--script", script};
 }
+
+// What a benchmark playing trips sets up: a work folder of its own, the
+// material server on KELPRA_BENCH_PORT (else `defaultPort`), and the game
+// pointed at that server.
+struct TripBench {
+  TripBench(const std::string& name, int defaultPort)
+      : build(KELPRA_BINARY_DIR),
+        work(std::filesystem::temp_directory_path() / ("kelpra-bench-" + name + "-" + std::to_string(getpid()))),
+        server(build, portSetting(defaultPort)) {
+    std::filesystem::create_directories(work);
+    setenv("KELPRA_DOMAIN", server.base().c_str(), 1);
+    setenv("KELPRA_DOMAIN_STG", server.base().c_str(), 1);
+  }
+  static int portSetting(int defaultPort) {
+    const char* setting = std::getenv("KELPRA_BENCH_PORT");
+    return setting ? std::atoi(setting) : defaultPort;
+  }
+
+  const std::string build;
+  const std::filesystem::path work;
+  MaterialServer server;
+};
 
 }  // namespace bench

@@ -4,6 +4,12 @@
 // (run under xvfb-run for one). Read `ratio` (median game time over median
 // bare time; the mark is 1.5) and the two medians in ms.
 //
+// The bare program is Debian's shared SDL, as a plain SDL program on this
+// machine starts. The game links its own static SDL (scripts/build-libs),
+// which loads its window and sound back ends only when it starts them; so
+// `ratio_same_sdl` also compares the game with the bare program linked to
+// that same SDL (`bare_same_sdl_ms`): what the game's own start costs beyond SDL's.
+//
 // What "first frame" is on each side, both timed from the spawn to the exit:
 // - in a window, both present one frame: the game draws its first scene (the
 //   frame in which the script's `quit` runs) and the bare program a clear;
@@ -35,15 +41,18 @@ void StartToFirstFrame(benchmark::State& state, bool headless) {
   std::vector<std::string> game_argv = {build + "/kelpra", "--profile", profile.string(), "--script", script};
   if (headless) game_argv.push_back("--headless");
   bench::run(game_argv);
-  std::vector<double> bare, game;
+  std::vector<double> bare, bareSameSdl, game;
   for (auto _ : state) {
     bare.push_back(bench::run({build + "/bench/bare_sdl", mode}).ms);
+    bareSameSdl.push_back(bench::run({build + "/bench/bare_sdl_linked_whole", mode}).ms);
     game.push_back(bench::run(game_argv).ms);
     state.SetIterationTime(game.back() / 1000);
   }
   state.counters["bare_ms"] = bench::median(bare);
+  state.counters["bare_same_sdl_ms"] = bench::median(bareSameSdl);
   state.counters["game_ms"] = bench::median(game);
   state.counters["ratio"] = bench::median(game) / bench::median(bare);
+  state.counters["ratio_same_sdl"] = bench::median(game) / bench::median(bareSameSdl);
   std::filesystem::remove_all(profile);
 }
 

@@ -35,8 +35,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME kelpra)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# Opened by name when the first request goes out, so the library scan cannot see it.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libcurl4")
+# Opened by name when needed, so the library scan cannot see them: libcurl
+# with the first request, and the window's and the sound's back ends when SDL
+# (linked into the game) starts them: the ones Debian's own SDL of the same
+# version links.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libcurl4, libx11-6, libxext6, libxcursor1, libxfixes3, libxi6, \
+libxrandr2, libxss1, libxkbcommon0, libwayland-client0, libwayland-cursor0, libwayland-egl1, libdecor-0-0, \
+libdrm2, libgbm1, libasound2, libpulse0, libsamplerate0")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "A fishing game for a phone or a computer.\n The player flies between the world's seas, casts, fights the fish and keeps\n a library of every species caught.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME kelpra-material-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)

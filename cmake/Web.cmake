@@ -1,31 +1,22 @@
 # The browser build (emscripten): the game as build/web/kelpra.js and .wasm,
 # its resources as kelpra.data, our own page, manifest and icons. The
-# libraries come built by scripts/setup-web (KELPRA_WEB_PREFIX); the pictures,
+# libraries come built by scripts/build-libs web (KELPRA_WEB_PREFIX); the pictures,
 # sounds and icons come from a desktop build (KELPRA_HOST_BUILD), whose tools
 # draw them.
-set(KELPRA_WEB_PREFIX "" CACHE PATH "The browser's libraries, as scripts/setup-web built them")
+set(KELPRA_WEB_PREFIX "" CACHE PATH "The browser's libraries, as scripts/build-libs web built them")
 set(KELPRA_HOST_BUILD "" CACHE PATH "A desktop build folder with resources/ and icons/")
 if(NOT EXISTS "${KELPRA_WEB_PREFIX}/lib/libSDL2.a" OR NOT EXISTS "${KELPRA_HOST_BUILD}/resources")
   message(FATAL_ERROR "The browser build needs KELPRA_WEB_PREFIX and KELPRA_HOST_BUILD (make web sets both)")
 endif()
 
-# The libraries under the names the desktop build finds them by, so the
-# engine's and the game's own lists serve both builds. Each is linked by its
-# path: emscripten turns -lSDL2_mixer and the like into its downloading ports.
-function(kelpra_web_library name)
-  add_library(${name} INTERFACE IMPORTED)
-  set(paths "")
-  foreach(library IN LISTS ARGN)
-    list(APPEND paths ${KELPRA_WEB_PREFIX}/lib/lib${library}.a)
-  endforeach()
-  set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES "${paths}"
-    INTERFACE_INCLUDE_DIRECTORIES "${KELPRA_WEB_PREFIX}/include;${KELPRA_WEB_PREFIX}/include/SDL2")
-endfunction()
-kelpra_web_library(PkgConfig::SDL2 SDL2_mixer SDL2_ttf SDL2_image SDL2 freetype vorbisfile vorbis ogg png jpeg z)
-kelpra_web_library(SQLite::SQLite3 sqlite3)
-kelpra_web_library(PkgConfig::FONTCONFIG)
-kelpra_web_library(CURL::libcurl)
-kelpra_web_library(Threads::Threads)
+# Each library is linked by its path: emscripten turns -lSDL2_mixer and the
+# like into its downloading ports.
+include(BuiltLibraries)
+kelpra_built_library(PkgConfig::SDL2 ${KELPRA_WEB_PREFIX} SDL2_mixer SDL2_ttf SDL2_image SDL2 freetype vorbisfile vorbis ogg png jpeg z)
+kelpra_built_library(SQLite::SQLite3 ${KELPRA_WEB_PREFIX} sqlite3)
+kelpra_built_library(PkgConfig::FONTCONFIG ${KELPRA_WEB_PREFIX})
+kelpra_built_library(CURL::libcurl ${KELPRA_WEB_PREFIX})
+kelpra_built_library(Threads::Threads ${KELPRA_WEB_PREFIX})
 # nlohmann-json is headers only: the desktop's copy, on a path of its own so
 # that no other host header is seen.
 file(COPY /usr/include/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/host-headers)

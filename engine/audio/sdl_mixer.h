@@ -26,9 +26,11 @@ namespace engine::audio {
 class SdlMixer final : public Mixer {
  public:
   // A small device buffer closes quickly: SDL waits about three buffers'
-  // time when the device closes.
+  // time (in whole milliseconds) when the device closes. Headless, the
+  // silent device's buffer is as small as keeps that wait at 1 ms a buffer:
+  // below 1 ms SDL's thread would spin.
   static constexpr int kWindowBufferFrames = 1024;
-  static constexpr int kHeadlessBufferFrames = 128;
+  static constexpr int kHeadlessBufferFrames = 64;
 
   explicit SdlMixer(int bufferFrames = kWindowBufferFrames);
   ~SdlMixer() override;

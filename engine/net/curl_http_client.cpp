@@ -171,9 +171,7 @@ void CurlHttpClient::download(const Request& request, const std::filesystem::pat
                               const std::filesystem::path& relative, Completion done) {
   auto target = pathBelow(folder, relative);
   if (!target) {
-    waiting_.emplace_back(
-        std::move(done),
-        failedTransfer(request.url, "refused to write outside " + folder.string() + ": " + relative.string()));
+    waiting_.emplace_back(std::move(done), failedTransfer(request.url, refusedOutside(folder, relative)));
     return;
   }
   if (passesALink(folder, *target)) {

@@ -15,7 +15,7 @@ void FakeHttpClient::reply(std::size_t index, long status, const std::string& bo
   } else if (response.ok()) {
     auto target = pathBelow(request.folder, request.relative);
     if (!target) {
-      response = Response{.failed = true, .error = "refused to write outside " + request.folder.string()};
+      response = Response{.failed = true, .error = refusedOutside(request.folder, request.relative)};
     } else {
       std::filesystem::create_directories(target->parent_path());
       std::ofstream(*target, std::ios::binary) << body;

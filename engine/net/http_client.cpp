@@ -33,4 +33,8 @@ std::optional<std::filesystem::path> pathBelow(const std::filesystem::path& fold
   return folder / clean;
 }
 
+std::string refusedOutside(const std::filesystem::path& folder, const std::filesystem::path& relative) {
+  return "refused to write outside " + folder.string() + ": " + relative.string();
+}
+
 }  // namespace engine::net

@@ -48,6 +48,8 @@ std::string replyTooLarge(std::size_t maxBytes);
 // (A folder on the way that is a link is refused when the download starts.)
 std::optional<std::filesystem::path> pathBelow(const std::filesystem::path& folder,
                                                const std::filesystem::path& relative);
+// The error of a download that pathBelow refused.
+std::string refusedOutside(const std::filesystem::path& folder, const std::filesystem::path& relative);
 
 // HTTP GETs that run in the background. Completions are called only from
 // poll(), on the thread that calls it; a completion may start new requests.

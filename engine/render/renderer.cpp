@@ -2,7 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/display/image.h"
 #include "engine/display/text.h"
@@ -17,15 +19,27 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window) {
     SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no renderer for the window: %s", SDL_GetError());
     return nullptr;
   }
-  return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr));
+  return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, PixelBuffer(nullptr, std::free)));
 }
 
 namespace {
 
 // A software renderer drawing on a surface of its own, or nulls.
-std::pair<SDL_Renderer*, SDL_Surface*> softwareTarget(int pixelWidth, int pixelHeight) {
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+struct SoftwareTarget {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;
+  Renderer::PixelBuffer pixels{nullptr, std::free};
+};
+
+// The pixels come from calloc, which leaves a block this large untouched
+// until it is first drawn on: a headless run that takes no screenshot never
+// pays for them.
+SoftwareTarget softwareTarget(int pixelWidth, int pixelHeight) {
+  const int pitch = pixelWidth * 4;
+  Renderer::PixelBuffer pixels(std::calloc(static_cast<size_t>(pitch) * std::max(pixelHeight, 0), 1), std::free);
+  SDL_Surface* surface = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), pixelWidth, pixelHeight, 32,
+                                                                     pitch, SDL_PIXELFORMAT_ARGB8888)
+                                : nullptr;
   if (!surface) {
     SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no %dx%d surface: %s", pixelWidth, pixelHeight, SDL_GetError());
     return {};
@@ -36,23 +50,26 @@ std::pair<SDL_Renderer*, SDL_Surface*> softwareTarget(int pixelWidth, int pixelH
     SDL_FreeSurface(surface);
     return {};
   }
-  return {renderer, surface};
+  return {renderer, surface, std::move(pixels)};
 }
 
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::software(int pixelWidth, int pixelHeight) {
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  auto [renderer, surface] = softwareTarget(pixelWidth, pixelHeight);
-  if (!renderer) return nullptr;
-  return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
+  SoftwareTarget target = softwareTarget(pixelWidth, pixelHeight);
+  if (!target.renderer) return nullptr;
+  return std::unique_ptr<Renderer>(new Renderer(target.renderer, target.surface, std::move(target.pixels)));
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface) { adopt(renderer, surface); }
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer pixels) {
+  adopt(renderer, surface, std::move(pixels));
+}
 
-void Renderer::adopt(SDL_Renderer* renderer, SDL_Surface* surface) {
+void Renderer::adopt(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer pixels) {
   renderer_ = renderer;
   surface_ = surface;
+  pixels_ = std::move(pixels);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   area_ = letterbox(w, h);
@@ -95,15 +112,15 @@ void Renderer::fitWindow() {
 
 bool Renderer::resize(int pixelWidth, int pixelHeight) {
   if (!surface_) return false;
-  auto [renderer, surface] = softwareTarget(pixelWidth, pixelHeight);
-  if (!renderer) return false;
+  SoftwareTarget target = softwareTarget(pixelWidth, pixelHeight);
+  if (!target.renderer) return false;
   flush();
   releaseTextures(pictures_);
   releaseTextures(texts_);
   decoding_.clear();
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
-  adopt(renderer, surface);
+  adopt(target.renderer, target.surface, std::move(target.pixels));
   return true;
 }
 

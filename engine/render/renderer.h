@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -44,6 +45,9 @@ class Renderer final : public Canvas {
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
+
+  // A software target's pixels, which its surface does not own.
+  using PixelBuffer = std::unique_ptr<void, void (*)(void*)>;
 
   SDL_Renderer* sdl() const { return renderer_; }
   // The name SDL gives its drawing backend ("opengl", "software").
@@ -90,8 +94,8 @@ class Renderer final : public Canvas {
   int batchesThisFrame() const { return batches_; }
 
  private:
-  Renderer(SDL_Renderer* renderer, SDL_Surface* surface);
-  void adopt(SDL_Renderer* renderer, SDL_Surface* surface);
+  Renderer(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer pixels);
+  void adopt(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer pixels);
   void setArea(ContentArea area);
   void flush();
   void applyClip();
@@ -110,6 +114,7 @@ class Renderer final : public Canvas {
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // software target, or null
+  PixelBuffer pixels_{nullptr, std::free};
   ContentArea area_;
   Textures pictures_;
   Textures texts_;

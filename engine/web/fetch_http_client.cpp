@@ -89,9 +89,7 @@ void FetchHttpClient::download(const Request& request, const std::filesystem::pa
                                const std::filesystem::path& relative, Completion done) {
   auto target = pathBelow(folder, relative);
   if (!target) {
-    waiting_.emplace_back(
-        std::move(done),
-        failedTransfer(request.url, "refused to write outside " + folder.string() + ": " + relative.string()));
+    waiting_.emplace_back(std::move(done), failedTransfer(request.url, refusedOutside(folder, relative)));
     return;
   }
   auto transfer = std::make_unique<Transfer>();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -96,6 +97,30 @@ std::shared_ptr<TextRaster> sharedRendering(TTF_Font* font, const RasterKey& key
   return raster;
 }
 
+// The size in pixels of the surface TTF_RenderUTF8_Blended_Wrapped makes of
+// a text without a wrap width, or none when it makes none (nothing to show).
+// Lines end at each "\n" (one at the very end starts none), and a single line
+// keeps the width measured with its newline, as that function does.
+std::optional<SDL_Point> unwrappedRenderingSize(TTF_Font* font, const std::string& text) {
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0 || w == 0) return std::nullopt;
+  int lines = 1;
+  if (size_t newline = text.find('\n'); newline != std::string::npos && newline + 1 < text.size()) {
+    w = 0;
+    lines = 0;
+    for (size_t start = 0; start < text.size(); ++lines) {
+      size_t end = std::min(text.find('\n', start), text.size());
+      int lineWidth = 0, lineHeight = 0;
+      if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &lineWidth, &lineHeight) == 0)
+        w = std::max(w, lineWidth);
+      start = end + 1;
+    }
+    if (w == 0) return std::nullopt;
+  }
+  const int lineSkip = TTF_FontLineSkip(font);
+  return SDL_Point{w, std::max(h, lineSkip) + lineSkip * (lines - 1)};
+}
+
 }  // namespace
 
 std::string fontFileFor(const std::string& family, const std::string& text) {
@@ -150,25 +175,44 @@ void setTextPixelScale(float scale) {
   glyphScale = std::max(1.0f, scale);
 }
 
-// Renders the glyphs at once (or shares those of a text alike): the width is
-// needed as soon as the text is set.
+// A text that wraps is measured by rendering it: where its lines break is
+// worked out in the rendering.
 void Text::measure() {
-  Point size = render();
+  raster_.reset();
+  glyphsDue_ = false;
+  file_ = fontFileFor(options_.font, options_.text);
+  Point size = options_.wrapWidth > 0 ? render() : unwrappedSize();
   width = size.x;
   height = size.y;
 }
 
-Point Text::render() {
-  raster_.reset();
+// Sized as a rendering would be, without rendering: the glyphs are due at
+// the first draw.
+Point Text::unwrappedSize() {
   const float scale = glyphScale;
-  const std::string file = fontFileFor(options_.font, options_.text);
-  const int pixelSize = std::max(1, int(std::lround(options_.size * scale)));
-  TTF_Font* font = openFont(file, pixelSize);
+  TTF_Font* font = openFont(file_, pixelSizeAt(scale));
+  if (!font) return {0, 0};
+  auto size = options_.text.empty() ? std::nullopt : unwrappedRenderingSize(font, options_.text);
+  if (!size) return {0, static_cast<float>(TTF_FontHeight(font)) / scale};
+  glyphsDue_ = true;
+  return {size->x / scale, size->y / scale};
+}
+
+int Text::pixelSizeAt(float scale) const {
+  return std::max(1, int(std::lround(options_.size * scale)));
+}
+
+Point Text::render() const {
+  raster_.reset();
+  glyphsDue_ = false;
+  const float scale = glyphScale;
+  const int pixelSize = pixelSizeAt(scale);
+  TTF_Font* font = openFont(file_, pixelSize);
   if (!font) return {0, 0};
   const float lineHeight = static_cast<float>(TTF_FontHeight(font)) / scale;
   if (options_.text.empty()) return {0, lineHeight};
   const auto wrapWidth = static_cast<Uint32>(std::max(0.0f, options_.wrapWidth * scale));
-  raster_ = sharedRendering(font, {file, pixelSize, scale, options_.align, wrapWidth, options_.text});
+  raster_ = sharedRendering(font, {file_, pixelSize, scale, options_.align, wrapWidth, options_.text});
   if (!raster_) return {0, lineHeight};
   return {raster_->surface->w / scale, raster_->surface->h / scale};
 }
@@ -185,6 +229,7 @@ void renderTextsAgain(Node& root) {
 }
 
 void Text::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
+  if (glyphsDue_) render();
   if (!raster_) return;
   // The glyphs keep their rendered size even while a tween stretches width or height.
   float w = raster_->surface->w / raster_->scale, h = raster_->surface->h / raster_->scale;

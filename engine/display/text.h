@@ -6,7 +6,7 @@
 //                            {.text = "1,000", .font = "Eras Demi ITC", .size = 40});
 //   t->fill = engine::Color::rgb(255, 192, 0);   // colour: no new rendering
 //   t->anchorX = 0;                             // left-aligned at x
-//   t->setText("2,000");                        // renders again on the next frame
+//   t->setText("2,000");                        // renders again when next drawn
 //   float w = t->width;                         // measured, in content units
 //
 // The font is found by family name among those the game carries. A family it
@@ -66,9 +66,13 @@ class Text : public Node {
 
  private:
   void measure();
-  Point render();  // the rendered size in content units
+  Point unwrappedSize();
+  Point render() const;  // the rendered size in content units
+  int pixelSizeAt(float scale) const;
   TextOptions options_;
+  std::string file_;  // of the font
   mutable std::shared_ptr<TextRaster> raster_;
+  mutable bool glyphsDue_ = false;
 };
 
 // A text measures itself: the placement's size is not used.

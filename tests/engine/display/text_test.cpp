@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/display/canvas.h"
 #include "engine/render/renderer.h"
 #include "tests/support/build_resources.h"
 
@@ -78,6 +79,82 @@ TEST_F(TextTest, WrapsAtItsWidth) {
   EXPECT_GT(text->height, 60);  // several lines
 }
 
+// The glyphs a text hands the canvas when drawn.
+struct GlyphsDrawn : Canvas {
+  std::shared_ptr<TextRaster> raster;
+  void fillTriangles(BlendMode, Color, std::span<const Point>, std::span<const int>) override {}
+  void drawPicture(const std::shared_ptr<const Picture>&, BlendMode, const Point (&)[4], Color) override {}
+  void drawText(const std::shared_ptr<TextRaster>& glyphs, BlendMode, const Point (&)[4], Color) override {
+    raster = glyphs;
+  }
+  void pushClip(const Bounds&) override {}
+  void popClip() override {}
+};
+
+std::shared_ptr<TextRaster> glyphsOf(const Text& text) {
+  GlyphsDrawn canvas;
+  text.draw(canvas, Affine{}, 1);
+  return canvas.raster;
+}
+
+TEST_F(TextTest, MeasuredSizeIsTheSizeOfItsGlyphs) {
+  struct Case {
+    const char* text;
+    const char* font;
+    float size;
+    float pixelScale;
+  } cases[] = {
+      {"Kelpra", "", 40, 1},
+      {"1,000", "Eras Demi ITC", 40, 1},
+      {"trailing spaces  ", "", 30, 1},
+      {"  leading spaces", "", 30, 1},
+      {" ", "", 30, 1},
+      {"釣りを始める", "", 32, 1},
+      {"つり 1,000 G ", "Eras Demi ITC", 28, 1},
+      {"Tj/gq", "", 41, 2},
+      {"first line\nsecond, longer line", "", 30, 1},
+      {"a line that ends\n", "", 30, 1},
+      {"\n\nafter two empty lines", "", 30, 1},
+      {"two empty lines after\n\n", "", 30, 1},
+      {"一行目\n二行目のほうが長い", "", 30, 2},
+  };
+  for (const auto& c : cases) {
+    setTextPixelScale(c.pixelScale);
+    auto text = newText({}, {.text = c.text, .font = c.font, .size = c.size});
+    auto raster = glyphsOf(*text);
+    setTextPixelScale(1);
+    ASSERT_NE(raster, nullptr) << c.text;
+    EXPECT_EQ(text->width, raster->surface->w / raster->scale) << c.text;
+    EXPECT_EQ(text->height, raster->surface->h / raster->scale) << c.text;
+  }
+}
+
+TEST_F(TextTest, AnEmptyTextHasTheHeightOfALineAndNoGlyphs) {
+  auto text = newText({}, {.text = "", .size = 30});
+  auto line = newText({}, {.text = "x", .size = 30});
+  EXPECT_EQ(text->width, 0);
+  EXPECT_GT(text->height, 0);
+  EXPECT_LE(text->height, line->height);
+  EXPECT_EQ(glyphsOf(*text), nullptr);
+}
+
+TEST_F(TextTest, GlyphsAreRenderedWhenFirstDrawnOnlyWhenShown) {
+  auto renderer = Renderer::software(72, 128);
+  auto root = newGroup(nullptr);
+  auto before = Text::rasterCount();
+  auto shown = newText({.parent = root.get()}, {.text = "Shown", .size = 30});
+  auto hidden = newText({.parent = root.get()}, {.text = "Hidden", .size = 30});
+  auto wrapped = newText({.parent = root.get()}, {.text = "rendered to be measured", .size = 30, .wrapWidth = 100});
+  hidden->isVisible = false;
+  wrapped->isVisible = false;
+  EXPECT_EQ(Text::rasterCount(), before + 1) << "a text that wraps is measured by rendering it";
+  renderer->drawFrame(*root, {1, 1, 1, 1});
+  EXPECT_EQ(Text::rasterCount(), before + 2);
+  hidden->isVisible = true;
+  renderer->drawFrame(*root, {1, 1, 1, 1});
+  EXPECT_EQ(Text::rasterCount(), before + 3);
+}
+
 TEST_F(TextTest, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
   auto renderer = Renderer::software(72, 128);
   auto root = newGroup(nullptr);
@@ -94,22 +171,30 @@ TEST_F(TextTest, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
   text->setText("1000");
   text->setFont("Eras Demi ITC");
   text->setSize(31);
-  EXPECT_EQ(Text::rasterCount(), before + 3);
+  EXPECT_EQ(Text::rasterCount(), before) << "not before it is drawn";
+  renderer->drawFrame(*root, {1, 1, 1, 1});
+  renderer->drawFrame(*root, {1, 1, 1, 1});
+  EXPECT_EQ(Text::rasterCount(), before + 1) << "once, as it is now";
+  EXPECT_EQ(glyphsOf(*text)->surface->w, text->width);
 }
 
 TEST_F(TextTest, TextsAlikeShareOneRenderingWhileAnyOfThemLives) {
   auto before = Text::rasterCount();
   auto label = newText({}, {.text = "Gold 1,000", .size = 30});
   auto shadow = newText({.x = 2, .y = 2}, {.text = "Gold 1,000", .size = 30});
+  EXPECT_EQ(glyphsOf(*label), glyphsOf(*shadow));
   EXPECT_EQ(Text::rasterCount(), before + 1);
   EXPECT_EQ(shadow->width, label->width);
   EXPECT_EQ(shadow->height, label->height);
   auto larger = newText({}, {.text = "Gold 1,000", .size = 31});
   auto centred = newText({}, {.text = "Gold 1,000", .size = 30, .align = TextAlign::Center});
+  glyphsOf(*larger);
+  glyphsOf(*centred);
   EXPECT_EQ(Text::rasterCount(), before + 3);
   label.reset();
   shadow.reset();
   auto again = newText({}, {.text = "Gold 1,000", .size = 30});
+  glyphsOf(*again);
   EXPECT_EQ(Text::rasterCount(), before + 4);  // none was left to share
 }
 

@@ -29,6 +29,19 @@ bool gyroscopePresent() {
   return found;
 }
 
+// The first haptic device that can rumble, with SDL's haptic subsystem kept
+// started for it; nullptr (and the subsystem stopped) when there is none.
+_SDL_Haptic* openRumble() {
+  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
+  SDL_Haptic* haptic = SDL_NumHaptics() > 0 ? SDL_HapticOpen(0) : nullptr;
+  if (haptic != nullptr && SDL_HapticRumbleInit(haptic) != 0) {
+    SDL_HapticClose(haptic);
+    haptic = nullptr;
+  }
+  if (haptic == nullptr) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+  return haptic;
+}
+
 // SDL's string is freed here; "" when SDL cannot say.
 std::filesystem::path takeSdlPath(char* path) {
   std::filesystem::path result = path != nullptr ? path : "";
@@ -67,15 +80,6 @@ SdlDevice::SdlDevice(const DeviceOverrides& options)
   folders_ = folderLayout(options, takeSdlPath(SDL_GetBasePath()), prefPath, readEnvironment);
   makeFolder(folders_.documents);
   makeFolder(folders_.caches);
-
-  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
-    if (SDL_NumHaptics() > 0) haptic_ = SDL_HapticOpen(0);
-    if (haptic_ != nullptr && SDL_HapticRumbleInit(haptic_) != 0) {
-      SDL_HapticClose(haptic_);
-      haptic_ = nullptr;
-    }
-    if (haptic_ == nullptr) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-  }
 }
 
 SdlDevice::~SdlDevice() {
@@ -94,6 +98,12 @@ bool SdlDevice::isNetworkOn() const {
 }
 
 void SdlDevice::vibrate(int ms) {
+  // Opened at the first vibration, not at start: finding a rumble device
+  // scans the machine's input devices, and most runs never vibrate.
+  if (!hapticTried_) {
+    hapticTried_ = true;
+    haptic_ = openRumble();
+  }
   if (haptic_ != nullptr) SDL_HapticRumblePlay(haptic_, 0.75f, static_cast<Uint32>(ms));
 }
 

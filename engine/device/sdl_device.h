@@ -75,6 +75,7 @@ class SdlDevice final : public Device {
   std::optional<bool> network_;
   Folders folders_;
   _SDL_Haptic* haptic_ = nullptr;
+  bool hapticTried_ = false;
   bool exitRequested_ = false;
 };
 

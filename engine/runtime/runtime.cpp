@@ -351,11 +351,21 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
   if (keptSize.width > 0) writeWindowSize(sizeFile, keptSize);
   return runtime.exitCode();
 }
+
+// Every save write was committed when the game made it, and the recording and
+// the frame times are closed by now: tearing down would only free what the
+// system frees anyway and wait for SDL's dummy audio device to drain (two of
+// its buffers, about 6 ms of a start of a few tens). A download cut short
+// leaves its .part file, which the next download of that file replaces.
+[[noreturn]] void endProcessNow(int code) {
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
 #endif
 
 }  // namespace
 
-int runMain(int argc, char** argv, const BootFn& boot) {
+int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd end) {
   ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "kelpra: %s (kelpra --help lists the options)\n", parsed.error.c_str());
@@ -453,6 +463,7 @@ int runMain(int argc, char** argv, const BootFn& boot) {
     }
     if (recorder) recorder->finish();
     runtime.setRecorder(nullptr);
+    if (options.headless && end == RunEnd::EndProcess) endProcessNow(code);
   }
   renderer.reset();
   if (window) SDL_DestroyWindow(window);

@@ -173,8 +173,14 @@ std::tm machineLocalTime();
 
 using BootFn = std::function<void(Runtime&)>;
 
+// What runMain does once a headless run is over.
+enum class RunEnd {
+  Return,      // tears everything down and returns the exit code
+  EndProcess,  // ends the process there and then (the program, not a test)
+};
+
 // Parses the command line, builds the runtime, boots the game and runs the
 // frame loop until the game ends. Returns the process exit code.
-int runMain(int argc, char** argv, const BootFn& boot);
+int runMain(int argc, char** argv, const BootFn& boot, RunEnd end = RunEnd::Return);
 
 }  // namespace engine

@@ -42,17 +42,41 @@ const Row* findById(const Table& table, std::string_view column, std::string_vie
 
 }  // namespace
 
+namespace {
+
+bool columnBefore(const std::pair<std::string, Row::Cell>& cell, std::string_view column) {
+  return cell.first < column;
+}
+
+}  // namespace
+
+void Row::set(std::string column, Cell value) {
+  if (cells_.empty() || cells_.back().first < column) {
+    cells_.emplace_back(std::move(column), std::move(value));
+    return;
+  }
+  auto at = std::lower_bound(cells_.begin(), cells_.end(), column, columnBefore);
+  if (at != cells_.end() && at->first == column) {
+    at->second = std::move(value);
+  } else {
+    cells_.emplace(at, std::move(column), std::move(value));
+  }
+}
+
+const Row::Cell* Row::find(std::string_view column) const {
+  auto at = std::lower_bound(cells_.begin(), cells_.end(), column, columnBefore);
+  return at != cells_.end() && at->first == column ? &at->second : nullptr;
+}
+
 std::string Row::text(std::string_view column) const {
-  auto cell = cells_.find(column);
-  if (cell == cells_.end()) return "";
-  const std::string* value = std::get_if<std::string>(&cell->second);
+  const Cell* cell = find(column);
+  const std::string* value = cell ? std::get_if<std::string>(cell) : nullptr;
   return value ? *value : "";
 }
 
 std::optional<double> Row::number(std::string_view column) const {
-  auto cell = cells_.find(column);
-  if (cell == cells_.end()) return std::nullopt;
-  const double* value = std::get_if<double>(&cell->second);
+  const Cell* cell = find(column);
+  const double* value = cell ? std::get_if<double>(cell) : nullptr;
   return value ? std::optional<double>(*value) : std::nullopt;
 }
 
@@ -133,10 +157,48 @@ Table readFile(const std::filesystem::path& path, const std::vector<std::string>
   return readTable(file, numbers);
 }
 
+namespace {
+
+// A column of a file's header: its place in the line and whether it holds
+// numbers.
+struct Column {
+  std::string name;
+  std::size_t field;
+  bool numeric;
+};
+
+// The header's columns in the order a row keeps its cells, by name. Of two
+// columns of one name the later one is set last, so it counts.
+std::vector<Column> readHeader(std::vector<std::string> names, const std::vector<std::string>& numbers) {
+  std::vector<Column> columns;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    bool numeric = std::find(numbers.begin(), numbers.end(), names[i]) != numbers.end();
+    columns.push_back({std::move(names[i]), i, numeric});
+  }
+  std::stable_sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) { return a.name < b.name; });
+  return columns;
+}
+
+Row readRow(const std::vector<Column>& header, const std::vector<std::string>& fields) {
+  Row row;
+  row.reserve(header.size());
+  for (const Column& column : header) {
+    if (column.field >= fields.size()) continue;
+    const std::string& field = fields[column.field];
+    if (!column.numeric) {
+      row.set(column.name, field);
+    } else if (std::optional<double> value = toNumber(field)) {
+      row.set(column.name, *value);
+    }
+  }
+  return row;
+}
+
+}  // namespace
+
 Table readTable(std::istream& text, const std::vector<std::string>& numbers) {
   Table rows;
-  std::vector<std::string> columns;
-  bool haveHeader = false;
+  std::optional<std::vector<Column>> header;
   // Editors on Windows put a byte-order mark before the header; left in, it
   // would rename the first column and every lookup by id would miss.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -145,20 +207,11 @@ Table readTable(std::istream& text, const std::vector<std::string>& numbers) {
     if (firstLine && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
     if (line.size() <= 1) continue;  // blank lines and lone carriage returns
     std::vector<std::string> fields = utils::split(line, '\t');
-    if (!haveHeader) {
-      columns = std::move(fields);
-      haveHeader = true;
+    if (!header) {
+      header = readHeader(std::move(fields), numbers);
       continue;
     }
-    Row row;
-    for (std::size_t i = 0; i < fields.size() && i < columns.size(); ++i) {
-      if (std::find(numbers.begin(), numbers.end(), columns[i]) == numbers.end()) {
-        row.set(columns[i], fields[i]);
-      } else if (std::optional<double> value = toNumber(fields[i])) {
-        row.set(columns[i], *value);
-      }
-    }
-    rows.push_back(std::move(row));
+    rows.push_back(readRow(*header, fields));
   }
   return rows;
 }

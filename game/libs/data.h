@@ -21,15 +21,22 @@ class Row {
  public:
   using Cell = std::variant<std::string, double>;
 
-  void set(std::string column, Cell value) { cells_[std::move(column)] = std::move(value); }
-  bool has(std::string_view column) const { return cells_.find(column) != cells_.end(); }
+  // Cells set in the order of their column names are appended, which is how
+  // the reader fills a row.
+  void set(std::string column, Cell value);
+  void reserve(std::size_t cells) { cells_.reserve(cells); }
+  bool has(std::string_view column) const { return find(column) != nullptr; }
   // The text of a text cell; empty when absent or numeric.
   std::string text(std::string_view column) const;
   // The value of a numeric cell; none when absent or textual.
   std::optional<double> number(std::string_view column) const;
 
  private:
-  std::map<std::string, Cell, std::less<>> cells_;
+  const Cell* find(std::string_view column) const;
+
+  // Ordered by column name: a row holds a few tens of cells, and a sorted
+  // vector is read and filled without a node per cell.
+  std::vector<std::pair<std::string, Cell>> cells_;
 };
 
 using Table = std::vector<Row>;

@@ -118,8 +118,11 @@ TEST_F(StartUpTest, BackKeyOpensTheExitDialogAndVolumeKeysPassThrough) {
 }
 
 // The whole road from the command line, as a tester runs it: a headless script
-// that waits and quits leaves a first-run save behind.
-TEST_F(SaveTest, HeadlessRunFromTheCommandLineLeavesAFirstRunSave) {
+// that waits and quits leaves a first-run save behind, whether the run returns
+// or, as the program does, ends the process on the spot.
+class CommandLineRunTest : public SaveTest, public ::testing::WithParamInterface<engine::RunEnd> {};
+
+TEST_P(CommandLineRunTest, HeadlessRunLeavesAFirstRunSave) {
   std::filesystem::path profile = device.documents / "profile";
   std::filesystem::path script = device.documents / "script.txt";
   std::ofstream(script) << "wait 100\nquit\n";
@@ -128,11 +131,18 @@ TEST_F(SaveTest, HeadlessRunFromTheCommandLineLeavesAFirstRunSave) {
                                 "--script",    script.string()};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
-  EXPECT_EQ(engine::runMain(static_cast<int>(argv.size()), argv.data(), startUp), 0);
+  const int argc = static_cast<int>(argv.size());
+  if (GetParam() == engine::RunEnd::Return) {
+    EXPECT_EQ(engine::runMain(argc, argv.data(), startUp, GetParam()), 0);
+  } else {
+    // Forked, so that the child writes to this test's profile.
+    EXPECT_EXIT(engine::runMain(argc, argv.data(), startUp, GetParam()), ::testing::ExitedWithCode(0), "");
+  }
   App = nullptr;
   db::close();
 
   device.documents = profile / "documents";
+  ASSERT_TRUE(std::filesystem::exists(savePath()));
   device.gyroscope = true;  // keeps usegyro as the first run wrote it
   db::load(device);
   db::Setting setting = *db::getSetting();
@@ -145,6 +155,12 @@ TEST_F(SaveTest, HeadlessRunFromTheCommandLineLeavesAFirstRunSave) {
   EXPECT_EQ(db::getLastBonus()->md, db::todayText());
   EXPECT_EQ(db::getMyItemActive().size(), 5u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, CommandLineRunTest,
+                         ::testing::Values(engine::RunEnd::Return, engine::RunEnd::EndProcess),
+                         [](const auto& info) {
+                           return info.param == engine::RunEnd::Return ? "Returning" : "EndingTheProcess";
+                         });
 
 }  // namespace
 }  // namespace game

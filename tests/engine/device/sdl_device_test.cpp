@@ -1,5 +1,6 @@
 #include "engine/device/sdl_device.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -172,6 +173,20 @@ TEST_F(SdlDeviceTest, LanguageIsTheFirstPreferredLocalesLanguagePart) {
 
   unsetenv("LANG");
   for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+}
+
+// Finding a rumble device scans the machine's input devices: a start that
+// never vibrates must not pay for it.
+TEST_F(SdlDeviceTest, HapticsStartOnlyAtTheFirstVibration) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_HAPTIC), 0u);
+  {
+    SdlDevice device(withProfile());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_HAPTIC), 0u);
+    device.vibrate(100);
+    device.vibrate(100);  // the second one neither opens again nor fails
+  }
+  // Whether or not the machine could rumble, nothing is left started.
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_HAPTIC), 0u);
 }
 
 TEST_F(SdlDeviceTest, WithoutOverridesAnswersFromTheMachineAndVibrationIsHarmless) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
 
 namespace game::data {
 namespace {
@@ -27,6 +28,31 @@ TEST(ReadFileTest, CrLfEndingsAByteOrderMarkAndSkippedLinesReadLikeLf) {
     EXPECT_EQ(rows[2].text("id"), "IT0003");
     EXPECT_EQ(rows[2].text("name_en"), "Three");
   }
+}
+
+TEST(ReadTableTest, ColumnsInAnyOrderAndARepeatedOneReadAsTheLaterCell) {
+  std::istringstream text("zone\tid\tgold\tid\n"
+                          "north\tIT0001\t7\tIT0009\n"
+                          "south\tIT0002\n");
+  Table rows = readTable(text, {"gold"});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].text("zone"), "north");
+  EXPECT_EQ(rows[0].number("gold"), 7);
+  EXPECT_EQ(rows[0].text("id"), "IT0009");
+  EXPECT_EQ(rows[1].text("id"), "IT0002");  // the line ends before the repeat
+  EXPECT_FALSE(rows[1].has("gold"));
+}
+
+TEST(RowTest, CellsSetInAnyOrderAreFoundAndASecondSetReplaces) {
+  Row row;
+  for (const char* column : {"m", "a", "z", "b"}) row.set(column, std::string(column) + "!");
+  row.set("b", 2.0);
+  EXPECT_EQ(row.text("a"), "a!");
+  EXPECT_EQ(row.text("m"), "m!");
+  EXPECT_EQ(row.text("z"), "z!");
+  EXPECT_EQ(row.number("b"), 2);
+  EXPECT_EQ(row.text("b"), "");
+  EXPECT_FALSE(row.has("c"));
 }
 
 TEST(ReadFileTest, MissingFileGivesAnEmptyTable) {

@@ -1,5 +1,9 @@
 #include "engine/runtime/runtime.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -354,11 +358,16 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
 
 // Every save write was committed when the game made it, and the recording and
 // the frame times are closed by now: tearing down would only free what the
-// system frees anyway and wait for SDL's dummy audio device to drain (two of
-// its buffers, about 6 ms of a start of a few tens). A download cut short
-// leaves its .part file, which the next download of that file replaces.
+// system frees anyway and wait for SDL's dummy audio device to drain (a
+// buffer's time and two more, about 3 ms of a start of about 15). A download
+// cut short leaves its .part file, which the next download of that file
+// replaces. A sanitizer build still checks for leaks there: what the run still
+// holds is reachable from this stack, so only memory lost on the way is reported.
 [[noreturn]] void endProcessNow(int code) {
   std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
   std::_Exit(code);
 }
 #endif

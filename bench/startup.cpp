@@ -15,9 +15,11 @@
 //   frame in which the script's `quit` runs) and the bare program a clear;
 // - headless, the bare program presents a cleared surface; the game starts
 //   what its first frame needs (SDL, the software renderer, the mixer, the
-//   data, the save, the first scene with its texts rendered) and ends where
+//   data, the save, the first scene with its texts measured) and ends where
 //   it would draw: a headless run draws only for a screenshot, so its
-//   pictures, read when first drawn, are not read at all.
+//   pictures and its texts' glyphs, made when first drawn, are not made at all.
+// Both programs end as they always do: the bare one tears SDL down, the game
+// ends its process without tearing down (its save is written by then).
 
 #include <benchmark/benchmark.h>
 

@@ -12,5 +12,8 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
          "leak:libharfbuzz.so\n"
          "leak:libfreetype.so\n"
-         "leak:TTF_OpenFontIndexDPIRW\n";
+         "leak:TTF_OpenFontIndexDPIRW\n"
+         // ALSA keeps its configuration for the process's life; SDL unloads
+         // the library when its sound stops, so that memory looks lost.
+         "leak:ALSA_OpenDevice\n";
 }

@@ -110,11 +110,13 @@ SdlMixer::SdlMixer(int bufferFrames) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No audio, the game stays silent: %s", SDL_GetError());
     return;
   }
+  audioStarted_ = true;
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+  // Without a device SDL's sound stays started until the mixer goes: stopping
+  // it waits for SDL's watch for devices (up to 100 ms with ALSA), which is
+  // no business of the start.
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No audio device, the game stays silent: %s", Mix_GetError());
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   open_ = true;
@@ -127,7 +129,13 @@ SdlMixer::SdlMixer(int bufferFrames) {
 }
 
 SdlMixer::~SdlMixer() {
-  if (!open_) return;
+  if (open_) close();
+  if (!audioStarted_) return;
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixer::close() {
   {
     // Under the lock, or the worker could miss the wake-up between its test
     // and its wait.
@@ -142,8 +150,6 @@ SdlMixer::~SdlMixer() {
   for (auto& [id, loaded] : sounds_)
     if (loaded.chunk != nullptr) Mix_FreeChunk(loaded.chunk);
   Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   std::lock_guard lock(finishedMutex_);
   finished_.clear();
   playing_.fill(0);

@@ -66,6 +66,7 @@ class SdlMixer final : public Mixer {
     PlayOptions options{};
   };
 
+  void close();
   static void onChannelFinished(int sdlChannel);
   void decodeInTurn();
   void takeDecoded();
@@ -73,6 +74,7 @@ class SdlMixer final : public Mixer {
   void endWaiting(int channel);
   void queueFinished(int channel, SoundId sound);
 
+  bool audioStarted_ = false;  // SDL's sound, with or without a device
   bool open_ = false;
   std::map<SoundId, Loaded> sounds_;
   SoundId nextId_ = 1;

@@ -356,13 +356,15 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
   return runtime.exitCode();
 }
 
-// Every save write was committed when the game made it, and the recording and
-// the frame times are closed by now: tearing down would only free what the
-// system frees anyway and wait for SDL's dummy audio device to drain (a
-// buffer's time and two more, about 3 ms of a start of about 15). A download
-// cut short leaves its .part file, which the next download of that file
-// replaces. A sanitizer build still checks for leaks there: what the run still
-// holds is reachable from this stack, so only memory lost on the way is reported.
+// Every save write was committed when the game made it, and the window's
+// size, the recording and the frame times are written by now: tearing down
+// would only free what the system frees anyway, and wait for SDL's sound to
+// stop (a device drains for a buffer's time and two more, 3 ms headless and
+// 70 ms in a window; without any device SDL's watch for one takes up to
+// 100 ms). A download cut short leaves its .part file, which the next download
+// of that file replaces. A sanitizer build still checks for leaks there: what
+// the run still holds is reachable from this stack, so only memory lost on the
+// way is reported.
 [[noreturn]] void endProcessNow(int code) {
   std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)
@@ -472,7 +474,7 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
     }
     if (recorder) recorder->finish();
     runtime.setRecorder(nullptr);
-    if (options.headless && end == RunEnd::EndProcess) endProcessNow(code);
+    if (end == RunEnd::EndProcess) endProcessNow(code);
   }
   renderer.reset();
   if (window) SDL_DestroyWindow(window);

@@ -173,7 +173,7 @@ std::tm machineLocalTime();
 
 using BootFn = std::function<void(Runtime&)>;
 
-// What runMain does once a headless run is over.
+// What runMain does once the game has ended (in a window or headless).
 enum class RunEnd {
   Return,      // tears everything down and returns the exit code
   EndProcess,  // ends the process there and then (the program, not a test)

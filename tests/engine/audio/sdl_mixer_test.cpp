@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -204,6 +205,27 @@ TEST(SdlMixer, WithoutAnAudioDeviceEverythingIsSilentAndHarmless) {
     EXPECT_EQ(mixer.firstFreeChannel(1), 1);
   }
   SDL_setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+}
+
+// A device that cannot be opened: SDL's sound stays started while the mixer
+// lives, so that the start does not wait for it to stop.
+TEST(SdlMixer, ADeviceThatCannotOpenLeavesSdlsSoundToTheMixersEnd) {
+  std::string driver = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
+  SDL_setenv("SDL_AUDIODRIVER", "alsa", 1);
+  SDL_setenv("AUDIODEV", "kelpra-no-such-device", 1);
+  bool started = false, stillStarted = false, device = true;
+  {
+    SdlMixer mixer;
+    device = mixer.hasDevice();
+    started = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+  }
+  stillStarted = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+  SDL_setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  unsetenv("AUDIODEV");
+  if (!started && !device) GTEST_SKIP() << "SDL has no ALSA here";
+  EXPECT_FALSE(device);
+  EXPECT_TRUE(started);
+  EXPECT_FALSE(stillStarted);
 }
 
 }  // namespace

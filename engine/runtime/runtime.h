@@ -180,7 +180,8 @@ enum class RunEnd {
 };
 
 // Parses the command line, builds the runtime, boots the game and runs the
-// frame loop until the game ends. Returns the process exit code.
+// frame loop until the game ends. Returns the process exit code, or with
+// EndProcess ends the process with it once the game has run.
 int runMain(int argc, char** argv, const BootFn& boot, RunEnd end = RunEnd::Return);
 
 }  // namespace engine

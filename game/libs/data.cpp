@@ -40,10 +40,6 @@ const Row* findById(const Table& table, std::string_view column, std::string_vie
   return findRow(table, [&](const Row& row) { return row.has(column) && row.text(column) == id; });
 }
 
-}  // namespace
-
-namespace {
-
 bool columnBefore(const std::pair<std::string, Row::Cell>& cell, std::string_view column) {
   return cell.first < column;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/display/image.h"
 #include "game/libs/config.h"
 #include "game/libs/data.h"
 #include "game/libs/db.h"
@@ -17,6 +18,7 @@
 #include "game/source/createfishall.h"
 #include "game/source/home.h"
 #include "game/source/indicate.h"
+#include "game/source/indicate/material_cache.h"
 #include "game/source/library.h"
 #include "game/source/opening.h"
 #include "game/source/play/autoplay.h"
@@ -94,6 +96,9 @@ void startUp(engine::Runtime& runtime) {
   setTutorialID(0);
   setTutorialOpen(false);
 
+  engine::setUndecodablePictureHandler([](const std::filesystem::path& file) {
+    if (App) source::indicate::forgetUndecodable(source::indicate::deviceFolders(), file);
+  });
   registerScenes(runtime.scenes());
   if (!runtime.gotoScene(firstScene())) runtime.gotoScene("source.opening");
   runtime.setKeyHandler(onKey);

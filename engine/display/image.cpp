@@ -61,11 +61,29 @@ const std::filesystem::path& resourceFolder() {
   return folderSetting();
 }
 
+namespace {
+
+std::function<void(const std::filesystem::path&)>& undecodableHandler() {
+  static std::function<void(const std::filesystem::path&)> handler;
+  return handler;
+}
+
+}  // namespace
+
+void setUndecodablePictureHandler(std::function<void(const std::filesystem::path&)> handler) {
+  undecodableHandler() = std::move(handler);
+}
+
 void reportMissingPicture(const std::filesystem::path& path) {
   static std::set<std::filesystem::path> reported;
+  std::error_code error;
+  const bool there = std::filesystem::is_regular_file(path, error);
   if (reported.insert(path).second) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "picture not found or unreadable: %s", path.c_str());
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                there ? "picture cannot be decoded: %s" : "picture not found or unreadable: %s",
+                path.c_str());
   }
+  if (there && undecodableHandler()) undecodableHandler()(path);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 // and is logged once with its path.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,11 +63,14 @@ std::shared_ptr<Image> newImageIn(const Placement& at, const std::filesystem::pa
 // (logged once per path).
 Point imageFileSize(const std::filesystem::path& path);
 
+// Logs a picture that cannot be read, once per path. One whose file is there
+// but does not decode also goes to the handler below, each time.
+void reportMissingPicture(const std::filesystem::path& path);
+// The game drops such a file when it is a download, so that it comes again.
+void setUndecodablePictureHandler(std::function<void(const std::filesystem::path&)> handler);
+
 // The file to draw at a display scale: "name@3x.png" at 3 or more, "name@2x.png"
 // at 2 or more, when they exist; else the file itself.
-// Logs a picture that cannot be read, once per path.
-void reportMissingPicture(const std::filesystem::path& path);
-
 std::filesystem::path imageVariant(const std::filesystem::path& path, float displayScale);
 // The variant a display scale asks for: 3 (@3x) at 3 or more, 2 (@2x) at 2 or more, else 1.
 int pictureDensity(float displayScale);

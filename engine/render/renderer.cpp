@@ -315,7 +315,7 @@ void Renderer::decodeNewPictures() {
 
 SDL_Texture* Renderer::upload(const Picture& picture, SDL_Surface* surface) {
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-  if (!texture) reportMissingPicture(picture.path);
+  if (!texture) reportMissingPicture(imageVariant(picture.path, area_.scale));
   return texture;
 }
 

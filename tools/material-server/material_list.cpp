@@ -1,7 +1,11 @@
 #include "material_list.h"
 
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
 
+#include "engine/core/sha256.h"
 #include "material_tree.h"
 
 namespace materials {
@@ -11,16 +15,55 @@ nlohmann::json unknownArea() {
   return {{"error", kUnknownArea}};
 }
 
+struct FileFacts {
+  std::uintmax_t size = 0;
+  std::string sha256;
+};
+
+// The server lists an area at every request; a file's digest is taken again
+// only when its size or time of change is not what it was.
+std::optional<FileFacts> fileFacts(const std::filesystem::path& file) {
+  struct Known {
+    std::filesystem::file_time_type changed;
+    FileFacts facts;
+  };
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, Known> known;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return std::nullopt;
+  const std::filesystem::file_time_type changed = std::filesystem::last_write_time(file, error);
+  if (error) return std::nullopt;
+  {
+    std::lock_guard lock(mutex);
+    auto found = known.find(file);
+    if (found != known.end() && found->second.changed == changed && found->second.facts.size == size)
+      return found->second.facts;
+  }
+  std::optional<std::string> digest = engine::fileSha256Hex(file);
+  if (!digest) return std::nullopt;
+  FileFacts facts{size, *digest};
+  std::lock_guard lock(mutex);
+  known[file] = {changed, facts};
+  return facts;
+}
+
 void addEntries(nlohmann::json& list, const std::filesystem::path& root, const std::string& baseUrl,
                 const std::string& folder, const std::string& dir, const std::vector<std::string>& names,
                 std::ostream& log) {
   for (const std::string& name : names) {
     std::string relative = folder + "/" + dir + "/" + name;
-    if (!std::filesystem::is_regular_file(root / relative)) {
+    std::optional<FileFacts> facts;
+    if (std::filesystem::is_regular_file(root / relative)) facts = fileFacts(root / relative);
+    if (!facts) {
       log << "materials: " << (root / relative).string() << " is missing; left out of the list\n";
       continue;
     }
-    list.push_back({{"DIR", dir}, {"NAME", name}, {"URL", baseUrl + "/dl/" + relative}});
+    list.push_back({{"DIR", dir},
+                    {"NAME", name},
+                    {"URL", baseUrl + "/dl/" + relative},
+                    {"size", facts->size},
+                    {"sha256", facts->sha256}});
   }
 }
 

@@ -115,6 +115,17 @@ bool installShipped(const MaterialFolders& folders, const KnownList& known) {
   return complete;
 }
 
+void forgetUndecodable(const MaterialFolders& folders, const std::filesystem::path& file) {
+  if (folders.data.empty()) return;
+  const fs::path below =
+      file.lexically_normal().lexically_relative((folders.data / "materials").lexically_normal());
+  if (below.empty() || *below.begin() == "..") return;
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(file, error))) return;
+  if (fs::remove(file, error))
+    utils::log("material " + file.string() + " cannot be decoded; removed, so that it is fetched again");
+}
+
 bool canGoOffline(const std::string& area_id) {
   const MaterialFolders folders = deviceFolders();
   std::optional<KnownList> known = lastKnownList(folders, area_id);

@@ -46,6 +46,11 @@ bool isOnDevice(const MaterialFolders& folders, const KnownList& known);
 // file already there is kept. True when every listed file is then present.
 bool installShipped(const MaterialFolders& folders, const KnownList& known);
 
+// A downloaded picture that is there but cannot be decoded is removed, so
+// that the next visit to the loading screen fetches it again. A file outside
+// the data folder's materials is left alone.
+void forgetUndecodable(const MaterialFolders& folders, const std::filesystem::path& file);
+
 // An area the player can go to with the server out of reach: its last known
 // list names only files the device has.
 bool canGoOffline(const std::string& area_id);

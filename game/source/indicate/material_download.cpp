@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/sha256.h"
 #include "engine/runtime/outside_text.h"
 #include "game/libs/init.h"
 #include "game/libs/utils.h"
@@ -16,6 +17,28 @@ namespace fs = std::filesystem;
 
 std::filesystem::path MaterialEntry::storagePath() const {
   return fs::path("materials") / PATH / DIR / NAME;
+}
+
+std::filesystem::path MaterialEntry::fetchPath() const {
+  fs::path path = storagePath();
+  path += ".part";
+  return path;
+}
+
+std::string differenceFromList(const MaterialEntry& entry, const std::filesystem::path& file) {
+  if (entry.size) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error) return "cannot be read: " + error.message();
+    if (size != *entry.size)
+      return std::to_string(size) + " bytes where the list says " + std::to_string(*entry.size);
+  }
+  if (!entry.sha256.empty()) {
+    std::optional<std::string> digest = engine::fileSha256Hex(file);
+    if (!digest) return "cannot be read";
+    if (*digest != entry.sha256) return "sha256 " + *digest + " where the list says " + entry.sha256;
+  }
+  return "";
 }
 
 std::string materialListUrl(const std::string& area_id) {
@@ -57,6 +80,34 @@ std::string textField(const nlohmann::json& entry, const char* name) {
   return found != entry.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
+// The entry's size and sha256, when it has them; false with the reason when
+// one is there but malformed.
+bool readFileFacts(const nlohmann::json& item, MaterialEntry& entry, std::string& problem) {
+  if (auto size = item.find("size"); size != item.end()) {
+    if (!size->is_number_unsigned()) {
+      problem = "the size of " + engine::excerpt(entry.NAME) +
+                " is no count of bytes: " + engine::excerpt(size->dump());
+      return false;
+    }
+    entry.size = size->get<std::uintmax_t>();
+  }
+  if (auto sha256 = item.find("sha256"); sha256 != item.end()) {
+    std::string digest = sha256->is_string() ? sha256->get<std::string>() : "";
+    const bool hex = digest.size() == 64 && std::all_of(digest.begin(), digest.end(), [](unsigned char c) {
+                       return std::isxdigit(c) != 0;
+                     });
+    if (!hex) {
+      problem = "the sha256 of " + engine::excerpt(entry.NAME) +
+                " is not 64 hexadecimal digits: " + engine::excerpt(sha256->dump());
+      return false;
+    }
+    std::transform(digest.begin(), digest.end(), digest.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    entry.sha256 = std::move(digest);
+  }
+  return true;
+}
+
 // Appends the entries of RESULT[list]; false with the reason when one is unusable.
 bool readEntries(const nlohmann::json& result, const char* list, const char* path,
                  std::vector<MaterialEntry>& entries, std::string& problem) {
@@ -81,6 +132,7 @@ bool readEntries(const nlohmann::json& result, const char* list, const char* pat
       problem = "not an http or https address: \"" + engine::excerpt(entry.URL) + "\"";
       return false;
     }
+    if (!readFileFacts(item, entry, problem)) return false;
     if (entries.size() >= init::materialListMaxEntries) {
       problem = "more than " + std::to_string(init::materialListMaxEntries) + " entries";
       return false;
@@ -116,6 +168,12 @@ std::optional<MaterialList> readMaterialList(const std::string& body, std::strin
       !readEntries(*result, "FISH", "fish", list.entries, problem)) {
     return std::nullopt;
   }
+  const auto unchecked =
+      std::count_if(list.entries.begin(), list.entries.end(),
+                    [](const MaterialEntry& entry) { return !entry.size && entry.sha256.empty(); });
+  if (unchecked > 0)
+    utils::log("material list: " + std::to_string(unchecked) + " of " + std::to_string(list.entries.size()) +
+               " entries give no size or sha256; those files are kept as they come");
   auto total = result->find("TOTAL");
   if (total == result->end() || !total->is_number_integer() ||
       total->get<std::int64_t>() != static_cast<std::int64_t>(list.entries.size())) {
@@ -193,22 +251,34 @@ void MaterialDownload::startNext() {
 void MaterialDownload::request(std::size_t index, const std::string& url, int attempt) {
   ++inFlight_;
   std::weak_ptr<MaterialDownload> self = weak_from_this();
+  const fs::path fetched = dataFolder_ / materialQueue_[index].fetchPath();
   http_.download({.url = url, .timeoutMs = init::dlTimeOut * 1000, .maxBytes = init::materialFileMaxBytes},
-                 dataFolder_,
-                 materialQueue_[index].storagePath(),
-                 [self, index, attempt](const engine::net::Response& response) {
-                   // The screen may be gone by the time a late file arrives.
-                   if (auto download = self.lock()) download->finished(index, attempt, response);
+                 dataFolder_, materialQueue_[index].fetchPath(),
+                 [self, index, attempt, fetched](const engine::net::Response& response) {
+                   // The screen may be gone by the time a late file arrives;
+                   // unchecked, it does not stay.
+                   if (auto download = self.lock()) {
+                     download->finished(index, attempt, response);
+                   } else {
+                     std::error_code error;
+                     fs::remove(fetched, error);
+                   }
                  });
 }
 
 void MaterialDownload::finished(std::size_t index, int attempt, const engine::net::Response& response) {
   --inFlight_;
-  if (gaveUp_) return;
   const MaterialEntry& entry = materialQueue_[index];
-  if (!response.ok()) {
-    utils::log("material " + entry.storagePath().string() + ": " +
-               (response.failed ? response.error : "status " + std::to_string(response.status)));
+  if (gaveUp_) {
+    std::error_code error;
+    fs::remove(dataFolder_ / entry.fetchPath(), error);
+    return;
+  }
+  const std::string fault = response.ok()     ? keepFetched(entry)
+                            : response.failed ? response.error
+                                              : "status " + std::to_string(response.status);
+  if (!fault.empty()) {
+    utils::log("material " + entry.storagePath().string() + ": " + fault);
     if (attempt >= kMaxRetries) {
       gaveUp_ = true;
       if (events_.failed) events_.failed();
@@ -221,6 +291,7 @@ void MaterialDownload::finished(std::size_t index, int attempt, const engine::ne
     pauses_.push_back(timers_.start(pause, [self, index, attempt](const engine::TimerEvent&) {
       if (auto download = self.lock()) {
         --download->inFlight_;
+        if (download->gaveUp_) return;
         download->request(index, withoutQuery(download->materialQueue_[index].URL), attempt + 1);
       }
     }));
@@ -232,6 +303,22 @@ void MaterialDownload::finished(std::size_t index, int attempt, const engine::ne
   if (next_ < materialQueue_.size()) startNext();
   if (events_.progress) events_.progress(percent());
   if (presentCount_ + fetchedCount_ >= total_ && events_.done) events_.done();
+}
+
+std::string MaterialDownload::keepFetched(const MaterialEntry& entry) const {
+  const fs::path fetched = dataFolder_ / entry.fetchPath();
+  std::string difference = differenceFromList(entry, fetched);
+  std::error_code error;
+  if (!difference.empty()) {
+    // Not the picture (a proxy's page, a cut or damaged copy): nothing of it stays.
+    fs::remove(fetched, error);
+    return difference + "; not kept";
+  }
+  fs::rename(fetched, dataFolder_ / entry.storagePath(), error);
+  if (!error) return "";
+  const std::string why = "could not be put in place: " + error.message();
+  fs::remove(fetched, error);
+  return why;
 }
 
 int MaterialDownload::percent() const {

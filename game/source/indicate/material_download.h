@@ -25,10 +25,20 @@ struct MaterialEntry {
   std::string DIR;   // the area id or fish id
   std::string NAME;  // the file name
   std::string URL;
+  // The file as the server has it. A list from before they were sent carries
+  // neither; its files are kept as they come.
+  std::optional<std::uintmax_t> size{};
+  std::string sha256{};  // 64 lowercase hexadecimal digits, or empty
 
   // materials/PATH/DIR/NAME
   std::filesystem::path storagePath() const;
+  // Where a fetch lands before it is checked: storagePath() + ".part".
+  std::filesystem::path fetchPath() const;
 };
+
+// Why `file` is not the entry's file: its size or its digest differs from the
+// list's. Empty when it is, or when the list says neither.
+std::string differenceFromList(const MaterialEntry& entry, const std::filesystem::path& file);
 
 struct MaterialList {
   std::vector<MaterialEntry> entries;  // every AREA entry, then THUMB, then FISH
@@ -41,8 +51,9 @@ engine::net::Request materialListRequest(const std::string& area_id);
 // Reads the server's list reply. Nothing, with the reason in `problem`, when
 // the reply is not JSON, its error is not "SUCCESS", or an entry is malformed
 // or unsafe: a DIR or NAME that is empty, ".", "..", or holds a path
-// separator, or a URL that is not http or https. One bad entry spoils the list,
-// since a server that sends it cannot be trusted with the rest.
+// separator, a URL that is not http or https, a size that is no whole number
+// of bytes, a sha256 that is not 64 hexadecimal digits. One bad entry spoils
+// the list, since a server that sends it cannot be trusted with the rest.
 std::optional<MaterialList> readMaterialList(const std::string& body, std::string& problem);
 
 // True for a single plain folder or file name.
@@ -56,8 +67,10 @@ std::string withoutQuery(const std::string& url);
 void removeFishMaterials(const std::filesystem::path& dataFolder);
 
 // One visit's fetching: the listed files not yet on the device, at most
-// `downloadSessionNum` at once. A failed file is asked for again, without its
-// query part, after a pause that grows; after kMaxRetries it gives up.
+// `downloadSessionNum` at once. A fetched file takes its place only when its
+// size and digest are the list's; one that is not counts as a failed fetch.
+// A failed file is asked for again, without its query part, after a pause
+// that grows; after kMaxRetries it gives up.
 class MaterialDownload : public std::enable_shared_from_this<MaterialDownload> {
  public:
   static constexpr int kMaxRetries = 5;
@@ -93,6 +106,9 @@ class MaterialDownload : public std::enable_shared_from_this<MaterialDownload> {
   void startNext();
   void request(std::size_t index, const std::string& url, int attempt);
   void finished(std::size_t index, int attempt, const engine::net::Response& response);
+  // Puts a fetched file in its place when it is the list's; else removes it
+  // and says why.
+  std::string keepFetched(const MaterialEntry& entry) const;
   int percent() const;
 
   engine::net::HttpClient& http_;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/display/image.h"
@@ -242,6 +243,29 @@ TEST_F(Drawing, AMissingPictureIsLookedForAgainOnlyByANewNode) {
   newImageIn({.x = 360, .y = 640, .width = 200, .height = 100, .parent = root.get()}, folder, "late.png");
   draw();
   expectColor(at(310, 640), 255, 0, 0, "found by the new node");
+}
+
+// A file that is there but is no picture goes to the handler each time a node
+// draws it; a file that is not there does not.
+TEST_F(Drawing, APictureThatDoesNotDecodeGoesToTheHandler) {
+  auto folder = scratchFolder();
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "portal.png") << "<html>Sign in to the hotel network</html>";
+  std::filesystem::remove(folder / "absent.png");
+  std::vector<std::filesystem::path> handed;
+  setUndecodablePictureHandler([&](const std::filesystem::path& file) { handed.push_back(file); });
+  auto broken = newImageIn({.width = 100, .height = 100, .parent = root.get()}, folder, "portal.png");
+  newImageIn({.width = 100, .height = 100, .parent = root.get()}, folder, "absent.png");
+  draw();
+  draw();
+  EXPECT_EQ(handed, std::vector<std::filesystem::path>{folder / "portal.png"});
+  broken->removeSelf();
+  broken.reset();
+  draw();
+  newImageIn({.width = 100, .height = 100, .parent = root.get()}, folder, "portal.png");
+  draw();
+  setUndecodablePictureHandler(nullptr);
+  EXPECT_EQ(handed.size(), 2u);
 }
 
 namespace {

@@ -98,6 +98,16 @@ class IndicateTest : public ::testing::Test {
     });
   }
   std::string current() { return runtime->scenes().current(); }
+  // Runs until the scene is entered, the clock standing while a request is
+  // in flight; false after 20 s of wall-clock time.
+  bool runUntilScene(const std::string& name) {
+    return testing::eventually(
+        [&] {
+          runtime->http().busy() ? runtime->advance(0) : runtime->advance(10);
+          return current() == name;
+        },
+        20000);
+  }
   Indicate& screen() { return *static_cast<Indicate*>(runtime->scenes().scene("source.indicate")); }
 
   // The texts on screen, from the back to the front.
@@ -129,6 +139,13 @@ class IndicateTest : public ::testing::Test {
     return {{"page", "source.home"}, {"text", {"Loading"}}, {"showtime", showtime}, {"load_data", true}};
   }
   fs::path deviceMaterials() const { return folder / "caches" / "materials"; }
+  // The game's material server over a tree of the area's ten pictures.
+  std::unique_ptr<testing::MaterialServerProcess> areaServer() {
+    const fs::path serverFolder = kelpra_test::freshTempFolder("indicate-server");
+    testing::writeAreaFiles(serverFolder / "tree", 10);
+    return std::make_unique<testing::MaterialServerProcess>(testing::kMaterialData, serverFolder / "tree",
+                                                            serverFolder / "requests.log");
+  }
 
   fs::path folder;
   engine::device::FakeDevice* device = nullptr;
@@ -221,10 +238,8 @@ TEST_F(IndicateTest, TheBusyBarSweepsUntilTheScreenLeaves) {
 }
 
 TEST_F(IndicateTest, WithEveryFilePresentItShowsNoPercentageAndLeavesAfterTheTexts) {
-  fs::path server_folder = kelpra_test::freshTempFolder("indicate-server");
-  testing::writeAreaFiles(server_folder / "tree", 10);
-  testing::MaterialServerProcess server(testing::kMaterialData, server_folder / "tree",
-                                        server_folder / "requests.log");
+  std::unique_ptr<testing::MaterialServerProcess> serving = areaServer();
+  const testing::MaterialServerProcess& server = *serving;
   ASSERT_FALSE(server.base().empty()) << "kelpra-material-server did not start from " KELPRA_BINARY_DIR;
   init::apiStgUrl = server.base() + "/api/";
   testing::writeAreaFiles(deviceMaterials(), 10);
@@ -412,17 +427,71 @@ TEST_F(IndicateTest, AFileThatNeverComesReturnsToTheOpeningScreen) {
   init::apiStgUrl = server.url("/api/");
 
   open(loadingData());
-  ASSERT_TRUE(testing::eventually(
-      [&] {
-        runtime->http().busy() ? runtime->advance(0) : runtime->advance(10);
-        return current() == "source.opening";
-      },
-      20000));
+  ASSERT_TRUE(runUntilScene("source.opening"));
   std::vector<std::string> targets = server.targets();
   EXPECT_EQ(targets.size(), 2u + indicate::MaterialDownload::kMaxRetries);
   EXPECT_EQ(targets[1], "/dl/sky.jpg?v=1");
   EXPECT_EQ(targets.back(), "/dl/sky.jpg");
   EXPECT_FALSE(fs::exists(deviceMaterials() / "area" / "AR0001" / "sky.jpg"));
+}
+
+// A server that answers every file with 200 and something else (a network's
+// sign-in page, a cut or damaged copy) leaves nothing behind: the screen gives
+// up as for files that never come, and the next start against the material
+// server brings the area down whole.
+TEST_F(IndicateTest, FilesThatAreNotTheListedOnesAreNotKeptAndComeWholeNextTime) {
+  std::unique_ptr<testing::MaterialServerProcess> serving = areaServer();
+  const testing::MaterialServerProcess& real = *serving;
+  ASSERT_FALSE(real.base().empty()) << "kelpra-material-server did not start from " KELPRA_BINARY_DIR;
+  engine::net::Response listed;
+  runtime->http().get({.url = real.base() + "/api/material_list/?area_id=AR0001&im=.jpg"},
+                      [&](const engine::net::Response& response) { listed = response; });
+  settle();
+  ASSERT_TRUE(listed.ok()) << listed.error;
+
+  struct Case {
+    const char* what;
+    std::function<std::string(const std::string& name)> answer;
+  };
+  const Case cases[] = {
+      {"a short text", [](const std::string&) { return std::string("<html>Sign in to continue</html>"); }},
+      {"the right size, wrong bytes",
+       [](const std::string& name) {
+         std::string bytes = testing::pictureBytes(name);
+         bytes.back() = '?';
+         return bytes;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder / "caches");
+    testing::ScriptedServer impostor([&](const std::string& target) {
+      if (target.starts_with("/api/")) {
+        std::string list = listed.body;
+        for (size_t at; (at = list.find(real.base())) != std::string::npos;)
+          list.replace(at, real.base().size(), impostor.url(""));
+        return Reply{200, list};
+      }
+      return Reply{200, c.answer(fs::path(target).filename().string())};
+    });
+    init::apiStgUrl = impostor.url("/api/");
+    open(loadingData());
+    ASSERT_TRUE(runUntilScene("source.opening"));
+    EXPECT_EQ(testing::filesBelow(deviceMaterials()), std::vector<std::string>{});
+    // Each answer counted as a failed fetch, asked for again up to the bound.
+    EXPECT_GT(impostor.targets().size(), 1u + indicate::MaterialDownload::kMaxRetries);
+
+    wait(400);
+    runtime->removeScene("source.indicate");
+    init::apiStgUrl = real.base() + "/api/";
+    open(loadingData());
+    ASSERT_TRUE(runUntilScene("source.home"));
+    for (const std::string& name : testing::kAreaFiles)
+      EXPECT_EQ(testing::readFile(deviceMaterials() / "area" / "AR0001" / name), testing::pictureBytes(name));
+    wait(400);
+    runtime->removeScene("source.indicate");
+    runtime->removeScene("source.opening");
+  }
 }
 
 // Production serves the tree as plain files: the generator's lists and the
@@ -471,13 +540,7 @@ TEST_F(IndicateTest, AnAreaComesDownFromTheStaticTreeBehindNginx) {
 
   init::apiStgUrl = base + "/api/";
   open(loadingData());
-  ASSERT_TRUE(testing::eventually(
-      [&] {
-        runtime->http().busy() ? runtime->advance(0) : runtime->advance(10);
-        return current() == "source.home";
-      },
-      20000))
-      << nginx.errors();
+  ASSERT_TRUE(runUntilScene("source.home")) << nginx.errors();
   for (const std::string& name : testing::kAreaFiles)
     EXPECT_EQ(testing::readFile(deviceMaterials() / "area" / "AR0001" / name), testing::pictureBytes(name));
   EXPECT_EQ(testing::readFile(folder / "caches" / "material_lists" / "AR0001.json"),

@@ -109,5 +109,30 @@ TEST_F(MaterialCacheTest, InstallingCopiesTheMissingShippedFilesAndKeepsWhatIsTh
   EXPECT_EQ(testing::filesBelow(data()).size(), 3u);
 }
 
+// A downloaded picture that does not decode goes, and with it the area's
+// standing as complete; nothing outside the downloads is touched.
+TEST_F(MaterialCacheTest, AnUndecodableDownloadIsRemovedAndNothingElse) {
+  ship(2);
+  writeAreaFiles(data(), 2);
+  writeFile(folders.data / "kelpra.db", "the save");
+  const fs::path shippedSky = shipped() / "area" / "AR0001" / "background.jpg";
+  const fs::path sky = data() / "area" / "AR0001" / "background.jpg";
+  fs::create_directories(folders.data / "elsewhere");
+  fs::create_symlink(folders.data / "kelpra.db", data() / "area" / "AR0001" / "link.png");
+
+  for (const fs::path& file :
+       {folders.data / "kelpra.db", shippedSky, data() / "area" / "AR0001" / "link.png",
+        data() / ".." / "kelpra.db", data() / "area" / "AR0001"})
+    forgetUndecodable(folders, file);
+  EXPECT_EQ(readFile(folders.data / "kelpra.db"), "the save");
+  EXPECT_TRUE(fs::exists(shippedSky));
+  EXPECT_TRUE(fs::is_symlink(data() / "area" / "AR0001" / "link.png"));
+  EXPECT_TRUE(fs::exists(sky));
+
+  forgetUndecodable(folders, sky);
+  EXPECT_FALSE(fs::exists(sky));
+  EXPECT_TRUE(fs::exists(data() / "area" / "AR0001" / "thumb.jpg"));
+}
+
 }  // namespace
 }  // namespace game::source::indicate

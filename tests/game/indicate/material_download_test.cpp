@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/sha256.h"
 #include "engine/net/curl_http_client.h"
 #include "engine/net/fake_http_client.h"
 #include "game/libs/init.h"
@@ -20,6 +21,20 @@ using testing::readFile;
 
 nlohmann::json entry(const std::string& dir, const std::string& name, const std::string& url) {
   return {{"DIR", dir}, {"NAME", name}, {"URL", url}};
+}
+
+// An entry that gives the size and digest of `bytes`, as the server's lists do.
+nlohmann::json checked(const std::string& dir, const std::string& name, const std::string& url,
+                       const std::string& bytes) {
+  nlohmann::json listed = entry(dir, name, url);
+  listed["size"] = bytes.size();
+  listed["sha256"] = engine::sha256Hex(bytes);
+  return listed;
+}
+
+nlohmann::json with(nlohmann::json listed, const char* field, nlohmann::json value) {
+  listed[field] = std::move(value);
+  return listed;
 }
 
 using Entries = std::vector<nlohmann::json>;
@@ -75,6 +90,13 @@ TEST(MaterialListTest, AReplyThatIsNoUsableListIsRefused) {
        listOf({entry("AR0001", "a.png", url)}, {entry("FS0001", "..", url)}).dump()},
       {"nested far too deep",
        R"({"error": "SUCCESS", "RESULT": )" + std::string(60000, '[') + std::string(60000, ']') + "}"},
+      {"a negative size", listOf({with(entry("AR0001", "a.png", url), "size", -5)}).dump()},
+      {"a size in text", listOf({with(entry("AR0001", "a.png", url), "size", "40357")}).dump()},
+      {"a size in part", listOf({with(entry("AR0001", "a.png", url), "size", 2.5)}).dump()},
+      {"a short digest", listOf({with(entry("AR0001", "a.png", url), "sha256", "ba7816bf")}).dump()},
+      {"a digest not in hexadecimal",
+       listOf({with(entry("AR0001", "a.png", url), "sha256", std::string(64, 'g'))}).dump()},
+      {"a digest as a number", listOf({with(entry("AR0001", "a.png", url), "sha256", 7)}).dump()},
       {"more entries than an area has",
        listOf(std::vector<nlohmann::json>(init::materialListMaxEntries + 1, entry("AR0001", "a.png", url)))
            .dump()},
@@ -83,6 +105,57 @@ TEST(MaterialListTest, AReplyThatIsNoUsableListIsRefused) {
     std::string problem;
     EXPECT_FALSE(readMaterialList(c.body, problem)) << c.what;
     EXPECT_FALSE(problem.empty()) << c.what;
+  }
+}
+
+TEST(MaterialListTest, EachEntryCarriesTheFilesSizeAndDigest) {
+  nlohmann::json upper = checked("AR0001", "sky.jpg", "http://h/sky.jpg", "abc");
+  upper["sha256"] = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+  std::string problem;
+  auto list = readMaterialList(listOf({upper}).dump(), problem);
+  ASSERT_TRUE(list) << problem;
+  EXPECT_EQ(list->entries[0].size, 3u);
+  EXPECT_EQ(list->entries[0].sha256, engine::sha256Hex("abc"));
+}
+
+// A list from a server of before the check still serves; the log says once
+// that its files go unchecked.
+TEST(MaterialListTest, AListWithoutSizesIsReadAndSaysSoOnce) {
+  ::testing::internal::CaptureStderr();
+  std::string problem;
+  auto list = readMaterialList(
+      listOf({entry("AR0001", "a.png", "http://h/a.png"), entry("AR0001", "b.png", "http://h/b.png")}).dump(),
+      problem);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(list) << problem;
+  EXPECT_FALSE(list->entries[0].size);
+  EXPECT_TRUE(list->entries[1].sha256.empty());
+  EXPECT_NE(log.find("2 of 2 entries give no size or sha256"), std::string::npos) << log;
+  EXPECT_EQ(log.find("kelpra:"), log.rfind("kelpra:")) << log;
+}
+
+TEST(MaterialListTest, AFileDiffersFromItsEntryBySizeOrDigest) {
+  const auto folder = kelpra_test::freshTempFolder("difference");
+  testing::writeFile(folder / "f", "abc");
+  struct Case {
+    const char* what;
+    nlohmann::json listed;
+    bool differs;
+  };
+  const Case cases[] = {
+      {"the listed bytes", checked("AR0001", "f", "http://h/f", "abc"), false},
+      {"a list that says nothing", entry("AR0001", "f", "http://h/f"), false},
+      {"a short text", checked("AR0001", "f", "http://h/f", "the whole picture"), true},
+      {"right size, wrong bytes", checked("AR0001", "f", "http://h/f", "abd"), true},
+      {"only a size, and it is right", with(entry("AR0001", "f", "http://h/f"), "size", 3), false},
+      {"only a digest, and it is wrong",
+       with(entry("AR0001", "f", "http://h/f"), "sha256", engine::sha256Hex("xyz")), true},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    auto list = readMaterialList(listOf({c.listed}).dump(), problem);
+    ASSERT_TRUE(list) << c.what << ": " << problem;
+    EXPECT_EQ(!differenceFromList(list->entries[0], folder / "f").empty(), c.differs) << c.what;
   }
 }
 
@@ -305,6 +378,34 @@ TEST_F(DownloadLogicTest, AFilePastItsCapIsAFailedFetchThatStoresNothing) {
   EXPECT_EQ(doneCount, 1);
   EXPECT_EQ(std::filesystem::file_size(data / "materials" / "area" / "AR0001" / "sky.jpg"),
             init::materialFileMaxBytes);
+}
+
+// A server (or a network's sign-in page) that answers 200 with something
+// else: the file is not kept, and it is asked for again like any failed fetch.
+TEST_F(DownloadLogicTest, AFileThatIsNotTheListedOneIsAFailedFetchThatStoresNothing) {
+  const std::string picture = "the real picture";
+  struct Case {
+    const char* what;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"a short text", "Sign in first"},
+      {"the right size, wrong bytes", "the real pictur!"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    start({checked("AR0001", "sky.jpg", "http://h/dl/sky.jpg?v=3", picture)});
+    http.reply(0, 200, c.answer);
+    step(300);
+    EXPECT_TRUE(filesBelow(data).empty()) << c.what;
+    EXPECT_EQ(download->fetchedCount(), 0) << c.what;
+    ASSERT_EQ(pendingUrls(), std::vector<std::string>{"http://h/dl/sky.jpg"}) << c.what;
+    http.reply(0, 200, picture);
+    step();
+    EXPECT_EQ(doneCount, 1) << c.what;
+    EXPECT_EQ(filesBelow(data), std::vector<std::string>{"materials/area/AR0001/sky.jpg"}) << c.what;
+    doneCount = 0;
+  }
 }
 
 TEST_F(DownloadLogicTest, RetriesOfOneFileAreBoundedAndStoreNothing) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/core/sha256.h"
 #include "fixture_tree.h"
 #include "http_server.h"
 
@@ -24,19 +25,43 @@ TEST(MaterialList, ListsTheAreaAndThePiecesOfEveryFishLivingThere) {
   EXPECT_EQ(result["TOTAL"], 53);
   EXPECT_TRUE(log.str().empty()) << log.str();
 
+  const std::filesystem::path background = fixtureTree() / "area" / "AR0004" / "background.jpg";
   EXPECT_EQ(result["AREA"][0], (nlohmann::json{{"DIR", "AR0004"},
                                                {"NAME", "background.jpg"},
-                                               {"URL", kBase + "/dl/area/AR0004/background.jpg"}}));
-  EXPECT_EQ(result["THUMB"][1],
-            (nlohmann::json{
-                {"DIR", "FS0003"}, {"NAME", "shadow.png"}, {"URL", kBase + "/dl/thumb/FS0003/shadow.png"}}));
+                                               {"URL", kBase + "/dl/area/AR0004/background.jpg"},
+                                               {"size", std::filesystem::file_size(background)},
+                                               {"sha256", *engine::fileSha256Hex(background)}}));
+  EXPECT_EQ(result["THUMB"][1]["URL"], kBase + "/dl/thumb/FS0003/shadow.png");
   EXPECT_EQ(result["FISH"][13]["URL"], kBase + "/dl/fish/FS0005/00_mouth.png");
-  // every listed file is in the tree at the place its URL names
+  // every listed file is in the tree at the place its URL names, with its size and digest
   for (const char* part : {"AREA", "THUMB", "FISH"})
     for (const auto& entry : result[part]) {
       std::string url = entry["URL"];
-      EXPECT_TRUE(std::filesystem::is_regular_file(fixtureTree() / url.substr(kBase.size() + 4))) << url;
+      const std::filesystem::path file = fixtureTree() / url.substr(kBase.size() + 4);
+      ASSERT_TRUE(std::filesystem::is_regular_file(file)) << url;
+      EXPECT_EQ(entry["size"], std::filesystem::file_size(file)) << url;
+      EXPECT_EQ(entry["sha256"], *engine::fileSha256Hex(file)) << url;
     }
+}
+
+TEST(MaterialList, AFileChangedInTheTreeIsListedWithItsNewDigest) {
+  auto root = kelpra_test::freshTempFolder("list-changed");
+  std::filesystem::copy(fixtureTree(), root, std::filesystem::copy_options::recursive);
+  std::ostringstream log;
+  const std::filesystem::path sky = root / "area" / "AR0002" / "sky.jpg";
+  auto before = materialList(fixtureCatalog(), root, kBase, "AR0002", log)["RESULT"]["AREA"];
+  std::ofstream(sky, std::ios::binary | std::ios::trunc) << "drawn again";
+  std::filesystem::last_write_time(sky, std::filesystem::last_write_time(sky) + std::chrono::seconds(5));
+  auto after = materialList(fixtureCatalog(), root, kBase, "AR0002", log)["RESULT"]["AREA"];
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (after[i]["NAME"] != "sky.jpg") {
+      EXPECT_EQ(after[i], before[i]);
+      continue;
+    }
+    EXPECT_EQ(after[i]["size"], 11);
+    EXPECT_EQ(after[i]["sha256"], engine::sha256Hex("drawn again"));
+  }
 }
 
 TEST(MaterialList, UnknownOrMissingAreaIsAnError) {

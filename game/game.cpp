@@ -1,10 +1,12 @@
 #include "game/game.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/display/image.h"
 #include "game/libs/config.h"
 #include "game/libs/data.h"
+#include "game/libs/data_check.h"
 #include "game/libs/db.h"
 #include "game/libs/dev.h"
 #include "game/libs/globals.h"
@@ -43,15 +45,41 @@ void registerScenes(engine::SceneManager& scenes) {
   scenes.define("source.createfishall", [] { return std::make_unique<source::CreateFishAll>(); });
 }
 
+// The window that tells the player why the game stops at start. The texts
+// cannot come from the master data, which may be what is damaged.
+std::string damagedDataMessage(const std::string& languageCode, const data::DataFault& fault) {
+  const std::string where = fault.file + ": " + fault.fault;
+  if (languageCode == "ja" || languageCode == "JA")
+    return "ゲームのデータが壊れているため、始められません。\n\n" + where +
+           "\n\nゲームを入れ直すと直ります。これまでの記録はそのまま残ります。";
+  return "Kelpra cannot start: its data is damaged.\n\n" + where +
+         "\n\nInstalling the game again mends this. Your progress is kept.";
+}
+
+// Master data the game cannot trust stops it before the save is touched:
+// named in the log (stderr), in a window when there is one, and with exit 2.
+bool masterDataSound(engine::Runtime& runtime) {
+  std::optional<data::DataFault> fault = data::checkMasterData();
+  if (!fault) return true;
+  utils::log("master data " + fault->file + ": " + fault->fault + "; the game does not start");
+  if (!runtime.options().headless)
+    runtime.device().showFault("Kelpra", damagedDataMessage(runtime.device().languageCode(), *fault));
+  runtime.quit(2);
+  return false;
+}
+
 // Loads the shared modules in their order: data needs utils, db needs data
-// (the starting items must be known), config and user need db.
-void loadModules(engine::Runtime& runtime) {
+// (the starting items must be known), config and user need db. False when
+// the master data stops the start.
+bool loadModules(engine::Runtime& runtime) {
   init::load();
   for (const std::string& problem : dev::applyOverrides(runtime.options().dev)) utils::log(problem);
   data::load(runtime.device().resourceFolder() / "data");
+  if (!masterDataSound(runtime)) return false;
   db::load(runtime.device());
   config::loadConfig();
   user::loadUdb();
+  return true;
 }
 
 void loadSounds() {
@@ -83,7 +111,7 @@ std::string firstScene() {
 
 void startUp(engine::Runtime& runtime) {
   App = &runtime;
-  loadModules(runtime);
+  if (!loadModules(runtime)) return;
 
   Page = "main";
   DeviceType = platformOf(runtime.device().platformName());

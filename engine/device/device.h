@@ -30,6 +30,9 @@ class Device {
 
   // Vibrates when the device can; otherwise does nothing.
   virtual void vibrate(int ms) = 0;
+  // Tells the player of a fault that keeps the game from starting, in a
+  // window of the system's own, and returns once it is closed.
+  virtual void showFault(const std::string& title, const std::string& message) = 0;
 
   // Asks the frame loop to end the application after the current frame.
   virtual void requestExit() = 0;

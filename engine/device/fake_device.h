@@ -18,6 +18,7 @@ class FakeDevice final : public Device {
   std::filesystem::path caches;
   std::vector<int> vibrations;  // the length of each vibration asked for
   bool exit = false;
+  std::vector<std::string> faults;  // "title: message" of each fault shown
 
   std::string platformName() const override { return platform; }
   std::string languageCode() const override { return language; }
@@ -28,6 +29,9 @@ class FakeDevice final : public Device {
   std::filesystem::path documentsFolder() const override { return documents; }
   std::filesystem::path cachesFolder() const override { return caches; }
   void vibrate(int ms) override { vibrations.push_back(ms); }
+  void showFault(const std::string& title, const std::string& message) override {
+    faults.push_back(title + ": " + message);
+  }
   void requestExit() override { exit = true; }
   bool exitRequested() const override { return exit; }
 };

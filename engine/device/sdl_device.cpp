@@ -107,6 +107,10 @@ void SdlDevice::vibrate(int ms) {
   if (haptic_ != nullptr) SDL_HapticRumblePlay(haptic_, 0.75f, static_cast<Uint32>(ms));
 }
 
+void SdlDevice::showFault(const std::string& title, const std::string& message) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
 std::string SdlDevice::gamePlatformName(const std::string& sdlPlatform) {
   if (sdlPlatform == "iOS") return "iPhone OS";
   if (sdlPlatform == "Windows") return "Win";

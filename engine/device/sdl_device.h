@@ -42,6 +42,7 @@ class SdlDevice final : public Device {
   std::filesystem::path documentsFolder() const override { return folders_.documents; }
   std::filesystem::path cachesFolder() const override { return folders_.caches; }
   void vibrate(int ms) override;
+  void showFault(const std::string& title, const std::string& message) override;
   void requestExit() override { exitRequested_ = true; }
   bool exitRequested() const override { return exitRequested_; }
 

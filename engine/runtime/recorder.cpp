@@ -25,6 +25,9 @@ class NetworkWatch final : public device::Device {
   std::filesystem::path documentsFolder() const override { return device_->documentsFolder(); }
   std::filesystem::path cachesFolder() const override { return device_->cachesFolder(); }
   void vibrate(int ms) override { device_->vibrate(ms); }
+  void showFault(const std::string& title, const std::string& message) override {
+    device_->showFault(title, message);
+  }
   void requestExit() override { device_->requestExit(); }
   bool exitRequested() const override { return device_->exitRequested(); }
 

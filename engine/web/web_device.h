@@ -25,6 +25,7 @@ class WebDevice final : public Device {
   std::filesystem::path documentsFolder() const override { return documents_; }
   std::filesystem::path cachesFolder() const override { return caches_; }
   void vibrate(int ms) override;
+  void showFault(const std::string& title, const std::string& message) override;
   // A page is never ended by the game; the browser's own back leaves it.
   void requestExit() override {}
   bool exitRequested() const override { return false; }

@@ -12,6 +12,7 @@ namespace game::data {
 namespace {
 
 std::filesystem::path dataFolder;
+std::map<std::string, FileRead, std::less<>> readsAtLoad;
 
 // "hit01".."hit12" and the like.
 std::vector<std::string> monthColumns(const std::string& prefix) {
@@ -26,8 +27,19 @@ std::vector<std::string> joined(std::vector<std::string> first, const std::vecto
   return first;
 }
 
-Table readData(const char* file, const std::vector<std::string>& numbers) {
-  return readFile(dataFolder / file, numbers);
+const FileColumns& columnsOf(std::string_view file) {
+  const std::vector<FileColumns>& files = masterFiles();
+  return *std::find_if(files.begin(), files.end(),
+                       [&](const FileColumns& each) { return each.file == file; });
+}
+
+// A master file by its columns; what was found beside the rows is kept for
+// the check at start.
+Table readData(std::string_view file) {
+  const FileColumns& columns = columnsOf(file);
+  FileRead& read = readsAtLoad[columns.file];
+  read = {};
+  return readFile(dataFolder / columns.file, joined(columns.numbers, columns.unread), &read);
 }
 
 template <typename Match>
@@ -144,13 +156,61 @@ std::optional<double> toNumber(std::string_view text) {
   return negative ? -magnitude : magnitude;
 }
 
-Table readFile(const std::filesystem::path& path, const std::vector<std::string>& numbers) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    utils::log("master data " + path.string() + " cannot be read; its table is empty");
+const std::vector<FileColumns>& masterFiles() {
+  static const std::vector<FileColumns> files = {
+      {"lang.dat", {"page", "lang_jp", "lang_en"}, {"id"}, {}},
+      {"fish.dat",
+       {"id", "name_jp", "name_en", "size", "rank"},
+       {"scale", "head_width", "other_width", "mouth_x", "mouth_y", "hit_per", "vitality", "length", "weight",
+        "size_s", "max_power", "swim_speed", "responce_speed", "degree_n", "degree_e", "degree_w",
+        "degree_s"},
+       {"anime", "height", "flat", "rotate"}},
+      {"area_fish.dat", {"area_id", "fish_id"}, joined({"secret"}, monthColumns("hit")), {}},
+      {"item.dat",
+       {"id", "category_id", "name_jp", "name_en", "desc1_jp", "desc1_en", "desc2_jp", "desc2_en",
+        "parent_id"},
+       {"is_nodel", "is_duplicate", "is_equip", "num", "gold", "diamond", "xs", "s", "m", "l", "xl",
+        "strength", "speed", "reel_offset", "reel_auto", "hitper", "bigper", "miraclenum"},
+       {"shallow", "medium", "deep"}},
+      {"item_category.dat", {"id", "name_jp", "name_en"}, {}, {}},
+      {"store.dat", {"area_id", "item_id"}, {}, {}},
+      {"country.dat", {"id", "name_jp", "name_en"}, {}, {}},
+      {"area.dat",
+       {"area_id", "country_id", "name_jp", "name_en", "align"},
+       joined({"point_x", "point_y", "photo_x", "photo_y", "default_x", "play_gold", "play_diamond"},
+              monthColumns("m")),
+       {}},
+      {"trip_cost.dat", {"from_area_id", "to_area_id"}, {"gold", "diamond"}, {}},
+      {"miracle.dat", {"id", "type"}, {"per"}, {}},
+      {"bonus.dat", {}, {"day", "gold", "diamond"}, {}},
+  };
+  return files;
+}
+
+const FileRead* readAtLoad(std::string_view file) {
+  auto found = readsAtLoad.find(file);
+  return found == readsAtLoad.end() ? nullptr : &found->second;
+}
+
+Table readFile(const std::filesystem::path& path, const std::vector<std::string>& numbers, FileRead* read) {
+  std::error_code error;
+  std::string unreadable;
+  if (!std::filesystem::exists(path, error)) {
+    unreadable = "is missing";
+  } else if (!std::filesystem::is_regular_file(path, error)) {
+    unreadable = "is not a file";
+  }
+  std::ifstream file;
+  if (unreadable.empty()) {
+    file.open(path, std::ios::binary);
+    if (!file) unreadable = "cannot be opened";
+  }
+  if (!unreadable.empty()) {
+    utils::log("master data " + path.string() + " " + unreadable + "; its table is empty");
+    if (read) read->unreadable = unreadable;
     return {};
   }
-  return readTable(file, numbers);
+  return readTable(file, numbers, read);
 }
 
 namespace {
@@ -175,7 +235,12 @@ std::vector<Column> readHeader(std::vector<std::string> names, const std::vector
   return columns;
 }
 
-Row readRow(const std::vector<Column>& header, const std::vector<std::string>& fields) {
+bool isBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+Row readRow(const std::vector<Column>& header, const std::vector<std::string>& fields, int line,
+            FileRead* read) {
   Row row;
   row.reserve(header.size());
   for (const Column& column : header) {
@@ -185,6 +250,8 @@ Row readRow(const std::vector<Column>& header, const std::vector<std::string>& f
       row.set(column.name, field);
     } else if (std::optional<double> value = toNumber(field)) {
       row.set(column.name, *value);
+    } else if (read && !read->notANumber && !isBlank(field)) {
+      read->notANumber = FileRead::Cell{line, column.name, field};
     }
   }
   return row;
@@ -192,79 +259,87 @@ Row readRow(const std::vector<Column>& header, const std::vector<std::string>& f
 
 }  // namespace
 
-Table readTable(std::istream& text, const std::vector<std::string>& numbers) {
+Table readTable(std::istream& text, const std::vector<std::string>& numbers, FileRead* read) {
   Table rows;
   std::optional<std::vector<Column>> header;
   // Editors on Windows put a byte-order mark before the header; left in, it
   // would rename the first column and every lookup by id would miss.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  bool firstLine = true;
-  for (std::string line; std::getline(text, line); firstLine = false) {
-    if (firstLine && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+  int lineNumber = 0;
+  for (std::string line; std::getline(text, line);) {
+    if (++lineNumber == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
     if (line.size() <= 1) continue;  // blank lines and lone carriage returns
     std::vector<std::string> fields = utils::split(line, '\t');
     if (!header) {
+      if (read) read->columns = fields;
       header = readHeader(std::move(fields), numbers);
       continue;
     }
-    rows.push_back(readRow(*header, fields));
+    rows.push_back(readRow(*header, fields, lineNumber, read));
+    if (read) read->lines.push_back(lineNumber);
   }
+  if (read && text.bad()) read->unreadable = "cannot be read to its end";
   return rows;
 }
 
 LangTable loadLangAll() {
   LangTable langs;
-  for (const Row& row : readData("lang.dat", {"id"})) {
+  const Table rows = readData("lang.dat");
+  FileRead& read = readsAtLoad["lang.dat"];
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
     std::optional<double> id = row.number("id");
     if (!id) continue;
-    langs[row.text("page")][*id] = {row.text("lang_jp"), row.text("lang_en")};
+    auto [text, filed] =
+        langs[row.text("page")].try_emplace(*id, LangText{row.text("lang_jp"), row.text("lang_en")});
+    if (filed) continue;
+    // The later line counts, as it always has.
+    text->second = {row.text("lang_jp"), row.text("lang_en")};
+    if (!read.repeatedText)
+      read.repeatedText =
+          FileRead::Cell{read.lines[i], "id", row.text("page") + " " + utils::numberText(*id)};
   }
   return langs;
 }
 
 Table loadFishAll() {
-  return readData(
-      "fish.dat",
-      {"anime",      "scale",          "head_width", "other_width", "mouth_x",  "mouth_y",  "hit_per",
-       "vitality",   "length",         "weight",     "height",      "flat",     "size_s",   "max_power",
-       "swim_speed", "responce_speed", "degree_n",   "degree_e",    "degree_w", "degree_s", "rotate"});
+  return readData("fish.dat");
 }
 
 Table loadFishAreaAll() {
-  return readData("area_fish.dat", joined({"secret"}, monthColumns("hit")));
+  return readData("area_fish.dat");
 }
 
 Table loadItemAll() {
-  return readData("item.dat", {"is_nodel", "is_duplicate", "is_equip",  "num",   "gold",        "diamond",
-                               "shallow",  "medium",       "deep",      "xs",    "s",           "m",
-                               "l",        "xl",           "strength",  "speed", "reel_offset", "reel_auto",
-                               "hitper",   "bigper",       "miraclenum"});
+  return readData("item.dat");
 }
 
 Table loadItemCategory() {
-  return readData("item_category.dat", {});
+  return readData("item_category.dat");
 }
 
 Table loadCountryAll() {
-  return readData("country.dat", {});
+  return readData("country.dat");
 }
 
 Table loadAreaAll() {
-  return readData("area.dat", joined({"point_x", "point_y", "photo_x", "photo_y", "default_x", "play_gold",
-                                      "play_diamond"},
-                                     monthColumns("m")));
+  return readData("area.dat");
 }
 
 Table loadTripCost() {
-  return readData("trip_cost.dat", {"gold", "diamond"});
+  return readData("trip_cost.dat");
 }
 
 Table loadMiracleAll() {
-  return readData("miracle.dat", {"per"});
+  return readData("miracle.dat");
 }
 
 Table loadBonusAll() {
-  return readData("bonus.dat", {"day", "gold", "diamond"});
+  return readData("bonus.dat");
+}
+
+Table loadStoreAll() {
+  return readData("store.dat");
 }
 
 void load(const std::filesystem::path& folder) {
@@ -303,7 +378,7 @@ const Row* getItemCategory(std::string_view id) {
 
 std::vector<const Row*> getStoreList(std::string_view area_id) {
   std::vector<const Row*> items;
-  for (const Row& row : readData("store.dat", {})) {
+  for (const Row& row : readFile(dataFolder / "store.dat", {})) {
     if (!row.has("area_id") || row.text("area_id") != area_id) continue;
     if (const Row* item = getItem(row.text("item_id"))) items.push_back(item);
   }

@@ -62,14 +62,46 @@ inline Table Bonus;
 // loaders below. The folder is kept for getStoreList.
 void load(const std::filesystem::path& folder);
 
+// The columns of a master file that the game reads, as their files name them;
+// `unread` are numeric columns converted and read by nothing, which a file may
+// leave out.
+struct FileColumns {
+  std::string file;  // "fish.dat"
+  std::vector<std::string> texts;
+  std::vector<std::string> numbers;
+  std::vector<std::string> unread;
+};
+// Every master file, store.dat included, in the loaders' order.
+const std::vector<FileColumns>& masterFiles();
+
+// What reading a file found beside its rows, for the check at start.
+struct FileRead {
+  std::string unreadable;            // why the file could not be read; empty when it could
+  std::vector<std::string> columns;  // the header's names; none when there was no header
+  std::vector<int> lines;            // each row's line in the file, from 1
+  // The first cell of a numeric column that held text other than a number.
+  struct Cell {
+    int line = 0;
+    std::string column;
+    std::string text;
+  };
+  std::optional<Cell> notANumber;
+  // lang.dat: the first text whose page and number an earlier line took.
+  std::optional<Cell> repeatedText;
+};
+// What the last load() found in the file; nothing for a file it did not read.
+const FileRead* readAtLoad(std::string_view file);
+
 // The text-to-number rule of the files: decimal with optional fraction and
 // exponent, or hexadecimal beginning "0x", blanks around allowed.
 std::optional<double> toNumber(std::string_view text);
 
-// Reads one data file; `numbers` names its numeric columns.
-Table readFile(const std::filesystem::path& path, const std::vector<std::string>& numbers);
+// Reads one data file; `numbers` names its numeric columns. `read`, when
+// given, takes what was found beside the rows.
+Table readFile(const std::filesystem::path& path, const std::vector<std::string>& numbers,
+               FileRead* read = nullptr);
 // The same, from text already open.
-Table readTable(std::istream& text, const std::vector<std::string>& numbers);
+Table readTable(std::istream& text, const std::vector<std::string>& numbers, FileRead* read = nullptr);
 
 LangTable loadLangAll();
 Table loadFishAll();
@@ -81,6 +113,8 @@ Table loadAreaAll();
 Table loadTripCost();
 Table loadMiracleAll();
 Table loadBonusAll();
+// The store file's rows, read as getStoreList reads them at each request.
+Table loadStoreAll();
 
 // Lookups return the shared row itself, or nullptr when nothing matches.
 const Row* getFish(std::string_view id);

@@ -4,14 +4,20 @@
 
 #include <fstream>
 
+#include "engine/audio/fake_mixer.h"
+#include "engine/device/fake_device.h"
+#include "engine/net/fake_http_client.h"
 #include "game/libs/config.h"
 #include "game/libs/dev.h"
 #include "game/libs/globals.h"
 #include "game/libs/user.h"
 #include "tests/game/libs/runtime_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace game {
 namespace {
+
+const std::filesystem::path kSourceDir = KELPRA_SOURCE_DIR;
 
 TEST(FirstSceneTest, DeveloperSwitchesChooseTheFirstScene) {
   struct Case {
@@ -36,8 +42,8 @@ class StartUpTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    // The master data of the fixtures stands in for the shipped files.
-    fake->resources = kLibFixtures;
+    // The shipped master data: the start checks it whole.
+    fake->resources = kSourceDir;
   }
 
   // A runtime whose command line carried these --dev overrides.
@@ -65,7 +71,7 @@ TEST_F(StartUpTest, LoadsTheSaveAndEntersTheOpeningScreen) {
   EXPECT_TRUE(DeviceType.isAndroid);
   EXPECT_EQ(FontNum, "ERASDEMI");
   EXPECT_EQ(Sound.size(), 22u);
-  EXPECT_EQ(mixer->calls.front(), "load " + (kLibFixtures / "sounds/ogg/click.ogg").string());
+  EXPECT_EQ(mixer->calls.front(), "load " + (kSourceDir / "sounds/ogg/click.ogg").string());
   EXPECT_FALSE(Sound["click"].is_play);
   EXPECT_EQ(MusicChannel.size(), 8u);
   EXPECT_EQ(NowTutorialID, 0);
@@ -117,6 +123,49 @@ TEST_F(StartUpTest, BackKeyOpensTheExitDialogAndVolumeKeysPassThrough) {
   exitGroup.reset();
 }
 
+// Resources whose master data has its area file cut to ten columns.
+std::filesystem::path damagedResources() {
+  const std::filesystem::path resources = kelpra_test::freshTempFolder("damaged-resources");
+  std::filesystem::copy(kSourceDir / "data", resources / "data");
+  std::ofstream(resources / "data" / "area.dat", std::ios::trunc) << "area_id\tcountry_id\nAR0001\tjpn\n";
+  return resources;
+}
+
+// Data the game cannot trust stops the start before the save is opened: the
+// log names the file and its fault, a window shows it, and the run ends with 2.
+TEST_F(StartUpTest, DamagedMasterDataStopsTheStartBeforeTheSave) {
+  engine::device::FakeDevice damaged = *fake;
+  damaged.resources = damagedResources();
+  damaged.language = "en";
+  for (bool headless : {true, false}) {
+    SCOPED_TRACE(headless ? "headless" : "in a window");
+    runtime = std::make_unique<engine::Runtime>(
+        engine::Options{.headless = headless},
+        engine::Devices{std::make_unique<engine::audio::FakeMixer>(),
+                        std::make_unique<engine::net::FakeHttpClient>(),
+                        std::make_unique<engine::device::FakeDevice>(damaged)},
+        720, 1280);
+    App = runtime.get();
+    auto& device = static_cast<engine::device::FakeDevice&>(runtime->device());
+    ::testing::internal::CaptureStderr();
+    startUp(*runtime);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(runtime->quitRequested());
+    EXPECT_EQ(runtime->exitCode(), 2);
+    EXPECT_EQ(runtime->scenes().current(), "");
+    EXPECT_FALSE(std::filesystem::exists(savePath()));
+    EXPECT_NE(log.find("master data data/area.dat: has no column \"name_jp\""), std::string::npos) << log;
+    if (headless) {
+      EXPECT_TRUE(device.faults.empty());
+    } else {
+      ASSERT_EQ(device.faults.size(), 1u);
+      EXPECT_NE(device.faults[0].find("Kelpra cannot start: its data is damaged."), std::string::npos);
+      EXPECT_NE(device.faults[0].find("data/area.dat: has no column \"name_jp\""), std::string::npos);
+    }
+  }
+}
+
 // The whole road from the command line, as a tester runs it: a headless script
 // that waits and quits leaves a first-run save behind, whether the run returns
 // or, as the program does, ends the process on the spot.
@@ -126,8 +175,8 @@ TEST_P(CommandLineRunTest, HeadlessRunLeavesAFirstRunSave) {
   std::filesystem::path profile = device.documents / "profile";
   std::filesystem::path script = device.documents / "script.txt";
   std::ofstream(script) << "wait 100\nquit\n";
-  std::vector<std::string> args{"kelpra",      "--headless",          "--profile", profile.string(),
-                                "--resources", kLibFixtures.string(), "--lang",    "ja",
+  std::vector<std::string> args{"kelpra",      "--headless",        "--profile", profile.string(),
+                                "--resources", kSourceDir.string(), "--lang",    "ja",
                                 "--script",    script.string()};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -154,6 +203,23 @@ TEST_P(CommandLineRunTest, HeadlessRunLeavesAFirstRunSave) {
   EXPECT_EQ(udb.area_id, "AR0001");
   EXPECT_EQ(db::getLastBonus()->md, db::todayText());
   EXPECT_EQ(db::getMyItemActive().size(), 5u);
+}
+
+TEST_F(SaveTest, AHeadlessRunOnDamagedDataEndsWith2AndTheFaultOnStderr) {
+  std::filesystem::path profile = device.documents / "profile";
+  std::filesystem::path script = device.documents / "script.txt";
+  std::ofstream(script) << "wait 100\nquit\n";
+  std::vector<std::string> args{"kelpra",         "--headless",   "--profile",
+                                profile.string(), "--resources",  damagedResources().string(),
+                                "--script",       script.string()};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(engine::runMain(static_cast<int>(argv.size()), argv.data(), startUp), 2);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  App = nullptr;
+  EXPECT_NE(log.find("data/area.dat: has no column \"name_jp\""), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists(profile / "documents" / "kelpra.db"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, CommandLineRunTest,

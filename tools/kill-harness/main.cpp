@@ -5,6 +5,9 @@
 // first run is killed too. Then, --twins times, starts two copies of the game
 // at once on a new profile and checks the save they made. Prints the counts;
 // exits 1 when any check failed.
+//
+// kelpra-kill-harness --check SAVE checks one save file as after a kill and
+// exits 1, naming what is wrong, when it is damaged or half-written.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -92,7 +95,7 @@ Verdict check(const fs::path& save) {
                    sqlite3_step(statement) == SQLITE_ROW &&
                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok";
   sqlite3_finalize(statement);
-  if (verdict.intact) {
+  if (verdict.intact && kill_harness::firstRunBegun(db)) {
     std::string problem = kill_harness::checkFirstRun(db);
     if (!problem.empty()) verdict.halfWritten.push_back(problem);
     for (const kill_harness::SaveFlow& flow : kill_harness::saveFlows()) {
@@ -110,6 +113,14 @@ int damagedFiles(const fs::path& documents) {
   for (const auto& entry : fs::directory_iterator(documents, error))
     if (entry.path().filename().string().starts_with("kelpra.db.damaged-")) ++found;
   return found;
+}
+
+int checkOne(const fs::path& save) {
+  Verdict verdict = check(save);
+  if (!verdict.intact) std::cout << save.string() << ": integrity check failed\n";
+  for (const std::string& problem : verdict.halfWritten)
+    std::cout << save.string() << ": " << problem << "\n";
+  return verdict.intact && verdict.halfWritten.empty() ? 0 : 1;
 }
 
 Options parse(int argc, char** argv) {
@@ -130,9 +141,11 @@ Options parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--drive") drive(argv[2], argv[3]);
+  if (argc == 3 && std::string(argv[1]) == "--check") return checkOne(argv[2]);
   Options options = parse(argc, argv);
   if (options.game.empty()) {
-    std::cerr << "usage: kelpra-kill-harness --game PATH [--kills N] [--twins N] [--data DIR] [--seed S]\n";
+    std::cerr << "usage: kelpra-kill-harness --game PATH [--kills N] [--twins N] [--data DIR] [--seed S]\n"
+                 "       kelpra-kill-harness --check SAVE\n";
     return 2;
   }
   const fs::path work = fs::temp_directory_path() / ("kelpra-kill-" + std::to_string(getpid()));

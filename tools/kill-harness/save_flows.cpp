@@ -1,6 +1,7 @@
 #include "save_flows.h"
 
 #include <array>
+#include <optional>
 
 #include "game/libs/db.h"
 #include "game/libs/init.h"
@@ -10,13 +11,18 @@
 namespace kill_harness {
 namespace {
 
-long long count(sqlite3* save, const char* sql) {
+// The first column of the first row; nothing when the query fails or has no row.
+std::optional<long long> count(sqlite3* save, const char* sql) {
   sqlite3_stmt* statement = nullptr;
-  long long result = -1;
+  std::optional<long long> result;
   if (sqlite3_prepare_v2(save, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
     result = sqlite3_column_int64(statement, 0);
   sqlite3_finalize(statement);
   return result;
+}
+
+std::string unreadable(const char* what) {
+  return std::string(what) + " cannot be read";
 }
 
 // Two rods take turns: each round equips one (dequip the category, equip it).
@@ -30,10 +36,11 @@ void driveEquip(int round) {
 }
 
 std::string checkEquip(sqlite3* save) {
-  long long broken = count(save,
-                           "SELECT count(*) FROM (SELECT category_id FROM myitem GROUP BY category_id "
-                           "HAVING sum(is_equip = 1) != 1)");
-  return broken == 0 ? "" : std::to_string(broken) + " categories without exactly one item equipped";
+  std::optional<long long> broken = count(save,
+                                          "SELECT count(*) FROM (SELECT category_id FROM myitem GROUP BY "
+                                          "category_id HAVING sum(is_equip = 1) != 1)");
+  if (!broken) return unreadable("myitem");
+  return *broken == 0 ? "" : std::to_string(*broken) + " categories without exactly one item equipped";
 }
 
 // The same small goby every round, a little longer each time: its today's
@@ -58,13 +65,13 @@ void driveLanding(int round) {
 
 std::string checkLanding(sqlite3* save) {
   const long long score = game::play::calcScore(harnessCatch(0));
-  long long gold = count(save, "SELECT gold FROM udb");
-  if (gold < 0) return "";  // no profile yet
-  long long today = count(save, "SELECT coalesce(sum(num), 0) FROM todayfish");
-  long long book = count(save, "SELECT coalesce(sum(num), 0) FROM library");
-  if (today == book && gold == today * score) return "";
-  return "landings: " + std::to_string(today) + " today, " + std::to_string(book) + " in the library, " +
-         std::to_string(gold) + " gold";
+  std::optional<long long> gold = count(save, "SELECT gold FROM udb");
+  std::optional<long long> today = count(save, "SELECT coalesce(sum(num), 0) FROM todayfish");
+  std::optional<long long> book = count(save, "SELECT coalesce(sum(num), 0) FROM library");
+  if (!gold || !today || !book) return unreadable("the profile, today's catches or the library");
+  if (*today == *book && *gold == *today * score) return "";
+  return "landings: " + std::to_string(*today) + " today, " + std::to_string(*book) + " in the library, " +
+         std::to_string(*gold) + " gold";
 }
 
 // Flights back and forth between two areas at 1 diamond each (gold is the
@@ -90,8 +97,9 @@ void driveFlight(int) {
 }
 
 std::string checkFlight(sqlite3* save) {
-  long long broken = count(save, kBrokenFlights);
-  return broken <= 0 ? "" : "a flight half-written: gold, area and calendar disagree";
+  std::optional<long long> broken = count(save, kBrokenFlights);
+  if (!broken) return unreadable("the profile");
+  return *broken == 0 ? "" : "a flight half-written: diamonds, area and calendar disagree";
 }
 
 }  // namespace
@@ -105,17 +113,22 @@ const std::vector<SaveFlow>& saveFlows() {
   return flows;
 }
 
+bool firstRunBegun(sqlite3* save) {
+  // Nothing written yet: no file, an empty one, or not even the tables.
+  return count(save, "SELECT count(*) FROM setting").value_or(0) > 0;
+}
+
 std::string checkFirstRun(sqlite3* save) {
-  long long settings = count(save, "SELECT count(*) FROM setting");
-  if (settings <= 0) return "";  // nothing written yet, or not even the tables
-  long long profiles = count(save, "SELECT count(*) FROM udb");
-  long long bonuses = count(save, "SELECT count(*) FROM bonus");
-  long long items = count(save, "SELECT count(*) FROM myitem");
-  if (settings == 1 && profiles == 1 && bonuses >= 1 &&
-      items >= static_cast<long long>(game::init::defaultItem.size()))
+  std::optional<long long> settings = count(save, "SELECT count(*) FROM setting");
+  std::optional<long long> profiles = count(save, "SELECT count(*) FROM udb");
+  std::optional<long long> bonuses = count(save, "SELECT count(*) FROM bonus");
+  std::optional<long long> items = count(save, "SELECT count(*) FROM myitem");
+  if (settings == 1 && profiles == 1 && bonuses.value_or(0) >= 1 &&
+      items.value_or(0) >= static_cast<long long>(game::init::defaultItem.size()))
     return "";
-  return "first run: " + std::to_string(settings) + " settings, " + std::to_string(profiles) + " profiles, " +
-         std::to_string(bonuses) + " bonus days, " + std::to_string(items) + " items";
+  auto shown = [](std::optional<long long> n) { return n ? std::to_string(*n) : std::string("no"); };
+  return "first run: " + shown(settings) + " settings, " + shown(profiles) + " profiles, " + shown(bonuses) +
+         " bonus days, " + shown(items) + " items";
 }
 
 }  // namespace kill_harness

@@ -1,5 +1,6 @@
 #include "engine/core/sha256.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace engine {
@@ -55,13 +56,22 @@ void Sha256::compress(const unsigned char* block) {
 
 void Sha256::update(std::string_view bytes) {
   length_ += bytes.size();
-  for (char byte : bytes) {
-    block_[filled_++] = static_cast<unsigned char>(byte);
-    if (filled_ == block_.size()) {
-      compress(block_.data());
-      filled_ = 0;
-    }
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t left = bytes.size();
+  if (filled_ > 0) {
+    const std::size_t taken = std::min(left, block_.size() - filled_);
+    std::copy_n(at, taken, block_.data() + filled_);
+    filled_ += taken;
+    at += taken;
+    left -= taken;
+    if (filled_ < block_.size()) return;
+    compress(block_.data());
+    filled_ = 0;
   }
+  // Whole blocks straight from the bytes, the rest kept for the next call.
+  for (; left >= block_.size(); at += block_.size(), left -= block_.size()) compress(at);
+  std::copy_n(at, left, block_.data());
+  filled_ = left;
 }
 
 std::string Sha256::hex() {

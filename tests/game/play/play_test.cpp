@@ -222,6 +222,25 @@ TEST_F(PlayTest, AReelPressRightAfterTheHookSetTurnsTheReel) {
   release(button);
 }
 
+// A line that snaps while the hook button is still on its way to the lever:
+// the next bite brings the button up where the reel button stands.
+TEST_F(PlayTest, AfterAnEarlySnapTheHookButtonComesBackToItsPlace) {
+  Play& play = enter();
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  wait(300);  // the button is flying to the lever
+  play.state().line_vitality = 0;
+  const engine::Point reel = play.throwButtonPoint();
+  press(reel);
+  move({reel.x + 5, reel.y});
+  release(reel);
+  for (int tick = 0; tick < 100 && play.state().playFlags.isThrow; ++tick) wait(100);
+  ASSERT_FALSE(play.state().playFlags.isThrow) << "the snapped line was wound in";
+  wait(1000);
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  const engine::Bounds box = kelpra_test::findById(runtime->stage(), "btn_hook")->contentBounds();
+  EXPECT_FLOAT_EQ((box.xMin + box.xMax) / 2, play.throwButtonPoint().x);
+}
+
 // The figures of a fight a player watches.
 struct FightFigures {
   bool hooked;

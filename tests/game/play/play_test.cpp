@@ -310,6 +310,28 @@ TEST_F(PlayTest, AnEmptyLineIsWoundInAndTheThrowButtonComesBackWithNothingUsed) 
   EXPECT_EQ(baitCount(), bait);
 }
 
+// One press that goes on turning after a short cast is wound in: the cast
+// ends once and the throw button comes back once.
+TEST_F(PlayTest, ReelingPastTheEndOfACastEndsNoFurtherCasts) {
+  Play& play = enter();
+  castFor(play, 30);
+  const engine::Point reel = play.throwButtonPoint();
+  ::testing::internal::CaptureStderr();
+  press(reel);
+  for (int i = 0; i < 200; ++i) {
+    move({reel.x + (i % 2 ? 5.0f : -5.0f), reel.y});
+    wait(20);
+  }
+  wait(1000);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  release(reel);
+  int ends = 0;
+  for (std::size_t at = log.find("cast ending="); at != std::string::npos; at = log.find("cast ending=", at + 1)) ++ends;
+  EXPECT_EQ(ends, 1) << log;
+  EXPECT_TRUE(play.throwButtonUp());
+  EXPECT_EQ(play.state().lineDistance, 0);
+}
+
 TEST_F(PlayTest, TheEndOfACastRunsOnceAndNothingActsOnTheCastAfterIt) {
   Play& play = enter();
   castFor(play, 400);

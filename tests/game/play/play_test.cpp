@@ -459,12 +459,66 @@ TEST_F(PlayTest, AFlickSetsTheHookOnlyDuringAChanceAndATiltRaisesTheRod) {
 
 // Runs autoplay a frame at a time, as the script does; false if it never ends.
 bool autoplay(engine::Runtime& runtime, int casts) {
-  std::function<bool()> done = startAutoplay(casts);
+  auto turn = startAutoplay(casts);
   for (int frame = 0; frame < 60 * 60 * 30; ++frame) {
     runtime.advance(engine::Runtime::kFrameMs);
-    if (done()) return true;
+    if (turn().done) return true;
   }
   return false;
+}
+
+// Runs a script on the runtime until it ends; false when a line failed.
+bool runScript(engine::Runtime& runtime, const std::string& text) {
+  std::istringstream lines(text);
+  auto renderer = engine::Renderer::software(720, 1280);
+  engine::ScriptRunner script(runtime, *renderer, engine::parseScript(lines));
+  for (int frame = 0; frame < 60 * 60 * 30 && !script.finished(); ++frame) {
+    if (!script.runDue()) return false;
+    runtime.advance(engine::Runtime::kFrameMs);
+  }
+  return script.finished();
+}
+
+// The script's finger casts, and autoplay takes the cast over where it stands.
+TEST_F(PlayTest, AutoplayPlaysOnACastMadeByHand) {
+  dev::forceFishID = {{"AR0001", {"FS0001"}}};
+  struct Case {
+    const char* name;
+    std::function<void(Play&)> before;
+  };
+  const Case cases[] = {
+      {"the line in the water", [this](Play& play) { castFor(play, 400); }},
+      {"a fish hooked", [this](Play& play) { hookAtTheFirstNibble(play); }},
+      {"the line winding in", [this](Play& play) {
+         castFor(play, 30);
+         play.state().lineDistance = 155;
+         play.reelStep();
+       }},
+  };
+  for (const Case& c : cases) {
+    Play& play = enter();
+    const int landed = play.state().catchCount;
+    c.before(play);
+    ASSERT_TRUE(autoplay(*runtime, 1)) << c.name;
+    EXPECT_TRUE(play.throwButtonUp()) << c.name;
+    EXPECT_FALSE(play.state().playFlags.isThrow) << c.name;
+    if (std::string(c.name) != "the line winding in") EXPECT_EQ(play.state().catchCount, landed + 1) << c.name;
+  }
+}
+
+TEST_F(PlayTest, AutoplayBeforeTheTutorialIsDoneStopsTheScriptOnItsLine) {
+  db::setTutorial(0);
+  user::loadUdb();
+  enter();
+  runtime->setAutoplay(startAutoplay);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(runScript(*runtime, "wait 10\nautoplay 3\n"));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(runtime->exitCode(), 2);
+  EXPECT_NE(log.find("script line 2: autoplay needs the tutorial done or skipped (--dev skipTutorial=true)"),
+            std::string::npos)
+      << log.substr(0, 3000);
+  EXPECT_EQ(log.find("cast ending="), std::string::npos) << log;
 }
 
 TEST_F(PlayTest, AutoplayPlaysItsCastsAndStopsAtTheTripsLimit) {
@@ -486,9 +540,9 @@ TEST_F(PlayTest, AutoplayInGyroscopeModeSetsTheHookAReactionTimeAfterTheRodTipDi
   config::loadConfig();
   dev::forceFishID = {{"AR0001", {"FS0001"}}};
   Play& play = enter();
-  std::function<bool()> done = startAutoplay(1);
+  auto turn = startAutoplay(1);
   double firstDipAt = -1, hookedAt = -1;
-  for (int frame = 0; frame < 60 * 60 * 5 && !done(); ++frame) {
+  for (int frame = 0; frame < 60 * 60 * 5 && !turn().done; ++frame) {
     const auto& flags = play.state().playFlags;
     if (flags.isRequestRod && firstDipAt < 0) firstDipAt = runtime->now();
     if (flags.isHit && hookedAt < 0) hookedAt = runtime->now();

@@ -128,6 +128,9 @@ void Opening::onCreate(const nlohmann::json& params) {
   buildControlChoice();
   view().insert(share::header(std::string(), true));
   opening::buildGameExit();
+  const std::string unreachable = valueOr<std::string>(params, "unreachable", "");
+  if (unreachable == "network") share::showNoNetwork();
+  if (unreachable == "server") share::showServerUnreachable();
 
   sound::playMusic("opening", {.time = 50});
   TimerArr["opening_title"] = startTimer(kTitleDelayMs, [this](const engine::TimerEvent&) { startTitle(); });

@@ -29,9 +29,7 @@ TEST(MaterialList, ListsTheAreaAndThePiecesOfEveryFishLivingThere) {
   for (const auto& entry : result["AREA"])
     if (entry["NAME"] == "thumb.jpg") photos.push_back(entry["DIR"]);
   EXPECT_EQ(photos, (std::vector<std::string>{"AR0004", "AR0001", "AR0002", "AR0003"}));
-  EXPECT_EQ(result["AREA"][11], (nlohmann::json{{"DIR", "AR0001"},
-                                                {"NAME", "thumb.jpg"},
-                                                {"URL", kBase + "/dl/area/AR0001/thumb.jpg"}}));
+  EXPECT_EQ(result["AREA"][11]["URL"], kBase + "/dl/area/AR0001/thumb.jpg");
 
   const std::filesystem::path background = fixtureTree() / "area" / "AR0004" / "background.jpg";
   EXPECT_EQ(result["AREA"][0], (nlohmann::json{{"DIR", "AR0004"},

@@ -41,6 +41,22 @@ std::string differenceFromList(const MaterialEntry& entry, const std::filesystem
   return "";
 }
 
+std::string keepFetched(const std::filesystem::path& dataFolder, const MaterialEntry& entry) {
+  const fs::path fetched = dataFolder / entry.fetchPath();
+  std::string difference = differenceFromList(entry, fetched);
+  std::error_code error;
+  if (!difference.empty()) {
+    // Not the picture (a proxy's page, a cut or damaged copy): nothing of it stays.
+    fs::remove(fetched, error);
+    return difference + "; not kept";
+  }
+  fs::rename(fetched, dataFolder / entry.storagePath(), error);
+  if (!error) return "";
+  const std::string why = "could not be put in place: " + error.message();
+  fs::remove(fetched, error);
+  return why;
+}
+
 std::string materialListUrl(const std::string& area_id) {
   return init::apiStgUrl + "material_list/?area_id=" + area_id + "&im=.jpg";
 }
@@ -251,17 +267,16 @@ void MaterialDownload::startNext() {
 void MaterialDownload::request(std::size_t index, const std::string& url, int attempt) {
   ++inFlight_;
   std::weak_ptr<MaterialDownload> self = weak_from_this();
-  const fs::path fetched = dataFolder_ / materialQueue_[index].fetchPath();
   http_.download({.url = url, .timeoutMs = init::dlTimeOut * 1000, .maxBytes = init::materialFileMaxBytes},
                  dataFolder_, materialQueue_[index].fetchPath(),
-                 [self, index, attempt, fetched](const engine::net::Response& response) {
+                 [self, index, attempt, folder = dataFolder_,
+                  entry = materialQueue_[index]](const engine::net::Response& response) {
                    // The screen may be gone by the time a late file arrives;
-                   // unchecked, it does not stay.
+                   // it is kept only as any other is.
                    if (auto download = self.lock()) {
                      download->finished(index, attempt, response);
-                   } else {
-                     std::error_code error;
-                     fs::remove(fetched, error);
+                   } else if (response.ok()) {
+                     keepFetched(folder, entry);
                    }
                  });
 }
@@ -270,11 +285,10 @@ void MaterialDownload::finished(std::size_t index, int attempt, const engine::ne
   --inFlight_;
   const MaterialEntry& entry = materialQueue_[index];
   if (gaveUp_) {
-    std::error_code error;
-    fs::remove(dataFolder_ / entry.fetchPath(), error);
+    if (response.ok()) keepFetched(dataFolder_, entry);
     return;
   }
-  const std::string fault = response.ok()     ? keepFetched(entry)
+  const std::string fault = response.ok()     ? keepFetched(dataFolder_, entry)
                             : response.failed ? response.error
                                               : "status " + std::to_string(response.status);
   if (!fault.empty()) {
@@ -303,22 +317,6 @@ void MaterialDownload::finished(std::size_t index, int attempt, const engine::ne
   if (next_ < materialQueue_.size()) startNext();
   if (events_.progress) events_.progress(percent());
   if (presentCount_ + fetchedCount_ >= total_ && events_.done) events_.done();
-}
-
-std::string MaterialDownload::keepFetched(const MaterialEntry& entry) const {
-  const fs::path fetched = dataFolder_ / entry.fetchPath();
-  std::string difference = differenceFromList(entry, fetched);
-  std::error_code error;
-  if (!difference.empty()) {
-    // Not the picture (a proxy's page, a cut or damaged copy): nothing of it stays.
-    fs::remove(fetched, error);
-    return difference + "; not kept";
-  }
-  fs::rename(fetched, dataFolder_ / entry.storagePath(), error);
-  if (!error) return "";
-  const std::string why = "could not be put in place: " + error.message();
-  fs::remove(fetched, error);
-  return why;
 }
 
 int MaterialDownload::percent() const {

@@ -39,6 +39,9 @@ struct MaterialEntry {
 // Why `file` is not the entry's file: its size or its digest differs from the
 // list's. Empty when it is, or when the list says neither.
 std::string differenceFromList(const MaterialEntry& entry, const std::filesystem::path& file);
+// Puts the entry's fetched file (at fetchPath() below dataFolder) in its
+// place when it is the list's; else removes it and says why.
+std::string keepFetched(const std::filesystem::path& dataFolder, const MaterialEntry& entry);
 
 struct MaterialList {
   std::vector<MaterialEntry> entries;  // every AREA entry, then THUMB, then FISH
@@ -106,9 +109,6 @@ class MaterialDownload : public std::enable_shared_from_this<MaterialDownload> {
   void startNext();
   void request(std::size_t index, const std::string& url, int attempt);
   void finished(std::size_t index, int attempt, const engine::net::Response& response);
-  // Puts a fetched file in its place when it is the list's; else removes it
-  // and says why.
-  std::string keepFetched(const MaterialEntry& entry) const;
   int percent() const;
 
   engine::net::HttpClient& http_;

@@ -432,14 +432,25 @@ TEST_F(DownloadLogicTest, RetriesOfOneFileAreBoundedAndStoreNothing) {
   EXPECT_GE(gaveUpAt, 7750);
 }
 
+// A late file is kept as any other would be: whole and the listed one, or not at all.
 TEST_F(DownloadLogicTest, ALateReplyAfterTheScreenWentIsIgnored) {
-  start({entry("AR0001", "a.png", "http://h/dl/a.png")});
-  download.reset();
-  http.reply(0, 200, "late");
-  step();
+  struct Case {
+    const char* answer;
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {{"late", {"materials/area/AR0001/a.png"}}, {"a sign-in page", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    SetUp();
+    start({checked("AR0001", "a.png", "http://h/dl/a.png", "late")});
+    download.reset();
+    http.reply(0, 200, c.answer);
+    step();
 
-  EXPECT_EQ(doneCount, 0);
-  EXPECT_TRUE(percents.empty());
+    EXPECT_EQ(doneCount, 0);
+    EXPECT_TRUE(percents.empty());
+    EXPECT_EQ(filesBelow(data), c.kept);
+  }
 }
 
 }  // namespace

@@ -31,10 +31,6 @@ fs::path shippedFile(const MaterialFolders& folders, const MaterialEntry& entry)
   return folders.resources / entry.storagePath();
 }
 
-bool isReadable(const fs::path& file) {
-  return std::ifstream(file).is_open();
-}
-
 std::optional<MaterialList> readListFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in.is_open()) return std::nullopt;
@@ -86,8 +82,8 @@ std::optional<KnownList> lastKnownList(const MaterialFolders& folders, const std
 
 bool isOnDevice(const MaterialFolders& folders, const KnownList& known) {
   for (const MaterialEntry& entry : known.list.entries) {
-    if (isReadable(folders.data / entry.storagePath())) continue;
-    if (!known.shipped || !isReadable(shippedFile(folders, entry))) return false;
+    if (holdsListedFile(folders.data / entry.storagePath(), entry)) continue;
+    if (!known.shipped || !holdsListedFile(shippedFile(folders, entry), entry)) return false;
   }
   return true;
 }
@@ -96,7 +92,7 @@ bool installShipped(const MaterialFolders& folders, const KnownList& known) {
   bool complete = true;
   for (const MaterialEntry& entry : known.list.entries) {
     const fs::path target = folders.data / entry.storagePath();
-    if (isReadable(target)) continue;
+    if (holdsListedFile(target, entry)) continue;
     std::error_code error;
     if (known.shipped) {
       // Copied beside and renamed: a half-copied picture would count as
@@ -107,7 +103,7 @@ bool installShipped(const MaterialFolders& folders, const KnownList& known) {
       fs::copy_file(shippedFile(folders, entry), partial, fs::copy_options::overwrite_existing, error);
       if (!error) fs::rename(partial, target, error);
     }
-    if (!isReadable(target)) {
+    if (!holdsListedFile(target, entry)) {
       if (known.shipped) utils::log("material " + entry.storagePath().string() + ": no shipped copy to install");
       complete = false;
     }

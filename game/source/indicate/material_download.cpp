@@ -41,6 +41,12 @@ std::string differenceFromList(const MaterialEntry& entry, const std::filesystem
   return "";
 }
 
+bool holdsListedFile(const std::filesystem::path& file, const MaterialEntry& entry) {
+  if (!std::ifstream(file).is_open()) return false;
+  std::error_code error;
+  return !entry.size || fs::file_size(file, error) == *entry.size;
+}
+
 std::string keepFetched(const std::filesystem::path& dataFolder, const MaterialEntry& entry) {
   const fs::path fetched = dataFolder / entry.fetchPath();
   std::string difference = differenceFromList(entry, fetched);
@@ -246,7 +252,9 @@ std::size_t MaterialDownload::compareWithDevice(const MaterialList& list) {
       fs::create_directories(folder, error);
       lastFolder = folder;
     }
-    if (std::ifstream(dataFolder_ / entry.storagePath()).is_open()) {
+    // A file of another size (a page kept before the lists gave sizes) is
+    // fetched again; it stays in place until the listed one replaces it.
+    if (holdsListedFile(dataFolder_ / entry.storagePath(), entry)) {
       ++presentCount_;
     } else {
       materialQueue_.push_back(entry);

@@ -39,6 +39,11 @@ struct MaterialEntry {
 // Why `file` is not the entry's file: its size or its digest differs from the
 // list's. Empty when it is, or when the list says neither.
 std::string differenceFromList(const MaterialEntry& entry, const std::filesystem::path& file);
+// Whether `file` stands for the entry on the device: it can be read and, when
+// the list gives a size, has it. (Its digest is taken only as it is fetched:
+// every file at every visit would cost too much.)
+bool holdsListedFile(const std::filesystem::path& file, const MaterialEntry& entry);
+
 // Puts the entry's fetched file (at fetchPath() below dataFolder) in its
 // place when it is the list's; else removes it and says why.
 std::string keepFetched(const std::filesystem::path& dataFolder, const MaterialEntry& entry);
@@ -91,8 +96,8 @@ class MaterialDownload : public std::enable_shared_from_this<MaterialDownload> {
   MaterialDownload(const MaterialDownload&) = delete;
   MaterialDownload& operator=(const MaterialDownload&) = delete;
 
-  // Makes the folders of every entry, counts the files already there and
-  // queues the others. Returns how many are queued.
+  // Makes the folders of every entry, counts the files already there (of
+  // the listed size) and queues the others. Returns how many are queued.
   std::size_t compareWithDevice(const MaterialList& list);
   // Starts the first fetches of the queue.
   void fetch();

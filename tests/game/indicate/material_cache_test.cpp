@@ -80,12 +80,16 @@ TEST_F(MaterialCacheTest, AListIsOnTheDeviceWhenEveryFileIsThereOrShipsWithTheGa
       {"the shipped list, its files shipped", true, 0, 3, true},
       {"the shipped list, partly downloaded", true, 1, 3, true},
       {"the shipped list, a file nowhere", true, 1, 2, false},
+      {"a kept list, a file of another size", false, 3, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     writeAreaFiles(data(), c.inData);
     writeAreaFiles(shipped(), c.inResources);
+    // A sign-in page kept before the lists gave sizes.
+    if (std::string(c.what).ends_with("another size"))
+      writeFile(data() / "area" / "AR0001" / "sky.jpg", "<html>Sign in first</html>");
     std::string problem;
     KnownList known{*readMaterialList(areaListReply(3), problem), c.shippedList};
     EXPECT_EQ(isOnDevice(folders, known), c.onDevice);
@@ -94,11 +98,13 @@ TEST_F(MaterialCacheTest, AListIsOnTheDeviceWhenEveryFileIsThereOrShipsWithTheGa
 
 TEST_F(MaterialCacheTest, InstallingCopiesTheMissingShippedFilesAndKeepsWhatIsThere) {
   ship(3);
-  writeFile(data() / "area" / "AR0001" / "background.jpg", "downloaded");
+  // Downloaded before, at the listed size.
+  const std::string downloaded(testing::pictureBytes("background.jpg").size(), 'd');
+  writeFile(data() / "area" / "AR0001" / "background.jpg", downloaded);
   std::optional<KnownList> known = lastKnownList(folders, "AR0001");
   ASSERT_TRUE(known);
   EXPECT_TRUE(installShipped(folders, *known));
-  EXPECT_EQ(readFile(data() / "area" / "AR0001" / "background.jpg"), "downloaded");
+  EXPECT_EQ(readFile(data() / "area" / "AR0001" / "background.jpg"), downloaded);
   EXPECT_EQ(readFile(data() / "area" / "AR0001" / "sky.jpg"), testing::pictureBytes("sky.jpg"));
   EXPECT_EQ(testing::filesBelow(data()).size(), 3u);
 

@@ -432,6 +432,22 @@ TEST_F(DownloadLogicTest, RetriesOfOneFileAreBoundedAndStoreNothing) {
   EXPECT_GE(gaveUpAt, 7750);
 }
 
+// A file on the device counts as there only at the listed size; one of
+// another size stays until the listed one replaces it.
+TEST_F(DownloadLogicTest, AFileOfAnotherSizeIsFetchedAgain) {
+  testing::writeFile(data / "materials" / "area" / "AR0001" / "sky.jpg", "the sky");
+  testing::writeFile(data / "materials" / "area" / "AR0001" / "sea.png", "<html>Sign in</html>");
+  start({checked("AR0001", "sky.jpg", "http://h/dl/sky.jpg", "the sky"),
+         checked("AR0001", "sea.png", "http://h/dl/sea.png", "the sea")});
+  EXPECT_EQ(download->presentCount(), 1);
+  ASSERT_EQ(pendingUrls(), std::vector<std::string>{"http://h/dl/sea.png"});
+  EXPECT_EQ(readFile(data / "materials" / "area" / "AR0001" / "sea.png"), "<html>Sign in</html>");
+  http.reply(0, 200, "the sea");
+  step();
+  EXPECT_EQ(doneCount, 1);
+  EXPECT_EQ(readFile(data / "materials" / "area" / "AR0001" / "sea.png"), "the sea");
+}
+
 // A late file is kept as any other would be: whole and the listed one, or not at all.
 TEST_F(DownloadLogicTest, ALateReplyAfterTheScreenWentIsIgnored) {
   struct Case {

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/core/sha256.h"
 #include "tests/support/temp_folder.h"
 
 namespace game::testing {
@@ -45,12 +47,17 @@ inline void writeAreaFiles(const fs::path& folder, size_t count, const std::stri
     writeFile(folder / "area" / area / kAreaFiles[i], pictureBytes(kAreaFiles[i]));
 }
 
-// The server's list reply naming the first `count` of the area's pictures.
+// The server's list reply naming the first `count` of the area's pictures,
+// with the size and digest of the bytes writeAreaFiles gives them.
 inline std::string areaListReply(size_t count, const std::string& area = "AR0001",
                                  const std::string& base = "http://127.0.0.1:1") {
   nlohmann::json entries = nlohmann::json::array();
   for (size_t i = 0; i < count; ++i)
-    entries.push_back({{"DIR", area}, {"NAME", kAreaFiles[i]}, {"URL", base + "/dl/area/" + area + "/" + kAreaFiles[i]}});
+    entries.push_back({{"DIR", area},
+                       {"NAME", kAreaFiles[i]},
+                       {"URL", base + "/dl/area/" + area + "/" + kAreaFiles[i]},
+                       {"size", pictureBytes(kAreaFiles[i]).size()},
+                       {"sha256", engine::sha256Hex(pictureBytes(kAreaFiles[i]))}});
   return nlohmann::json{{"error", "SUCCESS"},
                         {"RESULT", {{"TOTAL", count}, {"AREA", entries}, {"THUMB", nlohmann::json::array()},
                                     {"FISH", nlohmann::json::array()}}}}

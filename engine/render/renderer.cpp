@@ -343,8 +343,16 @@ void Renderer::decodeNewPictures() {
 }
 
 SDL_Texture* Renderer::upload(const Picture& picture, SDL_Surface* surface) {
-  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-  if (!texture) reportMissingPicture(imageVariant(picture.path, area_.scale));
+  if (!surface) {
+    reportMissingPicture(imageVariant(picture.path, area_.scale));
+    return nullptr;
+  }
+  // A picture that decoded but found no texture (too large for the device)
+  // is no fault of its file, which stays.
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!texture)
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "picture %s could not be made a texture: %s",
+                picture.path.c_str(), SDL_GetError());
   return texture;
 }
 

@@ -23,7 +23,12 @@ std::string listReply(int entries) {
   for (int i = 0; i < entries; ++i) {
     std::string dir = "FS" + std::to_string(1000 + i / 3);
     std::string name = std::to_string(i % 3) + ".png";
-    fish.push_back({{"DIR", dir}, {"NAME", name}, {"URL", "http://127.0.0.1:8765/dl/fish/" + dir + "/" + name}});
+    // Sizes and digests as the server gives them; the files are not on the device.
+    fish.push_back({{"DIR", dir},
+                    {"NAME", name},
+                    {"URL", "http://127.0.0.1:8765/dl/fish/" + dir + "/" + name},
+                    {"size", 40357},
+                    {"sha256", "3b1b26a9cf77e9ed0c49d045d666fcb90e96068da1e48cac906ff471f78d3197"}});
   }
   return nlohmann::json{{"error", "SUCCESS"}, {"RESULT", {{"TOTAL", entries}, {"FISH", fish}}}}.dump();
 }

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "fixture_tree.h"
+#include "reply_body.h"
 
 namespace materials {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(Server, AnswersTheListAndServesItsFiles) {
   EXPECT_EQ(picture.status, 200);
   EXPECT_EQ(picture.contentType, "image/png");
   std::ifstream file(fixtureTree() / "area/AR0001/sea01.png", std::ios::binary);
-  EXPECT_EQ(picture.body, std::string(std::istreambuf_iterator<char>(file), {}));
+  EXPECT_EQ(bodyOf(picture), std::string(std::istreambuf_iterator<char>(file), {}));
   EXPECT_EQ(server.respond("GET", "/dl/area/AR0001/sky.jpg?retry").contentType, "image/jpeg");
 }
 
@@ -201,7 +202,7 @@ class RunningServer : public Server {
 class ServerWithShortDeadlines : public RunningServer {
  protected:
   ServerWithShortDeadlines() {
-    deadlines = {.request = std::chrono::milliseconds(1000), .reply = std::chrono::milliseconds(1000)};
+    deadlines = {.request = std::chrono::milliseconds(1000), .stall = std::chrono::milliseconds(1000)};
   }
 };
 

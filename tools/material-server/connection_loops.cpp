@@ -5,7 +5,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sched.h>
+#include <linux/sockios.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/sendfile.h>
@@ -96,6 +98,10 @@ struct Connection {
   bool sendBody = true;
   std::uint64_t bodySent = 0;
   bool keepAfter = false;
+  // Bytes handed to the system and not yet taken by the client, at the last
+  // sweep: the client reading them is progress even while nothing more can
+  // be handed over.
+  int queued = 0;
 
   bool idle() const { return phase == Phase::kHead && input.empty(); }
 };
@@ -163,7 +169,7 @@ class ConnectionLoops::Loop {
         if (errno == EINTR || errno == ECONNABORTED) continue;
         return;  // EAGAIN: none left
       }
-      if (owner_.open_.load() >= owner_.budget_ && !shedOne()) {
+      if (open_ >= owner_.budgetPerLoop_ && !shedOne()) {
         ::close(fd);
         ++refused_;
         continue;
@@ -184,7 +190,7 @@ class ConnectionLoops::Loop {
     event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
     event.data.ptr = connection.get();
     if (::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, fd, &event) != 0) return;
-    ++owner_.open_;
+    ++open_;
     Connection& added = *connection;
     connections_.emplace(&added, std::move(connection));
     advance(added);
@@ -230,7 +236,7 @@ class ConnectionLoops::Loop {
     c.socket.reset();
     c.response = Response{};
     toErase_.push_back(&c);
-    --owner_.open_;
+    --open_;
   }
 
   void closeAll() {
@@ -428,9 +434,15 @@ class ConnectionLoops::Loop {
                     "\" cut: the request did not arrive within " + seconds(deadlines.request));
           close(c);
           break;
-        case Connection::Phase::kReply:
-          if (waited > deadlines.stall) cut(c, "the client took nothing for " + seconds(deadlines.stall));
+        case Connection::Phase::kReply: {
+          int queued = 0;
+          if (::ioctl(c.socket.get(), SIOCOUTQ, &queued) == 0) {
+            if (queued < c.queued) c.since = now_;
+            c.queued = queued;
+          }
+          if (now_ - c.since > deadlines.stall) cut(c, "the client took nothing for " + seconds(deadlines.stall));
           break;
+        }
         case Connection::Phase::kLinger:
           if (waited > kLinger) close(c);
           break;
@@ -462,6 +474,7 @@ class ConnectionLoops::Loop {
   Clock::time_point now_ = Clock::now();
   std::time_t dateSecond_ = 0;
   std::string date_;
+  long open_ = 0;  // connections not closed
   long refused_ = 0;
 };
 
@@ -479,9 +492,12 @@ ConnectionLoops::~ConnectionLoops() {
 void ConnectionLoops::run() {
   // A client that goes away during sendfile would otherwise end the process.
   std::signal(SIGPIPE, SIG_IGN);
-  unsigned count = allowedCores();
-  // Each loop holds an epoll descriptor and a spare one.
-  budget_ = std::max(1L, (descriptorsLeft() - 2 * static_cast<long>(count)) / 2);
+  // Each loop holds an epoll descriptor and a spare one, and takes its own
+  // share of the connections; a loop is worth its thread only with a few
+  // dozen of them.
+  long left = descriptorsLeft();
+  unsigned count = std::clamp<unsigned>(allowedCores(), 1, static_cast<unsigned>(std::max(1L, left / 64)));
+  budgetPerLoop_ = std::max(1L, (left - 2 * static_cast<long>(count)) / 2 / static_cast<long>(count));
   std::vector<std::unique_ptr<Loop>> loops;
   loops.push_back(std::make_unique<Loop>(*this));
   std::vector<std::thread> threads;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -50,10 +49,10 @@ class ConnectionLoops {
   const RequestHandler handler_;
   const LogSink log_;
   int stopEvent_ = -1;
-  // Connections open in all loops, and how many may be: each open connection
-  // may hold one file as well, within the process's descriptor limit.
-  std::atomic<long> open_{0};
-  long budget_ = 0;
+  // How many connections each loop may hold: each may hold one file as
+  // well, within the process's descriptor limit. A loop at its share makes
+  // room by closing an idle connection of its own, or refuses the new one.
+  long budgetPerLoop_ = 1;
 };
 
 }  // namespace materials

@@ -252,11 +252,12 @@ class ConnectionLoops::Loop {
   // connection may have been closed).
   bool readMore(Connection& c) {
     if (!c.readable) return false;
-    std::size_t had = c.input.size();
-    c.input.resize(had + kReadChunk);
-    ssize_t got = ::recv(c.socket.get(), c.input.data() + had, kReadChunk, 0);
-    c.input.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    if (got > 0) return true;
+    // Read into the loop's buffer, so that a connection holds only what it was sent.
+    ssize_t got = ::recv(c.socket.get(), readBuffer_, sizeof readBuffer_, 0);
+    if (got > 0) {
+      c.input.append(readBuffer_, static_cast<std::size_t>(got));
+      return true;
+    }
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
       c.readable = errno == EINTR;
       return c.readable;
@@ -287,9 +288,8 @@ class ConnectionLoops::Loop {
             refuse(c, step.status);
             break;
           }
-          c.requestLine = c.request.method + " " + c.request.target + " HTTP/1." + std::to_string(c.request.minorVersion);
-          for (char& byte : c.requestLine)
-            if (static_cast<unsigned char>(byte) < 0x20 || static_cast<unsigned char>(byte) >= 0x7f) byte = '?';
+          c.requestLine =
+              printable(c.request.method + " " + c.request.target + " HTTP/1." + std::to_string(c.request.minorVersion));
           c.input.erase(0, step.consumed);
           int status = 0;
           if (!c.body.start(c.request, status)) {
@@ -474,6 +474,7 @@ class ConnectionLoops::Loop {
   Clock::time_point now_ = Clock::now();
   std::time_t dateSecond_ = 0;
   std::string date_;
+  char readBuffer_[kReadChunk];
   long open_ = 0;  // connections not closed
   long refused_ = 0;
 };

@@ -13,11 +13,6 @@
 namespace materials {
 namespace {
 
-std::string lowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // Whether an Accept-Encoding value takes `coding` ("gzip;q=0" refuses it).
 bool accepts(const std::string* acceptEncoding, const std::string& coding) {
   if (!acceptEncoding) return false;

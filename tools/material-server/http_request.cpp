@@ -22,12 +22,6 @@ bool isControl(char c) {
   return byte < 0x20 || byte == 0x7f;
 }
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -221,11 +215,21 @@ ReadStep BodySkipper::feed(std::string_view input) {
   }
 }
 
-std::string printableRequestLine(std::string_view input) {
-  std::string line(input.substr(0, std::min<std::size_t>(input.find_first_of("\r\n"), 200)));
-  for (char& c : line)
+std::string printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
-  return line;
+  return shown;
+}
+
+std::string printableRequestLine(std::string_view input) {
+  return printable(input.substr(0, std::min<std::size_t>(input.find_first_of("\r\n"), 200)));
+}
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
 }
 
 }  // namespace materials

@@ -58,8 +58,12 @@ class BodySkipper {
   std::uint64_t total_ = 0;
 };
 
-// The first line of a request as it arrived, for the log: at most 200 bytes,
-// every byte that is not visible ASCII shown as '?'.
+// Text from a client as it may go into the log: every byte that is not
+// visible ASCII shown as '?'.
+std::string printable(std::string_view text);
+// The first line of a request as it arrived, for the log: at most 200 bytes, printable.
 std::string printableRequestLine(std::string_view input);
+
+std::string lowerCase(std::string_view text);
 
 }  // namespace materials

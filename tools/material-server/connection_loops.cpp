@@ -256,6 +256,9 @@ class ConnectionLoops::Loop {
     ssize_t got = ::recv(c.socket.get(), readBuffer_, sizeof readBuffer_, 0);
     if (got > 0) {
       c.input.append(readBuffer_, static_cast<std::size_t>(got));
+      // A short read took all there was; bytes arriving later raise a new
+      // edge, so waiting for EAGAIN would only cost a call per request.
+      if (static_cast<std::size_t>(got) < sizeof readBuffer_) c.readable = false;
       return true;
     }
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -311,7 +314,10 @@ class ConnectionLoops::Loop {
             break;
           }
           bool keepAlive = c.request.keepAlive && ++c.served < kKeepAliveRequests;
-          startReply(c, owner_.handler_(c.request), keepAlive, c.request.method != "HEAD");
+          Response response = owner_.handler_(c.request);
+          // An HTTP/1.0 client keeps the connection only when told so.
+          if (keepAlive && c.request.minorVersion == 0) response.headers.emplace_back("Connection", "keep-alive");
+          startReply(c, std::move(response), keepAlive, c.request.method != "HEAD");
           break;
         }
         case Connection::Phase::kReply:

@@ -2,13 +2,13 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sched.h>
-#include <linux/sockios.h>
 #include <sys/epoll.h>
-#include <sys/ioctl.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
@@ -45,8 +45,8 @@ std::string peerOf(const sockaddr_storage& address) {
 }
 
 std::string seconds(std::chrono::milliseconds time) {
-  return std::to_string(time.count() / 1000) + (time.count() % 1000 ? "." + std::to_string(time.count() % 1000 / 100) : "") +
-         " s";
+  return std::to_string(time.count() / 1000) +
+         (time.count() % 1000 ? "." + std::to_string(time.count() % 1000 / 100) : "") + " s";
 }
 
 // The cores this process may run on (taskset narrows them).
@@ -72,7 +72,8 @@ long descriptorsLeft() {
   for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error))
     ++open;
-  long cap = limit.rlim_cur == RLIM_INFINITY ? 1 << 20 : static_cast<long>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
+  long cap = limit.rlim_cur == RLIM_INFINITY ? 1 << 20
+                                             : static_cast<long>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
   return cap - open;
 }
 
@@ -204,7 +205,8 @@ class ConnectionLoops::Loop {
     for (auto& [key, connection] : connections_) {
       Connection& c = *connection;
       if (c.closed || !(c.phase == Connection::Phase::kLinger || c.idle())) continue;
-      bool better = !shed || (c.phase == Connection::Phase::kLinger) > (shed->phase == Connection::Phase::kLinger) ||
+      bool better = !shed ||
+                    (c.phase == Connection::Phase::kLinger) > (shed->phase == Connection::Phase::kLinger) ||
                     ((c.phase == Connection::Phase::kLinger) == (shed->phase == Connection::Phase::kLinger) &&
                      c.since < shed->since);
       if (better) shed = &c;
@@ -241,7 +243,8 @@ class ConnectionLoops::Loop {
 
   void closeAll() {
     for (auto& [key, connection] : connections_) {
-      if (connection->phase == Connection::Phase::kReply && !connection->closed) cut(*connection, "the server stopped");
+      if (connection->phase == Connection::Phase::kReply && !connection->closed)
+        cut(*connection, "the server stopped");
       close(*connection);
     }
     connections_.clear();
@@ -267,7 +270,8 @@ class ConnectionLoops::Loop {
     }
     // The client has closed (or reset) the connection before its request was whole.
     if (!c.input.empty() && got == 0)
-      logLine(c.peer + " \"" + printableRequestLine(c.input) + "\" closed by the client before the request was whole");
+      logLine(c.peer + " \"" + printableRequestLine(c.input) +
+              "\" closed by the client before the request was whole");
     close(c);
     return false;
   }
@@ -291,8 +295,8 @@ class ConnectionLoops::Loop {
             refuse(c, step.status);
             break;
           }
-          c.requestLine =
-              printable(c.request.method + " " + c.request.target + " HTTP/1." + std::to_string(c.request.minorVersion));
+          c.requestLine = printable(c.request.method + " " + c.request.target + " HTTP/1." +
+                                    std::to_string(c.request.minorVersion));
           c.input.erase(0, step.consumed);
           int status = 0;
           if (!c.body.start(c.request, status)) {
@@ -316,7 +320,8 @@ class ConnectionLoops::Loop {
           bool keepAlive = c.request.keepAlive && ++c.served < kKeepAliveRequests;
           Response response = owner_.handler_(c.request);
           // An HTTP/1.0 client keeps the connection only when told so.
-          if (keepAlive && c.request.minorVersion == 0) response.headers.emplace_back("Connection", "keep-alive");
+          if (keepAlive && c.request.minorVersion == 0)
+            response.headers.emplace_back("Connection", "keep-alive");
           startReply(c, std::move(response), keepAlive, c.request.method != "HEAD");
           break;
         }
@@ -364,7 +369,8 @@ class ConnectionLoops::Loop {
       if (inHead && (c.response.file || length == 0)) {
         // The body of a file follows at once; the head waits for it in the same segment.
         int more = length > 0 ? MSG_MORE : 0;
-        sent = ::send(c.socket.get(), c.head.data() + c.headSent, c.head.size() - c.headSent, MSG_NOSIGNAL | more);
+        sent = ::send(c.socket.get(), c.head.data() + c.headSent, c.head.size() - c.headSent,
+                      MSG_NOSIGNAL | more);
       } else if (c.response.file) {
         auto offset = static_cast<off_t>(c.response.fileOffset + c.bodySent);
         sent = ::sendfile(c.socket.get(), c.response.file.get(), &offset,
@@ -436,7 +442,8 @@ class ConnectionLoops::Loop {
         case Connection::Phase::kBody:
           if (waited <= deadlines.request) break;
           if (!c.idle())
-            logLine(c.peer + " \"" + (c.phase == Connection::Phase::kHead ? printableRequestLine(c.input) : c.requestLine) +
+            logLine(c.peer + " \"" +
+                    (c.phase == Connection::Phase::kHead ? printableRequestLine(c.input) : c.requestLine) +
                     "\" cut: the request did not arrive within " + seconds(deadlines.request));
           close(c);
           break;
@@ -446,7 +453,8 @@ class ConnectionLoops::Loop {
             if (queued < c.queued) c.since = now_;
             c.queued = queued;
           }
-          if (now_ - c.since > deadlines.stall) cut(c, "the client took nothing for " + seconds(deadlines.stall));
+          if (now_ - c.since > deadlines.stall)
+            cut(c, "the client took nothing for " + seconds(deadlines.stall));
           break;
         }
         case Connection::Phase::kLinger:
@@ -526,7 +534,8 @@ void ConnectionLoops::run() {
 
 void ConnectionLoops::stop() {
   std::uint64_t one = 1;
-  if (stopEvent_ >= 0) [[maybe_unused]] auto written = ::write(stopEvent_, &one, sizeof one);
+  if (stopEvent_ >= 0) [[maybe_unused]]
+    auto written = ::write(stopEvent_, &one, sizeof one);
 }
 
 }  // namespace materials

@@ -44,7 +44,8 @@ std::string entityTag(const struct stat& status) {
 
 // If-None-Match: "*" or a list of tags, compared weakly.
 bool tagListMatches(const std::string& list, const std::string& tag) {
-  if (list.find_first_not_of(" \t") != std::string::npos && list.substr(list.find_first_not_of(" \t"), 1) == "*")
+  if (list.find_first_not_of(" \t") != std::string::npos &&
+      list.substr(list.find_first_not_of(" \t"), 1) == "*")
     return true;
   std::size_t at = 0;
   while ((at = list.find('"', at)) != std::string::npos) {
@@ -58,7 +59,8 @@ bool tagListMatches(const std::string& list, const std::string& tag) {
 
 bool notModified(const Request& request, const std::string& tag, std::time_t modified) {
   if (const std::string* tags = request.header("if-none-match")) return tagListMatches(*tags, tag);
-  if (const std::string* since = request.header("if-modified-since")) return parseHttpDate(*since) == modified;
+  if (const std::string* since = request.header("if-modified-since"))
+    return parseHttpDate(*since) == modified;
   return false;
 }
 
@@ -93,7 +95,8 @@ RangeAsk readRange(const std::string& value, std::uint64_t size, ByteRange& rang
   std::size_t dash = spec.find('-');
   if (dash == std::string::npos) return RangeAsk::kUnsatisfiable;
   std::string first = spec.substr(0, dash), last = spec.substr(dash + 1);
-  if ((!first.empty() && !digitsOnly(first)) || (!last.empty() && !digitsOnly(last)) || (first.empty() && last.empty()))
+  if ((!first.empty() && !digitsOnly(first)) || (!last.empty() && !digitsOnly(last)) ||
+      (first.empty() && last.empty()))
     return RangeAsk::kUnsatisfiable;
   if (first.empty()) {
     std::uint64_t suffix = std::stoull(last);
@@ -103,7 +106,8 @@ RangeAsk readRange(const std::string& value, std::uint64_t size, ByteRange& rang
   }
   range.first = std::stoull(first);
   range.last = last.empty() ? size - 1 : std::min<std::uint64_t>(std::stoull(last), size - 1);
-  if (range.first >= size || (!last.empty() && std::stoull(last) < range.first)) return RangeAsk::kUnsatisfiable;
+  if (range.first >= size || (!last.empty() && std::stoull(last) < range.first))
+    return RangeAsk::kUnsatisfiable;
   return RangeAsk::kRange;
 }
 
@@ -162,7 +166,8 @@ Response fileReply(const Request& request, int folder, const std::filesystem::pa
     bool exhausted = errno == EMFILE || errno == ENFILE;
     return exhausted ? textReply(503, "no file descriptor left; try again\n") : textReply(404, "not found\n");
   }
-  if (::fstat(response.file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return textReply(404, "not found\n");
+  if (::fstat(response.file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    return textReply(404, "not found\n");
 
   const std::string tag = entityTag(status);
   response.headers = {{"Last-Modified", httpDate(status.st_mtime)}, {"ETag", tag}};

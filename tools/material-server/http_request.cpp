@@ -14,7 +14,8 @@ ReadStep refused(int status) {
 }
 
 bool isTokenChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+  return std::isalnum(static_cast<unsigned char>(c)) ||
+         std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
 bool isControl(char c) {
@@ -72,7 +73,8 @@ int readRequestLine(std::string_view line, Request& request) {
   std::size_t methodEnd = line.find(' ');
   if (methodEnd == 0 || methodEnd == std::string_view::npos) return 400;
   std::string_view method = line.substr(0, methodEnd);
-  if (!std::all_of(method.begin(), method.end(), [](char c) { return (c >= 'A' && c <= 'Z') || c == '_' || c == '-'; }))
+  if (!std::all_of(method.begin(), method.end(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') || c == '_' || c == '-'; }))
     return 400;
   std::size_t targetEnd = line.find(' ', methodEnd + 1);
   if (targetEnd == std::string_view::npos) return 400;  // HTTP/0.9, not served
@@ -105,8 +107,10 @@ int checkHead(Request& request) {
   for (const auto& [name, value] : request.headers) {
     if (name != "connection") continue;
     std::string tokens = lowerCase(value);
-    if (tokens.find("close") != std::string::npos) request.keepAlive = false;
-    else if (tokens.find("keep-alive") != std::string::npos) request.keepAlive = true;
+    if (tokens.find("close") != std::string::npos)
+      request.keepAlive = false;
+    else if (tokens.find("keep-alive") != std::string::npos)
+      request.keepAlive = true;
   }
   return 0;
 }
@@ -130,7 +134,8 @@ ReadStep readRequestHead(std::string_view input, Request& request) {
   request = Request{};
   if (int status = readRequestLine(line, request)) return refused(status);
   for (;;) {
-    if (!lineAt(input, next, line, next)) return input.size() - start > kMaxRequestHead ? refused(400) : needMore();
+    if (!lineAt(input, next, line, next))
+      return input.size() - start > kMaxRequestHead ? refused(400) : needMore();
     if (next - start > kMaxRequestHead) return refused(400);
     if (line.empty()) break;
     if (int status = readHeaderLine(line, request)) return refused(status);
@@ -147,7 +152,9 @@ bool BodySkipper::start(const Request& request, int& status) {
   }
   total_ = 0;
   if (!encodings.empty()) {
-    status = !lengths.empty() ? 400 : (encodings.size() == 1 && lowerCase(*encodings[0]) == "chunked") ? 0 : 501;
+    status = !lengths.empty()                                                   ? 400
+             : (encodings.size() == 1 && lowerCase(*encodings[0]) == "chunked") ? 0
+                                                                                : 501;
     state_ = State::kChunkSize;
     return status == 0;
   }
@@ -201,13 +208,17 @@ ReadStep BodySkipper::feed(std::string_view input) {
       }
       case State::kChunkDataEnd:
         if (input.size() - at < 2 && input.substr(at) != "\n") return needMore(at);
-        if (input.substr(at, 1) == "\n") at += 1;
-        else if (input.substr(at, 2) == "\r\n") at += 2;
-        else return refused(400);
+        if (input.substr(at, 1) == "\n")
+          at += 1;
+        else if (input.substr(at, 2) == "\r\n")
+          at += 2;
+        else
+          return refused(400);
         state_ = State::kChunkSize;
         break;
       case State::kTrailer:
-        if (!lineAt(input, at, line, next)) return input.size() - at > kMaxRequestLine ? refused(400) : needMore(at);
+        if (!lineAt(input, at, line, next))
+          return input.size() - at > kMaxRequestLine ? refused(400) : needMore(at);
         at = next;
         if (line.empty()) state_ = State::kDone;
         break;

@@ -14,7 +14,7 @@ namespace materials {
 
 struct Request {
   std::string method;
-  std::string target;  // origin form: "/path?query" (an absolute form's host is dropped)
+  std::string target;    // origin form: "/path?query" (an absolute form's host is dropped)
   int minorVersion = 1;  // HTTP/1.minorVersion
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case, values trimmed
   bool keepAlive = true;
@@ -34,7 +34,7 @@ inline constexpr std::size_t kMaxRequestHead = 16 << 10;
 // with its status.
 struct ReadStep {
   enum Kind { kNeedMore, kDone, kRefused } kind = kNeedMore;
-  int status = 0;  // with kRefused
+  int status = 0;            // with kRefused
   std::size_t consumed = 0;  // bytes of the input taken (with kNeedMore, those no longer needed)
 };
 

@@ -87,10 +87,11 @@ bool isHex(const std::string& text) {
 
 // Materials are public: a page on any origin may fetch them.
 void allowOtherOrigins(Response& response) {
-  response.headers.insert(response.headers.end(), {{"Access-Control-Allow-Origin", "*"},
-                                                   {"Access-Control-Allow-Methods", "GET, HEAD, OPTIONS"},
-                                                   {"Access-Control-Allow-Headers", "Content-Type, Accept-Language"},
-                                                   {"Access-Control-Max-Age", "600"}});
+  response.headers.insert(response.headers.end(),
+                          {{"Access-Control-Allow-Origin", "*"},
+                           {"Access-Control-Allow-Methods", "GET, HEAD, OPTIONS"},
+                           {"Access-Control-Allow-Headers", "Content-Type, Accept-Language"},
+                           {"Access-Control-Max-Age", "600"}});
 }
 
 FileDescriptor openFolder(const std::filesystem::path& folder) {
@@ -126,7 +127,8 @@ MaterialServer::~MaterialServer() = default;
 
 void MaterialServer::setPageFolder(const std::filesystem::path& folder) {
   pageFolder_ = openFolder(folder);
-  if (!pageFolder_) logLine("material server: cannot open the page folder " + folder.string() + "; no page is served");
+  if (!pageFolder_)
+    logLine("material server: cannot open the page folder " + folder.string() + "; no page is served");
 }
 
 Response MaterialServer::respond(const std::string& method, const std::string& target) const {
@@ -161,20 +163,27 @@ Response MaterialServer::respond(const Request& request) const {
     }
   } else if (path.rfind("/dl/", 0) == 0) {
     auto relative = downloadPath(path);
-    if (request.method == "OPTIONS") response = textReply(204, "");
-    else if (!relative) response = notFound();
-    else if (!readsOnly(request)) response = onlyGet();
-    else response = fileReply(request, rootFolder_.get(), *relative, {.cacheControl = kPictureCache});
+    if (request.method == "OPTIONS")
+      response = textReply(204, "");
+    else if (!relative)
+      response = notFound();
+    else if (!readsOnly(request))
+      response = onlyGet();
+    else
+      response = fileReply(request, rootFolder_.get(), *relative, {.cacheControl = kPictureCache});
   } else if (!pageFolder_) {
     response = notFound();
   } else {
-    auto relative = path == "/" ? std::optional<std::filesystem::path>("index.html") : plainPath(path.substr(1));
-    if (!relative) response = notFound();
-    else if (!readsOnly(request)) response = onlyGet();
+    auto relative =
+        path == "/" ? std::optional<std::filesystem::path>("index.html") : plainPath(path.substr(1));
+    if (!relative)
+      response = notFound();
+    else if (!readsOnly(request))
+      response = onlyGet();
     else
-      response = fileReply(request, pageFolder_.get(), *relative,
-                           {.cacheControl = hasHashedName(*relative) ? kHashedCache : kUnhashedCache,
-                            .precompressed = true});
+      response = fileReply(
+          request, pageFolder_.get(), *relative,
+          {.cacheControl = hasHashedName(*relative) ? kHashedCache : kUnhashedCache, .precompressed = true});
   }
   allowOtherOrigins(response);
   return response;

@@ -111,12 +111,9 @@ TEST_F(FileReplyTest, APrecompressedCopyGoesToAClientThatTakesIt) {
     const char* encoding;  // nullptr: none
   };
   const Case cases[] = {
-      {"kelpra.wasm", nullptr, "plain", nullptr},
-      {"kelpra.wasm", "gzip, deflate, br", "brotli", "br"},
-      {"kelpra.wasm", "gzip", "gzip", "gzip"},
-      {"kelpra.wasm", "br;q=0, gzip", "gzip", "gzip"},
-      {"kelpra.wasm", "identity", "plain", nullptr},
-      {"index.html", "gzip, br", "gzip page", "gzip"},
+      {"kelpra.wasm", nullptr, "plain", nullptr},    {"kelpra.wasm", "gzip, deflate, br", "brotli", "br"},
+      {"kelpra.wasm", "gzip", "gzip", "gzip"},       {"kelpra.wasm", "br;q=0, gzip", "gzip", "gzip"},
+      {"kelpra.wasm", "identity", "plain", nullptr}, {"index.html", "gzip, br", "gzip page", "gzip"},
   };
   for (const Case& c : cases) {
     std::vector<std::pair<std::string, std::string>> headers;
@@ -138,8 +135,8 @@ TEST_F(FileReplyTest, NoLinkIsFollowedAndNothingOutsideIsOpened) {
   std::filesystem::create_symlink(outside / "secret.txt", folder / "area" / "out.txt");
   std::filesystem::create_symlink(folder / "data.bin", folder / "area" / "in.bin");
   std::filesystem::create_directory_symlink(outside, folder / "linked");
-  for (const char* file : {"area/out.txt", "area/in.bin", "linked/secret.txt", "../file-reply-outside/secret.txt",
-                           "/etc/passwd", "area"})
+  for (const char* file : {"area/out.txt", "area/in.bin", "linked/secret.txt",
+                           "../file-reply-outside/secret.txt", "/etc/passwd", "area"})
     EXPECT_EQ(get({}, file).status, 404) << file;
 }
 
@@ -149,10 +146,18 @@ TEST(HashedNames, AreThoseWithEightHexDigitsBeforeTheExtension) {
     bool hashed;
   };
   const Case cases[] = {
-      {"kelpra.3fa9c2d1.wasm", true},   {"kelpra.3FA9C2D1e0.data", true}, {"kelpra.3fa9c2d1.data.js", true},
-      {"3fa9c2d1.js", true},            {"index.html", false},           {"sw.js", false},
-      {"manifest.webmanifest", false},  {"icon-192.png", false},         {"kelpra.3fa9c2d.wasm", false},
-      {"kelpra.3fa9c2dx.wasm", false},  {"kelpra.wasm.3fa9c2d1", false}, {"icons/kelpra.0123abcd.png", true},
+      {"kelpra.3fa9c2d1.wasm", true},
+      {"kelpra.3FA9C2D1e0.data", true},
+      {"kelpra.3fa9c2d1.data.js", true},
+      {"3fa9c2d1.js", true},
+      {"index.html", false},
+      {"sw.js", false},
+      {"manifest.webmanifest", false},
+      {"icon-192.png", false},
+      {"kelpra.3fa9c2d.wasm", false},
+      {"kelpra.3fa9c2dx.wasm", false},
+      {"kelpra.wasm.3fa9c2d1", false},
+      {"icons/kelpra.0123abcd.png", true},
   };
   for (const Case& c : cases) EXPECT_EQ(hasHashedName(c.name), c.hashed) << c.name;
 }

@@ -3,10 +3,9 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <sys/resource.h>
 
 #include <cerrno>
 #include <chrono>
@@ -15,8 +14,8 @@
 #include <thread>
 
 #include "fixture_tree.h"
-#include "tests/game/indicate/test_server.h"
 #include "reply_body.h"
+#include "tests/game/indicate/test_server.h"
 
 namespace materials {
 namespace {
@@ -336,9 +335,10 @@ TEST_F(ServerWithShortDeadlines, KeptAliveConnectionOutlivesOneRequestsDeadlines
 }
 
 TEST_F(RunningServer, HeadAnswersTheHeadAloneAndTheConnectionCarriesOn) {
-  std::string reply = rawReply(server.port(),
-                               "HEAD /dl/area/AR0001/thumb.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
-                               "GET /dl/area/AR0001/thumb.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  std::string reply =
+      rawReply(server.port(),
+               "HEAD /dl/area/AR0001/thumb.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+               "GET /dl/area/AR0001/thumb.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   std::ifstream file(fixtureTree() / "area/AR0001/thumb.jpg", std::ios::binary);
   const std::string picture(std::istreambuf_iterator<char>(file), {});
   const std::string length = "Content-Length: " + std::to_string(picture.size()) + "\r\n";
@@ -381,7 +381,8 @@ TEST_F(ServerWithShortDeadlines, AReplyIsCutOnlyWhenTheClientStopsTakingIt) {
   EXPECT_GT(taken, 0u);
 
   std::this_thread::sleep_for(3 * deadlines.stall);
-  for (ssize_t got; (got = ::recv(socket, buffer, sizeof buffer, 0)) > 0;) taken += static_cast<std::size_t>(got);
+  for (ssize_t got; (got = ::recv(socket, buffer, sizeof buffer, 0)) > 0;)
+    taken += static_cast<std::size_t>(got);
   ::close(socket);
   EXPECT_LT(taken, kBigFile);
   server.stop();
@@ -400,9 +401,7 @@ TEST_F(ServerWithShortDeadlines, AReplyTheClientWalksAwayFromIsLoggedAsCut) {
   char buffer[4096];
   ASSERT_GT(::recv(socket, buffer, sizeof buffer, 0), 0);
   ::close(socket);
-  ASSERT_TRUE(game::testing::eventually([&] {
-    return log.str().find("cut after") != std::string::npos;
-  }));
+  ASSERT_TRUE(game::testing::eventually([&] { return log.str().find("cut after") != std::string::npos; }));
   EXPECT_NE(log.str().find(" bytes: the client closed the connection"), std::string::npos) << log.str();
 }
 

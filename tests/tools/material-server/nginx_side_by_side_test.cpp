@@ -71,12 +71,12 @@ class SideBySide : public ::testing::Test {
     std::filesystem::create_directory_symlink(work / "outside", tree / "area" / "EVIL");
     std::filesystem::create_directories(web);
     std::filesystem::create_symlink(work / "outside" / "secret.txt", web / "leak.txt");
-    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
-             {"index.html", "<!doctype html>"},
-             {"index.html.gz", "gzip of the page"},
-             {"kelpra.3fa9c2d1.wasm", "wasm"},
-             {"kelpra.3fa9c2d1.wasm.gz", "gzip of the wasm"},
-             {"kelpra.3fa9c2d1.wasm.br", "brotli of the wasm"}})
+    for (const auto& [name, bytes] :
+         std::vector<std::pair<std::string, std::string>>{{"index.html", "<!doctype html>"},
+                                                          {"index.html.gz", "gzip of the page"},
+                                                          {"kelpra.3fa9c2d1.wasm", "wasm"},
+                                                          {"kelpra.3fa9c2d1.wasm.gz", "gzip of the wasm"},
+                                                          {"kelpra.3fa9c2d1.wasm.br", "brotli of the wasm"}})
       std::ofstream(web / name) << bytes;
 
     std::filesystem::create_directories(work / "nginx");
@@ -84,7 +84,8 @@ class SideBySide : public ::testing::Test {
       nginxPort = game::testing::freeLoopbackPort();
       nginx = std::make_unique<game::testing::NginxProcess>(tree, work / "nginx", nginxPort, web);
     }
-    ASSERT_FALSE(nginx->base().empty()) << "nginx did not start (scripts/setup installs it): " << nginx->errors();
+    ASSERT_FALSE(nginx->base().empty())
+        << "nginx did not start (scripts/setup installs it): " << nginx->errors();
 
     ours = std::make_unique<MaterialServer>(fixtureCatalog(), tree, "", log);
     ours->setPageFolder(web);
@@ -123,11 +124,24 @@ TEST_F(SideBySide, BothAnswerWithTheSameStatusAndHeaders) {
   };
   const std::string get = "GET " + sky + " HTTP/1.1\r\n";
   const std::vector<Case> cases = {
-      {"range", get + "Range: bytes=0-9\r\n", 206, 206, {"Content-Range: bytes 0-9/" + size, "Content-Length: 10"}},
+      {"range",
+       get + "Range: bytes=0-9\r\n",
+       206,
+       206,
+       {"Content-Range: bytes 0-9/" + size, "Content-Length: 10"}},
       {"range from the end", get + "Range: bytes=-5\r\n", 206, 206, {"Content-Length: 5"}},
-      {"range past the end", get + "Range: bytes=" + size + "-\r\n", 416, 416, {"Content-Range: bytes */" + size}},
+      {"range past the end",
+       get + "Range: bytes=" + size + "-\r\n",
+       416,
+       416,
+       {"Content-Range: bytes */" + size}},
       {"malformed range", get + "Range: bytes=abc\r\n", 416, 416, {}},
-      {"HEAD", "HEAD " + sky + " HTTP/1.1\r\n", 200, 200, {"Content-Length: " + size, "ETag: " + std::string(tag)}, ""},
+      {"HEAD",
+       "HEAD " + sky + " HTTP/1.1\r\n",
+       200,
+       200,
+       {"Content-Length: " + size, "ETag: " + std::string(tag)},
+       ""},
       {"a copy the client holds", get + "If-None-Match: " + tag + "\r\n", 304, 304, {}, ""},
       {"negative Content-Length", get + "Content-Length: -5\r\n", 400, 400, {}},
       {"bad chunked body", get + "Transfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n", 400, 400, {}},
@@ -141,12 +155,24 @@ TEST_F(SideBySide, BothAnswerWithTheSameStatusAndHeaders) {
       {"link out of the tree", "GET /dl/area/AR0001/evil.txt HTTP/1.1\r\n", 404, 404, {}},
       {"linked folder out of the tree", "GET /dl/area/EVIL/secret.txt HTTP/1.1\r\n", 404, 404, {}},
       {"link out of the page tree", "GET /leak.txt HTTP/1.1\r\n", 404, 404, {}},
-      {"the page, gzipped", "GET / HTTP/1.1\r\nAccept-Encoding: gzip\r\n", 200, 200,
-       {"Content-Encoding: gzip", "Cache-Control: no-cache", "Vary: Accept-Encoding"}, "gzip of the page"},
-      {"hashed code, brotli", "GET /kelpra.3fa9c2d1.wasm HTTP/1.1\r\nAccept-Encoding: gzip, br\r\n", 200, 200,
-       {"Content-Encoding: br", "Cache-Control: public, max-age=31536000, immutable"}, "brotli of the wasm"},
-      {"hashed code, plain", "GET /kelpra.3fa9c2d1.wasm HTTP/1.1\r\n", 200, 200,
-       {"Cache-Control: public, max-age=31536000, immutable"}, "wasm"},
+      {"the page, gzipped",
+       "GET / HTTP/1.1\r\nAccept-Encoding: gzip\r\n",
+       200,
+       200,
+       {"Content-Encoding: gzip", "Cache-Control: no-cache", "Vary: Accept-Encoding"},
+       "gzip of the page"},
+      {"hashed code, brotli",
+       "GET /kelpra.3fa9c2d1.wasm HTTP/1.1\r\nAccept-Encoding: gzip, br\r\n",
+       200,
+       200,
+       {"Content-Encoding: br", "Cache-Control: public, max-age=31536000, immutable"},
+       "brotli of the wasm"},
+      {"hashed code, plain",
+       "GET /kelpra.3fa9c2d1.wasm HTTP/1.1\r\n",
+       200,
+       200,
+       {"Cache-Control: public, max-age=31536000, immutable"},
+       "wasm"},
   };
   for (const Case& c : cases) {
     std::string head = c.request, body;
@@ -159,8 +185,10 @@ TEST_F(SideBySide, BothAnswerWithTheSameStatusAndHeaders) {
     EXPECT_EQ(statusOf(mine), c.status) << c.name << "\n" << mine.substr(0, 400);
     EXPECT_EQ(statusOf(theirs), c.nginxStatus) << c.name << "\n" << theirs.substr(0, 400);
     for (const std::string& line : c.headerLines) {
-      EXPECT_NE(mine.find("\r\n" + line + "\r\n"), std::string::npos) << c.name << ": " << line << "\n" << mine;
-      EXPECT_NE(theirs.find("\r\n" + line + "\r\n"), std::string::npos) << c.name << ": " << line << "\n" << theirs;
+      EXPECT_NE(mine.find("\r\n" + line + "\r\n"), std::string::npos) << c.name << ": " << line << "\n"
+                                                                      << mine;
+      EXPECT_NE(theirs.find("\r\n" + line + "\r\n"), std::string::npos) << c.name << ": " << line << "\n"
+                                                                        << theirs;
     }
     if (c.body) {
       EXPECT_EQ(bodyAfterHead(mine), c.body) << c.name;

@@ -10,7 +10,8 @@
 inline std::string bodyOf(const materials::Response& response) {
   if (!response.file) return response.body;
   std::string body(response.fileLength, '\0');
-  ssize_t got = ::pread(response.file.get(), body.data(), body.size(), static_cast<off_t>(response.fileOffset));
+  ssize_t got =
+      ::pread(response.file.get(), body.data(), body.size(), static_cast<off_t>(response.fileOffset));
   body.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return body;
 }

@@ -94,6 +94,8 @@ void allowOtherOrigins(Response& response) {
                            {"Access-Control-Max-Age", "600"}});
 }
 
+// Opened for each request, so that a tree written again while the server
+// runs (make web replaces the published tree whole) is served as it is now.
 FileDescriptor openFolder(const std::filesystem::path& folder) {
   return FileDescriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
@@ -117,18 +119,14 @@ bool hasHashedName(const std::filesystem::path& file) {
 
 MaterialServer::MaterialServer(Catalog catalog, std::filesystem::path root, std::string baseUrl,
                                std::ostream& log)
-    : catalog_(std::move(catalog)),
-      root_(std::move(root)),
-      rootFolder_(openFolder(root_)),
-      baseUrl_(std::move(baseUrl)),
-      log_(log) {}
+    : catalog_(std::move(catalog)), root_(std::move(root)), baseUrl_(std::move(baseUrl)), log_(log) {}
 
 MaterialServer::~MaterialServer() = default;
 
 void MaterialServer::setPageFolder(const std::filesystem::path& folder) {
-  pageFolder_ = openFolder(folder);
-  if (!pageFolder_)
-    logLine("material server: cannot open the page folder " + folder.string() + "; no page is served");
+  pageFolder_ = folder;
+  if (!std::filesystem::is_directory(folder))
+    logLine("material server: the page folder " + folder.string() + " is not there; every page file is 404");
 }
 
 Response MaterialServer::respond(const std::string& method, const std::string& target) const {
@@ -170,8 +168,8 @@ Response MaterialServer::respond(const Request& request) const {
     else if (!readsOnly(request))
       response = onlyGet();
     else
-      response = fileReply(request, rootFolder_.get(), *relative, {.cacheControl = kPictureCache});
-  } else if (!pageFolder_) {
+      response = fileReply(request, openFolder(root_).get(), *relative, {.cacheControl = kPictureCache});
+  } else if (pageFolder_.empty()) {
     response = notFound();
   } else {
     auto relative =
@@ -182,7 +180,7 @@ Response MaterialServer::respond(const Request& request) const {
       response = onlyGet();
     else
       response = fileReply(
-          request, pageFolder_.get(), *relative,
+          request, openFolder(pageFolder_).get(), *relative,
           {.cacheControl = hasHashedName(*relative) ? kHashedCache : kUnhashedCache, .precompressed = true});
   }
   allowOtherOrigins(response);

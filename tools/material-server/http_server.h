@@ -65,8 +65,7 @@ class MaterialServer {
 
   Catalog catalog_;
   std::filesystem::path root_;
-  FileDescriptor rootFolder_;
-  FileDescriptor pageFolder_;
+  std::filesystem::path pageFolder_;
   std::string baseUrl_;
   std::string listenUrl_;
   std::ostream& log_;

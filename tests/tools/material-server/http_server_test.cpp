@@ -139,6 +139,19 @@ TEST_F(Server, ServesThePageBesideTheMaterials) {
   EXPECT_EQ(*get.header("ETag"), *head.header("ETag"));
 }
 
+// make web writes the published tree again whole, folder and all, while a
+// server may be serving it.
+TEST_F(Server, APageTreeWrittenAgainIsServedAsItIsNow) {
+  auto page = kelpra_test::freshTempFolder("server-page-again");
+  std::ofstream(page / "index.html") << "first";
+  server.setPageFolder(page);
+  EXPECT_EQ(bodyOf(server.respond("GET", "/")), "first");
+  std::filesystem::remove_all(page);
+  std::filesystem::create_directories(page);
+  std::ofstream(page / "index.html") << "second";
+  EXPECT_EQ(bodyOf(server.respond("GET", "/")), "second");
+}
+
 size_t collect(char* data, size_t size, size_t count, void* out) {
   static_cast<std::string*>(out)->append(data, size * count);
   return size * count;

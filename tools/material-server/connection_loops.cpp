@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -100,11 +101,20 @@ struct Connection {
   std::uint64_t bodySent = 0;
   bool keepAfter = false;
   // Bytes handed to the system and not yet taken by the client, at the last
-  // sweep: the client reading them is progress even while nothing more can
+  // look: the client reading them is progress even while nothing more can
   // be handed over.
   int queued = 0;
+  // A reply all handed over whose last bytes the client has not yet taken:
+  // its log line waits until it has them, or says how far it got.
+  struct Unconfirmed {
+    std::string logHead;
+    std::uint64_t length = 0;
+  };
+  std::optional<Unconfirmed> unconfirmed;
 
-  bool idle() const { return phase == Phase::kHead && input.empty(); }
+  // Waiting for a request of which nothing has come, with nothing of the
+  // last reply still on its way.
+  bool idle() const { return phase == Phase::kHead && input.empty() && !unconfirmed; }
 };
 
 }  // namespace
@@ -133,6 +143,7 @@ class ConnectionLoops::Loop {
         void* source = events[i].data.ptr;
         if (source == &owner_.stopEvent_) {
           closeAll();
+          flushLog();
           return;
         }
         if (source == &owner_.listener_) {
@@ -151,6 +162,7 @@ class ConnectionLoops::Loop {
       }
       for (Connection* connection : toErase_) connections_.erase(connection);
       toErase_.clear();
+      flushLog();
     }
   }
 
@@ -212,7 +224,7 @@ class ConnectionLoops::Loop {
       if (better) shed = &c;
     }
     if (!shed) return false;
-    close(*shed);
+    close(*shed, "the server needed its descriptor");
     return true;
   }
 
@@ -229,8 +241,11 @@ class ConnectionLoops::Loop {
     reserve_ = FileDescriptor(::open("/dev/null", O_RDONLY | O_CLOEXEC));
   }
 
-  void close(Connection& c) {
+  // Ends the connection; a reply the client had not yet taken whole is
+  // logged as cut, for `why`.
+  void close(Connection& c, const char* why = "the connection ended", bool measurable = true) {
     if (c.closed) return;
+    settle(c, why, measurable);
     c.closed = true;
     // The descriptors go now, so that a connection shed makes room at once; the
     // connection itself stays until the events already taken are handled.
@@ -245,7 +260,7 @@ class ConnectionLoops::Loop {
     for (auto& [key, connection] : connections_) {
       if (connection->phase == Connection::Phase::kReply && !connection->closed)
         cut(*connection, "the server stopped");
-      close(*connection);
+      close(*connection, "the server stopped");
     }
     connections_.clear();
     toErase_.clear();
@@ -272,7 +287,8 @@ class ConnectionLoops::Loop {
     if (!c.input.empty() && got == 0)
       logLine(c.peer + " \"" + printableRequestLine(c.input) +
               "\" closed by the client before the request was whole");
-    close(c);
+    // After a reset the system has dropped what was queued; the last look says how much that was.
+    close(c, got == 0 ? "the client closed the connection" : "the client reset the connection", got == 0);
     return false;
   }
 
@@ -290,6 +306,8 @@ class ConnectionLoops::Loop {
             if (!readMore(c)) return;
             break;
           }
+          // A client asking again has taken what it needed of the reply before.
+          settle(c, nullptr);
           if (step.kind == ReadStep::kRefused) {
             c.requestLine = printableRequestLine(c.input);
             refuse(c, step.status);
@@ -395,7 +413,7 @@ class ConnectionLoops::Loop {
           c.writable = false;
           return false;
         }
-        cut(c, "the client closed the connection");
+        cut(c, "the client closed the connection", false);
         return false;
       }
       auto taken = static_cast<std::size_t>(sent);
@@ -412,7 +430,11 @@ class ConnectionLoops::Loop {
   }
 
   void finishReply(Connection& c) {
-    logLine(logHead(c) + std::to_string(c.bodySent));
+    c.queued = c.bodySent > 0 ? queuedBytes(c) : 0;
+    if (c.queued == 0)
+      logLine(logHead(c) + std::to_string(c.bodySent));
+    else
+      c.unconfirmed = Connection::Unconfirmed{logHead(c), c.bodySent};
     c.response = Response{};
     c.head.clear();
     if (c.keepAfter) {
@@ -425,21 +447,67 @@ class ConnectionLoops::Loop {
     c.since = now_;
   }
 
-  void cut(Connection& c, const std::string& why) {
-    logLine(logHead(c) + "cut after " + std::to_string(c.bodySent) + " of " + std::to_string(bodyToSend(c)) +
-            " bytes: " + why);
-    close(c);
+  int queuedBytes(const Connection& c) const {
+    int queued = 0;
+    return ::ioctl(c.socket.get(), SIOCOUTQ, &queued) == 0 ? queued : 0;
+  }
+
+  std::string cutLine(const std::string& head, std::uint64_t taken, std::uint64_t length,
+                      const std::string& why) const {
+    return head + "cut after " + std::to_string(taken) + " of " + std::to_string(length) + " bytes: " + why;
+  }
+
+  // Logs the reply waiting for its client's last bytes: whole when the
+  // client has them all (or `why` is null), else cut after what it took.
+  void settle(Connection& c, const char* why, bool measurable = true) {
+    if (!c.unconfirmed) return;
+    std::uint64_t length = c.unconfirmed->length, left = why ? std::min(untaken(c, measurable), length) : 0;
+    logLine(left == 0 ? c.unconfirmed->logHead + std::to_string(length)
+                      : cutLine(c.unconfirmed->logHead, length - left, length, why));
+    c.unconfirmed.reset();
+  }
+
+  // What the client has not taken of what was handed over: as the system
+  // says now, or, once it has dropped the connection, at the last look.
+  std::uint64_t untaken(const Connection& c, bool measurable) const {
+    return static_cast<std::uint64_t>(measurable ? queuedBytes(c) : c.queued);
+  }
+
+  // Cuts the reply in progress; the log says how much of it the client took.
+  void cut(Connection& c, const std::string& why, bool measurable = true) {
+    std::uint64_t taken = c.bodySent - std::min(untaken(c, measurable), c.bodySent);
+    logLine(cutLine(logHead(c), taken, bodyToSend(c), why));
+    abort(c, why.c_str());
+  }
+
+  // Closes at once, dropping what the client has not taken, rather than
+  // leaving the system to keep trying to deliver it.
+  void abort(Connection& c, const char* why) {
+    linger drop{.l_onoff = 1, .l_linger = 0};
+    ::setsockopt(c.socket.get(), SOL_SOCKET, SO_LINGER, &drop, sizeof drop);
+    close(c, why);
   }
 
   void sweep() {
     const Deadlines& deadlines = owner_.deadlines_;
+    const std::string stalled = "the client took nothing for " + seconds(deadlines.stall);
     for (auto& [key, connection] : connections_) {
       Connection& c = *connection;
       if (c.closed) continue;
+      if (c.phase == Connection::Phase::kReply || c.unconfirmed) {
+        int queued = queuedBytes(c);
+        if (queued < c.queued) c.since = now_;
+        c.queued = queued;
+        if (queued == 0) settle(c, nullptr);
+      }
       auto waited = now_ - c.since;
       switch (c.phase) {
         case Connection::Phase::kHead:
         case Connection::Phase::kBody:
+          if (c.unconfirmed) {
+            if (waited > deadlines.stall) abort(c, stalled.c_str());
+            break;
+          }
           if (waited <= deadlines.request) break;
           if (!c.idle())
             logLine(c.peer + " \"" +
@@ -447,18 +515,11 @@ class ConnectionLoops::Loop {
                     "\" cut: the request did not arrive within " + seconds(deadlines.request));
           close(c);
           break;
-        case Connection::Phase::kReply: {
-          int queued = 0;
-          if (::ioctl(c.socket.get(), SIOCOUTQ, &queued) == 0) {
-            if (queued < c.queued) c.since = now_;
-            c.queued = queued;
-          }
-          if (now_ - c.since > deadlines.stall)
-            cut(c, "the client took nothing for " + seconds(deadlines.stall));
+        case Connection::Phase::kReply:
+          if (waited > deadlines.stall) cut(c, stalled);
           break;
-        }
         case Connection::Phase::kLinger:
-          if (waited > kLinger) close(c);
+          if (c.unconfirmed ? waited > deadlines.stall : waited > kLinger) abort(c, stalled.c_str());
           break;
       }
     }
@@ -478,7 +539,18 @@ class ConnectionLoops::Loop {
     return date_;
   }
 
-  void logLine(const std::string& line) { owner_.log_(line); }
+  // The lines of one round of events go to the log together, before the
+  // loop waits again: one write a round rather than one a request, and no
+  // loop waits on another's write between requests.
+  void logLine(const std::string& line) {
+    logLines_ += line;
+    logLines_ += '\n';
+  }
+  void flushLog() {
+    if (logLines_.empty()) return;
+    owner_.log_(logLines_);
+    logLines_.clear();
+  }
 
   ConnectionLoops& owner_;
   FileDescriptor epoll_;
@@ -489,6 +561,7 @@ class ConnectionLoops::Loop {
   std::time_t dateSecond_ = 0;
   std::string date_;
   char readBuffer_[kReadChunk];
+  std::string logLines_;
   long open_ = 0;  // connections not closed
   long refused_ = 0;
 };
@@ -523,7 +596,7 @@ void ConnectionLoops::run() {
       threads.emplace_back([loop = loop.get()] { loop->run(); });
     } catch (const std::system_error&) {
       log_("material server: " + std::to_string(i) + " of " + std::to_string(count) +
-           " event loops started (the system refused a thread)");
+           " event loops started (the system refused a thread)\n");
       break;
     }
     loops.push_back(std::move(loop));

@@ -22,6 +22,7 @@ struct Deadlines {
 };
 
 using RequestHandler = std::function<Response(const Request&)>;
+// Takes whole lines, each ending in '\n', to write at once.
 using LogSink = std::function<void(const std::string&)>;
 
 class ConnectionLoops {
@@ -30,7 +31,7 @@ class ConnectionLoops {
 
   // Serves `listener` (bound, listening, non-blocking) until stop(); every
   // request goes to `handler` on the loop that read it, every reply gives
-  // one line to `log`.
+  // one line to `log` (several at once, those of one round of events).
   ConnectionLoops(int listener, Deadlines deadlines, RequestHandler handler, LogSink log);
   ~ConnectionLoops();
   ConnectionLoops(const ConnectionLoops&) = delete;

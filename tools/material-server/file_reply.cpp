@@ -88,13 +88,13 @@ enum class RangeAsk { kWholeFile, kRange, kUnsatisfiable };
 RangeAsk readRange(const std::string& value, std::uint64_t size, ByteRange& range) {
   std::string lower = lowerCase(value);
   if (lower.rfind("bytes=", 0) != 0) return RangeAsk::kWholeFile;
-  std::string spec = lower.substr(6);
-  if (spec.find(',') != std::string::npos) return RangeAsk::kWholeFile;
-  spec.erase(0, spec.find_first_not_of(" \t"));
-  spec.erase(spec.find_last_not_of(" \t") + 1);
-  std::size_t dash = spec.find('-');
+  std::string asked = lower.substr(6);
+  if (asked.find(',') != std::string::npos) return RangeAsk::kWholeFile;
+  asked.erase(0, asked.find_first_not_of(" \t"));
+  asked.erase(asked.find_last_not_of(" \t") + 1);
+  std::size_t dash = asked.find('-');
   if (dash == std::string::npos) return RangeAsk::kUnsatisfiable;
-  std::string first = spec.substr(0, dash), last = spec.substr(dash + 1);
+  std::string first = asked.substr(0, dash), last = asked.substr(dash + 1);
   if ((!first.empty() && !digitsOnly(first)) || (!last.empty() && !digitsOnly(last)) ||
       (first.empty() && last.empty()))
     return RangeAsk::kUnsatisfiable;

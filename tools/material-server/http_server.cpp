@@ -223,7 +223,10 @@ void MaterialServer::serve(Deadlines deadlines) {
     if (stopped_) return;
     loops_ = std::make_unique<ConnectionLoops>(
         listener_.get(), deadlines, [this](const Request& request) { return respond(request); },
-        [this](const std::string& line) { logLine(line); });
+        [this](const std::string& lines) {
+          std::lock_guard lock(logMutex_);
+          log_ << lines << std::flush;
+        });
   }
   loops_->run();
   std::lock_guard lock(loopsMutex_);

@@ -7,7 +7,8 @@
 # site's link checks off (disable_symlinks off), the faster reference, which
 # the mark is taken against. All servers run on the same two cores (ours with
 # its two event loops, each nginx with 2 workers), wrk on two others, and each
-# writes one access-log line a request to a file. The runs are interleaved
+# writes one access-log line a request to a file (nginx a write a line, ours
+# the lines of each round of events together). The runs are interleaved
 # (the order rotates each round), and each figure is the median requests per
 # second of ROUNDS runs of DURATION seconds, with their spread.
 #

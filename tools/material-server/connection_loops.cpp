@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -430,11 +431,14 @@ class ConnectionLoops::Loop {
   }
 
   void finishReply(Connection& c) {
-    c.queued = c.bodySent > 0 ? queuedBytes(c) : 0;
-    if (c.queued == 0)
-      logLine(logHead(c) + std::to_string(c.bodySent));
-    else
+    // Whether the client has taken it all is seen at its next request or at
+    // the next sweep, not asked of the system after every reply.
+    if (c.bodySent == 0) {
+      logLine(logHead(c) + "0");
+    } else {
       c.unconfirmed = Connection::Unconfirmed{logHead(c), c.bodySent};
+      c.queued = std::numeric_limits<int>::max();
+    }
     c.response = Response{};
     c.head.clear();
     if (c.keepAfter) {

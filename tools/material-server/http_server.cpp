@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "file_reply.h"
@@ -94,10 +95,22 @@ void allowOtherOrigins(Response& response) {
                            {"Access-Control-Max-Age", "600"}});
 }
 
-// Opened for each request, so that a tree written again while the server
-// runs (make web replaces the published tree whole) is served as it is now.
-FileDescriptor openFolder(const std::filesystem::path& folder) {
-  return FileDescriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+// The folder open for this thread, opened again when a file is not found in
+// it: a tree written again while the server runs (make web replaces the
+// published tree whole) is then served as it is now.
+int folderOpen(const std::filesystem::path& folder, bool again) {
+  thread_local std::map<std::string, FileDescriptor> open;
+  FileDescriptor& descriptor = open[folder.string()];
+  if (!descriptor || again)
+    descriptor = FileDescriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return descriptor.get();
+}
+
+Response fileIn(const Request& request, const std::filesystem::path& folder,
+                const std::filesystem::path& relative, const FileServing& serving) {
+  Response response = fileReply(request, folderOpen(folder, false), relative, serving);
+  if (response.status == 404) response = fileReply(request, folderOpen(folder, true), relative, serving);
+  return response;
 }
 
 }  // namespace
@@ -168,7 +181,7 @@ Response MaterialServer::respond(const Request& request) const {
     else if (!readsOnly(request))
       response = onlyGet();
     else
-      response = fileReply(request, openFolder(root_).get(), *relative, {.cacheControl = kPictureCache});
+      response = fileIn(request, root_, *relative, {.cacheControl = kPictureCache});
   } else if (pageFolder_.empty()) {
     response = notFound();
   } else {
@@ -179,8 +192,8 @@ Response MaterialServer::respond(const Request& request) const {
     else if (!readsOnly(request))
       response = onlyGet();
     else
-      response = fileReply(
-          request, openFolder(pageFolder_).get(), *relative,
+      response = fileIn(
+          request, pageFolder_, *relative,
           {.cacheControl = hasHashedName(*relative) ? kHashedCache : kUnhashedCache, .precompressed = true});
   }
   allowOtherOrigins(response);

@@ -169,8 +169,10 @@ class ConnectionLoops::Loop {
 
  private:
   void acceptWaiting() {
-    // A few at a time, so that the other loops take their share.
-    for (int taken = 0; taken < 64; ++taken) {
+    // One a wake-up (as nginx without multi_accept): the listener stays ready
+    // while more wait, and wakes another loop for the next, so that a burst
+    // of clients is shared between the loops rather than all taken by one.
+    for (int tries = 0; tries < 8; ++tries) {
       sockaddr_storage address{};
       socklen_t length = sizeof address;
       int fd = ::accept4(owner_.listener_, reinterpret_cast<sockaddr*>(&address), &length,
@@ -189,6 +191,7 @@ class ConnectionLoops::Loop {
         continue;
       }
       open(fd, peerOf(address));
+      return;
     }
   }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The material server against clients that hold its connections: how long a
-# client sending a byte every 5 s (and every 1 s) is kept, and the time of one
-# normal request while 200 idle or slow clients are held, first with no limit,
-# then under a limit of 40 processes and, with 1000 idle clients, under a limit
-# of 64 open files (with
-# the server's CPU use, which shows a spin). Only 127.0.0.1 is used.
+# client sending a byte every 5 s (and every 1 s) is kept, and the time of
+# normal requests while 200 idle or slow clients are held, first with no
+# limit, then under a limit of 40 processes, and while 1000 idle clients are
+# held under a limit of 64 open files (with the server's CPU use, which shows
+# a spin). Only 127.0.0.1 is used.
 # A process limit does not bind root, so as root the limited server runs as
 # the user nobody.
 set -euo pipefail

@@ -309,7 +309,8 @@ void Area::buildCard(const data::Row& area, bool current) {
       [this, id](engine::Node&) {
         if (const data::Row* tapped = data::getArea(id)) openTicket(*tapped);
       },
-      {.look = share::cardLook(card.group, {.growMs = 100, .restScale = card.restScale, .key = "area_card"})});
+      {.look =
+           share::cardLook(card.group, {.growMs = 100, .restScale = card.restScale, .key = "area_card"})});
   engine::newImageIn(kCardPhoto.in(group), utils::dataFilepath(), "materials/area/" + id + "/thumb.jpg");
   engine::newImage(kCardFlag.in(group), "images/flag/" + area.text("country_id") + ".png");
   if (current) engine::newImage(kCardPin.in(group), "images/area/card_pin.png");

@@ -80,9 +80,9 @@ void CreateFish::buildButtons() {
       button->onTouch = share::buttonListener(
           [](engine::Node&) {},
           {.look = [this, by](const std::shared_ptr<engine::Node>& held, share::Press press) {
-             utils::buttonActive(held, press == share::Press::Down);
-             zoomWhileHeld(press == share::Press::Down, by);
-           }});
+            utils::buttonActive(held, press == share::Press::Down);
+            zoomWhileHeld(press == share::Press::Down, by);
+          }});
       continue;
     }
     button->onTouch = share::buttonListener([this](engine::Node& pressed) {
@@ -95,7 +95,8 @@ void CreateFish::buildButtons() {
 
 void CreateFish::zoomWhileHeld(bool held, float by) {
   App->timers().cancel(zoomTimer_);
-  zoomTimer_ = held ? startTimer(100, [this, by](const engine::TimerEvent&) { zoomStep(by); }, 0)
+  zoomTimer_ = held ? startTimer(
+                          100, [this, by](const engine::TimerEvent&) { zoomStep(by); }, 0)
                     : engine::TimerHandle{};
 }
 

@@ -203,7 +203,8 @@ void Home::buildDestinations() {
     };
     auto open = d == &fishing_ ? std::function<bool()>([this] { return fishingAllowed(); })
                                : std::function<bool()>([this] { return tutorialDone(); });
-    d->button->onTouch = share::buttonListener([this](engine::Node& b) { onButton(b); }, {.look = look, .open = open});
+    d->button->onTouch =
+        share::buttonListener([this](engine::Node& b) { onButton(b); }, {.look = look, .open = open});
     d->button->alpha = 0;
     App->tweens().to(d->button,
                      {.time = 1500, .delay = 50, .easing = engine::Easing::OutQuad, .alpha = 1.0f});
@@ -231,8 +232,8 @@ void Home::buildCorners() {
         {.x = x + fromX, .y = y + kCornerSlide, .width = 250, .height = 250, .id = id, .parent = &view()},
         file);
     button->alpha = 0;
-    button->onTouch =
-        share::buttonListener([this](engine::Node& b) { onButton(b); }, {.open = [this] { return tutorialDone(); }});
+    button->onTouch = share::buttonListener([this](engine::Node& b) { onButton(b); },
+                                            {.open = [this] { return tutorialDone(); }});
     App->tweens().to(
         button, {.time = 200, .delay = at, .easing = engine::Easing::OutBack, .x = x, .y = y, .alpha = 1.0f});
     return button;
@@ -275,8 +276,9 @@ Home::FeeLine Home::buildFeeLine(Currency currency, float y) {
                                .id = gold ? "confirm_btn_gold" : "confirm_btn_diamond",
                                .parent = &window},
                               "images/btn/btn_yes.png");
-  line.pay->onTouch = share::buttonListener([this](engine::Node& b) { onButton(b); },
-                                            {.open = [this] { return fishingAllowed() && confirmationOpen_; }});
+  line.pay->onTouch =
+      share::buttonListener([this](engine::Node& b) { onButton(b); },
+                            {.open = [this] { return fishingAllowed() && confirmationOpen_; }});
   line.shortage = label(window, utils::getLang("home", gold ? 40 : 60), 0, y + 60, 35);
   colour(line.shortage, kWarning);
   return line;

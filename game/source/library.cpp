@@ -201,9 +201,9 @@ void Library::buildTabs() {
     tab->onTouch = share::buttonListener(
         [this, code](engine::Node&) { buildLibraryList(code); },
         {.look = [this, code](const std::shared_ptr<engine::Node>& button, share::Press press) {
-           utils::buttonActiveBlue(button, press == share::Press::Down,
-                                   code == currentClass_ ? kLightBlue : kWhite);
-         }});
+          utils::buttonActiveBlue(button, press == share::Press::Down,
+                                  code == currentClass_ ? kLightBlue : kWhite);
+        }});
     tabs_.emplace_back(code, tab);
     at.x += pitch;
   }

@@ -216,8 +216,12 @@ TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> acted;
-    auto list = runtime->newScrollView(scene.get(), {.left = 0, .top = 700, .width = 720, .height = 400,
-                                                     .scrollHeight = 1200, .horizontalScrollDisabled = true});
+    auto list = runtime->newScrollView(scene.get(), {.left = 0,
+                                                     .top = 700,
+                                                     .width = 720,
+                                                     .height = 400,
+                                                     .scrollHeight = 1200,
+                                                     .horizontalScrollDisabled = true});
     auto button = engine::newRect({.x = 360, .y = 200, .width = 270, .height = 89});
     list->insert(button);
     button->id = "btn_ok";
@@ -316,8 +320,9 @@ TEST_F(ShareTest, ACardGrowsUnderTheFingerAndSettlesBackToItsRestScale) {
   card->xScale = card->yScale = 0.9f;
   auto face = engine::newRect({.width = 300, .height = 200, .parent = card.get()});
   int opened = 0;
-  face->onTouch = share::buttonListener([&](engine::Node&) { ++opened; },
-                                        {.look = share::cardLook(card, {.growMs = 100, .restScale = 0.9f, .key = "card"})});
+  face->onTouch = share::buttonListener(
+      [&](engine::Node&) { ++opened; },
+      {.look = share::cardLook(card, {.growMs = 100, .restScale = 0.9f, .key = "card"})});
   runtime->touch().press(1, 360, 900);
   wait(100);
   EXPECT_FLOAT_EQ(card->xScale, 1.05f);

@@ -89,8 +89,7 @@ void startUp(engine::Runtime& runtime) {
   TimerArr.clear();
   TranArr.clear();
   loadSounds();
-  Font = "";
-  FontNum = DeviceType.isAndroid ? "ERASDEMI" : "Eras Demi ITC";
+  chooseFonts(DeviceType);
   setTutorialID(0);
   setTutorialOpen(false);
 

@@ -1,5 +1,8 @@
 #include "game/libs/share.h"
 
+#include <set>
+#include <utility>
+
 #include "engine/display/image.h"
 #include "engine/runtime/runtime.h"
 #include "game/libs/data.h"
@@ -250,27 +253,25 @@ engine::TouchListener buttonListener(std::function<void(engine::Node& button)> a
       utils::buttonActive(button, press == Press::Down);
     };
   if (!feel.open) feel.open = [] { return true; };
-  // The finger whose press the button shows. A list that takes the touch over
-  // holds its focus before the button hears of it, so the focus alone cannot
-  // say whether the look must be undone.
-  auto pressedBy = std::make_shared<std::optional<int>>();
-  return [action = std::move(action), feel = std::move(feel), pressedBy](const engine::TouchEvent& event) {
+  // The buttons (one listener may serve several) and fingers whose press
+  // shows. A list that takes the touch over holds its focus before the
+  // button hears of it, so the focus alone cannot say whether the look must
+  // be undone.
+  auto pressed = std::make_shared<std::set<std::pair<const engine::Node*, int>>>();
+  return [action = std::move(action), feel = std::move(feel), pressed](const engine::TouchEvent& event) {
     if (!event.target) return false;
     std::shared_ptr<engine::Node> button = event.target->shared_from_this();
     engine::Touch& touch = App->touch();
     const bool held = touch.focus(event.id) == event.target;
     auto letGo = [&](Press press) {
-      if (*pressedBy == event.id) {
-        pressedBy->reset();
-        feel.look(button, press);
-      }
+      if (pressed->erase({event.target, event.id}) > 0) feel.look(button, press);
       if (held) touch.setFocus(nullptr, event.id);
     };
     switch (event.phase) {
       case engine::TouchPhase::Began:
         if (!feel.open()) break;
         touch.setFocus(button, event.id);
-        *pressedBy = event.id;
+        pressed->insert({event.target, event.id});
         feel.look(button, Press::Down);
         if (feel.actsOnPress) {
           if (!feel.sound.empty()) sound::playSound(feel.sound);

@@ -313,6 +313,27 @@ TEST_F(ShareTest, AButtonsFeelChoosesItsSoundItsLookWhenItIsOpenAndWhenItActs) {
   }
 }
 
+// One listener may serve two buttons (yes and no of a window); two fingers on
+// them each end their own press.
+TEST_F(ShareTest, TwoButtonsOfOneListenerUnderTwoFingersEachSettle) {
+  std::vector<std::string> acted;
+  auto listener = share::buttonListener([&](engine::Node& pressed) { acted.push_back(pressed.id); });
+  auto yes = engine::newRect({.x = 220, .y = 900, .width = 270, .height = 89, .parent = scene.get()});
+  auto no = engine::newRect({.x = 500, .y = 900, .width = 270, .height = 89, .parent = scene.get()});
+  yes->id = "yes", no->id = "no";
+  yes->onTouch = no->onTouch = listener;
+  runtime->touch().press(1, 220, 900);
+  runtime->touch().press(2, 500, 900);
+  runtime->touch().release(1, 220, 900);
+  runtime->touch().cancel(2);
+  wait(500);
+  EXPECT_EQ(acted, std::vector<std::string>{"yes"});
+  for (const auto& button : {yes, no}) {
+    EXPECT_EQ(button->fill, kWhite) << button->id;
+    EXPECT_FLOAT_EQ(button->xScale, 1) << button->id;
+  }
+}
+
 // Rows and cards grow without a tint and settle back to their own scale.
 TEST_F(ShareTest, ACardGrowsUnderTheFingerAndSettlesBackToItsRestScale) {
   auto card = engine::newGroup(scene.get());

@@ -82,6 +82,10 @@ TEST_F(EveryScreenPressTest, OnlyAFingerThatLandsAndLiftsOnAControlMakesItAct) {
     std::function<bool()> acted;
     Slide slide = Slide::Sideways;
   };
+  // Until the screen has come in and takes touches.
+  auto settle = [](const std::string& scene) {
+    return scene == "source.opening" ? 3000 : scene == "source.play" ? 2600 : 1600;
+  };
   auto self = [](Node control) { return control; };
   auto parent = [](Node control) { return control->parent()->shared_from_this(); };
   auto nextSibling = [](Node control) {
@@ -103,6 +107,7 @@ TEST_F(EveryScreenPressTest, OnlyAFingerThatLandsAndLiftsOnAControlMakesItAct) {
        byIdHere("confirm_btn_close"), self, closes("confirm_btn_close")},
       {"a card on the world map", "source.area", nothing, [this] { return topmostAt(180, 860); }, parent,
        opens("btn_go")},
+      {"the title's start", "source.opening", nothing, byIdHere("start"), self, closes("start")},
       {"the world map's back", "source.area", nothing, byIdHere("back"), self, leftFor("source.home")},
       {"the ticket's close", "source.area",
        [this] {
@@ -110,6 +115,12 @@ TEST_F(EveryScreenPressTest, OnlyAFingerThatLandsAndLiftsOnAControlMakesItAct) {
          wait(400);
        },
        byIdHere("btn_close"), self, closes("btn_go")},
+      {"the ticket's fly button", "source.area",
+       [this] {
+         kelpra_test::tap(*runtime, 180, 860);
+         wait(400);
+       },
+       byIdHere("btn_go"), self, opens("confirm_btn_gold")},
       {"a store row", "source.store", nothing, byIdHere("list"), parent, opens("btn_confirm_close")},
       {"the store's back", "source.store", nothing, byIdHere("back"), self, leftFor("source.home")},
       {"the item window's close", "source.store", [this] { tapAndSettle("list"); },
@@ -117,10 +128,14 @@ TEST_F(EveryScreenPressTest, OnlyAFingerThatLandsAndLiftsOnAControlMakesItAct) {
       {"a library row", "source.library", nothing, byIdHere("row_FS0001"), self, opens("btn_detail_close")},
       {"a library tab", "source.library", nothing, byIdHere("tab_s"), self,
        [this] { return byId("row_FS0001") == nullptr; }},
+      {"the library detail's close", "source.library", [this] { tapAndSettle("row_FS0001"); },
+       byIdHere("btn_detail_close"), self, closes("btn_detail_close")},
       {"the library's back", "source.library", nothing, byIdHere("btn_back"), self, leftFor("source.home")},
       {"the settings' back", "source.config", nothing, byIdHere("btn_back"), self, leftFor("source.home")},
       {"the footer's tackle box button", "source.play", nothing, byIdHere("btn_setting"), self,
        opens("btn_equip_category")},
+      {"the footer's today's catches button", "source.play", nothing, byIdHere("btn_fish"), self,
+       opens("btn_fishes_close")},
       {"the tackle box's close", "source.play", [this] { tapAndSettle("btn_setting"); },
        [this] { return nth("btn_equip_close", 1); }, self, closes("btn_equip_category")},
       {"a tackle box tab", "source.play", [this] { tapAndSettle("btn_setting"); },
@@ -151,7 +166,7 @@ TEST_F(EveryScreenPressTest, OnlyAFingerThatLandsAndLiftsOnAControlMakesItAct) {
       SCOPED_TRACE(std::string(c.what) + ", " + g.what);
       if (c.scene == "source.createfish") dev::createFishID = "FS0001";
       enter("test.elsewhere", 20);
-      enter(c.scene, c.scene == "source.play" ? 2600 : 1600);
+      enter(c.scene, settle(c.scene));
       c.before();
       Node control = c.control();
       ASSERT_TRUE(control);

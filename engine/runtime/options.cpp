@@ -59,7 +59,8 @@ std::string helpText() {
          "  --dev NAME=VALUE     a developer switch\n"
          "  --frame-times FILE   write the renderer's name, then each frame's clock and times in ms\n"
          "\n"
-         "F11 switches between a window and the full screen.\n";
+         "F11 switches between a window and the full screen; F12 keeps a picture of the screen\n"
+         "in the desktop's pictures folder (~/Pictures/Kelpra), and the log names the file.\n";
 }
 
 std::string versionText() { return std::string("kelpra ") + KELPRA_VERSION + "\n"; }

@@ -179,7 +179,7 @@ TEST_F(SaveFileTest, SaveFromANewerVersionIsUsedAsItIs) {
   EXPECT_NE(log.find("newer version (schema 7)"), std::string::npos) << log;
   EXPECT_EQ(query("SELECT * FROM setting"), (Rows{{"12", "0", "eng", "0", "in_lb", "1", "dark"}}));
   EXPECT_EQ(query("PRAGMA user_version"), Rows{{"7"}});
-  setGold(800);
+  storeGold(800);
   addLastBonus(5);
   EXPECT_EQ(query("SELECT gold, title FROM udb"), (Rows{{"800", "Captain"}}));
   EXPECT_EQ(query("SELECT day, note FROM bonus ORDER BY day"), (Rows{{"4", ""}, {"5", "NULL"}}));
@@ -236,7 +236,7 @@ TEST_F(SaveFileTest, StartingItemUsedUpIsNotGivenAgain) {
 
 TEST_F(SaveFileTest, SaveHeldBusyAtStartIsWaitedForNotTakenForANewOne) {
   load(device);
-  setGold(40);
+  storeGold(40);
   close();
   sqlite3* other = nullptr;
   sqlite3_open(savePath().c_str(), &other);
@@ -286,8 +286,8 @@ TEST_F(SaveFileTest, SettingAndProfileWritersChangeOneColumn) {
   setSettingVibration(0);
   setSettingLang("eng");
   setSettingUnitname("in_lb");
-  setGold(1234);
-  setDiamond(56);
+  storeGold(1234);
+  storeDiamond(56);
   setArea("AR0003");
   setTentionAlign("right");
   setTutorial(1);
@@ -496,7 +496,7 @@ TEST_F(SaveFileTest, FailedStatementLeavesTheRestOfTheSave) {
   query("DROP TABLE todayfish");
   addTodayFish("FS0001", 1, 500, 2000, "m", "l", 12, "a");
   EXPECT_TRUE(getTodayFishList().empty());
-  setGold(40);
+  storeGold(40);
   EXPECT_EQ(getUdb()->gold, 40);
   close();
   load(device);
@@ -508,14 +508,14 @@ TEST_F(SaveFileTest, TransactionLandsWholeOnCommitAndNotAtAllWithout) {
   load(device);
   {
     Transaction tx;
-    setGold(100);
+    storeGold(100);
     addMyItem("IT1002", 1, 0);
   }
   EXPECT_EQ(getUdb()->gold, 0);
   EXPECT_EQ(query("SELECT count(*) FROM myitem"), Rows{{"5"}});
 
   Transaction tx;
-  setGold(100);
+  storeGold(100);
   addMyItem("IT1002", 1, 0);
   EXPECT_TRUE(tx.commit());
   EXPECT_EQ(query("SELECT gold FROM udb"), Rows{{"100"}});
@@ -536,13 +536,13 @@ TEST_F(SaveFileTest, NestedTransactionJoinsTheOuterOne) {
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
-    setGold(0);
+    storeGold(0);
     {
       Transaction outer;
-      setGold(10);
+      storeGold(10);
       {
         Transaction inner;
-        setGold(30);
+        storeGold(30);
         if (each.inner_commits) {
           EXPECT_TRUE(inner.commit());
           // Only the outer scope commits: another connection sees nothing yet.
@@ -554,7 +554,7 @@ TEST_F(SaveFileTest, NestedTransactionJoinsTheOuterOne) {
     EXPECT_EQ(getUdb()->gold, each.gold);
   }
   // Later changes land on their own again.
-  setGold(7);
+  storeGold(7);
   EXPECT_EQ(query("SELECT gold FROM udb"), Rows{{"7"}});
 }
 
@@ -566,7 +566,7 @@ TEST_F(SaveFileTest, TransactionThatCannotBeginWritesNothing) {
   ::testing::internal::CaptureStderr();
   {
     Transaction tx;
-    setGold(50);
+    storeGold(50);
     EXPECT_FALSE(tx.commit());
   }
   std::string log = ::testing::internal::GetCapturedStderr();

@@ -60,8 +60,8 @@ class StoreTest : public RuntimeTest {
       wait(100);
       runtime->removeScene("source.store");
     }
-    db::setGold(gold);
-    db::setDiamond(diamond);
+    storeGold(gold);
+    storeDiamond(diamond);
     user::loadUdb();
     runtime->gotoScene("source.store");
     wait(1000);

@@ -1,6 +1,9 @@
 #include "game/game.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -154,6 +157,37 @@ TEST_P(CommandLineRunTest, HeadlessRunLeavesAFirstRunSave) {
   EXPECT_EQ(udb.area_id, "AR0001");
   EXPECT_EQ(db::getLastBonus()->md, db::todayText());
   EXPECT_EQ(db::getMyItemActive().size(), 5u);
+}
+
+// One copy per save: a second copy started on a profile whose lock another
+// holds ends with 3 before it opens the save, and says why.
+using SecondCopyTest = SaveTest;
+
+TEST_F(SecondCopyTest, EndsWith3WithoutTouchingTheSave) {
+  const std::filesystem::path profile = device.documents / "profile";
+  std::filesystem::create_directories(profile / "documents");
+  const std::filesystem::path script = device.documents / "script.txt";
+  std::ofstream(script) << "wait 100\nquit\n";
+  std::vector<std::string> args{"kelpra", "--headless", "--profile", profile.string(), "--resources",
+                                kLibFixtures.string(), "--script", script.string()};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  auto run = [&argv] { return engine::runMain(static_cast<int>(argv.size()), argv.data(), startUp); };
+
+  // The other copy: its own open file, which flock tells apart from this one's.
+  const int other = ::open((profile / "documents" / "kelpra.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run(), 3);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("another copy of the game is using the save"), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists(profile / "documents" / "kelpra.db"));
+
+  ::close(other);
+  EXPECT_EQ(run(), 0);
+  App = nullptr;
+  db::close();
+  EXPECT_TRUE(std::filesystem::exists(profile / "documents" / "kelpra.db"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, CommandLineRunTest,

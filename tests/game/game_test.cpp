@@ -10,6 +10,7 @@
 #include "game/libs/config.h"
 #include "game/libs/dev.h"
 #include "game/libs/globals.h"
+#include "game/libs/notice.h"
 #include "game/libs/user.h"
 #include "tests/game/libs/runtime_fixture.h"
 
@@ -77,6 +78,51 @@ TEST_F(StartUpTest, LoadsTheSaveAndEntersTheOpeningScreen) {
         "source.config", "source.indicate", "source.createfish", "source.createfishall"}) {
     EXPECT_TRUE(runtime->scenes().isDefined(scene)) << scene;
   }
+}
+
+TEST_F(StartUpTest, ASecondCopyInAWindowSaysSoAndItsButtonEndsItWith3) {
+  fake->resources = KELPRA_SOURCE_DIR;
+  runtime = std::make_unique<engine::Runtime>(
+      engine::Options{.headless = false},
+      engine::Devices{std::make_unique<engine::audio::FakeMixer>(), std::make_unique<engine::net::FakeHttpClient>(),
+                      std::make_unique<engine::device::FakeDevice>(*fake)},
+      720, 1280);
+  App = runtime.get();
+  const int other = ::open((device.documents / "kelpra.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::testing::internal::CaptureStderr();
+  startUp(*runtime);
+  wait(20);
+  ::testing::internal::GetCapturedStderr();
+
+  const std::vector<std::string> texts = kelpra_test::textsShown(runtime->overlay());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "別のKelpraがこのセーブデータを使っています。"), texts.end());
+  EXPECT_FALSE(std::filesystem::exists(savePath()));
+  EXPECT_FALSE(runtime->quitRequested());
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_notice_yes"));
+  EXPECT_TRUE(runtime->quitRequested());
+  EXPECT_EQ(runtime->exitCode(), 3);
+  ::close(other);
+}
+
+// A documents folder that cannot be made: the game plays on a save in memory
+// and says at the start that nothing will be kept.
+TEST_F(StartUpTest, ARunOnASaveInMemorySaysSoAtTheStart) {
+  fake->resources = KELPRA_SOURCE_DIR;
+  const std::filesystem::path notAFolder = device.documents / "file";
+  std::ofstream(notAFolder) << "not a folder";
+  fake->documents = notAFolder / "documents";
+  ::testing::internal::CaptureStderr();
+  startUp(*runtime);
+  wait(100);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(db::playingInMemory());
+  EXPECT_EQ(runtime->scenes().current(), "source.opening");
+  EXPECT_TRUE(notice::showing());
+  const std::vector<std::string> texts = kelpra_test::textsShown(runtime->stage());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "今回のプレイ内容は保存されません。"), texts.end());
+  EXPECT_NE(log.find("playing without a save file"), std::string::npos) << log;
 }
 
 TEST_F(StartUpTest, DevOverridesReachTheSwitchesAndTheProfile) {

@@ -34,7 +34,8 @@ std::string checkEquip(sqlite3* save) {
   long long broken = count(save,
                            "SELECT count(*) FROM (SELECT category_id FROM myitem GROUP BY category_id "
                            "HAVING sum(is_equip = 1) != 1)");
-  return broken == 0 ? "" : std::to_string(broken) + " categories without exactly one item equipped";
+  // -1: no item table yet, a first run not begun.
+  return broken <= 0 ? "" : std::to_string(broken) + " categories without exactly one item equipped";
 }
 
 // The same small goby every round, a little longer each time: its today's

@@ -1,6 +1,7 @@
 #include "game/libs/wallet.h"
 
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "game/libs/share.h"
@@ -26,15 +27,20 @@ Outcome outcomeOf(std::optional<int> changed, Outcome none, std::string_view wha
   return none;
 }
 
+// What a change of no amount or a negative one comes to, without asking the
+// save: nothing to do, or a caller's fault that must not land.
+std::optional<Outcome> withoutTheSave(std::string_view change, std::int64_t amount) {
+  if (amount > 0) return std::nullopt;
+  if (amount == 0) return Outcome::Done;
+  utils::log("wallet: a " + std::string(change) + " of " + std::to_string(amount) + " is refused");
+  db::Transaction::refuse();
+  return Outcome::Refused;
+}
+
 }  // namespace
 
 Outcome pay(Currency currency, std::int64_t amount) {
-  if (amount < 0) {
-    utils::log("wallet: a payment of " + std::to_string(amount) + " is refused");
-    db::Transaction::refuse();
-    return Outcome::Refused;
-  }
-  if (amount == 0) return Outcome::Done;
+  if (std::optional<Outcome> outcome = withoutTheSave("payment", amount)) return *outcome;
   const std::string column = columnOf(currency);
   return outcomeOf(
       db::change("UPDATE udb SET " + column + " = " + column + " - ? WHERE " + column + " >= ?", {amount, amount}),
@@ -42,12 +48,7 @@ Outcome pay(Currency currency, std::int64_t amount) {
 }
 
 Outcome credit(Currency currency, std::int64_t amount) {
-  if (amount < 0) {
-    utils::log("wallet: a credit of " + std::to_string(amount) + " is refused");
-    db::Transaction::refuse();
-    return Outcome::Refused;
-  }
-  if (amount == 0) return Outcome::Done;
+  if (std::optional<Outcome> outcome = withoutTheSave("credit", amount)) return *outcome;
   const std::string column = columnOf(currency);
   // SQLite turns an integer sum that overflows into a real; the CASE keeps the
   // total a whole number at the top instead.

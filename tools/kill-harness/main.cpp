@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
   }
   aside += damagedFiles(profile / "documents");
 
-  int goodTwins = 0;
+  int goodTwins = 0, refusedTwins = 0;
   for (int twin = 0; twin < options.twins; ++twin) {
     fs::remove_all(profile);
     const std::vector<std::string> game = {options.game, "--headless", "--profile", profile.string(),
@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
     pid_t first = spawn(game, true);
     pid_t second = spawn(game, true);
     const int firstCode = exitCode(first), secondCode = exitCode(second);
+    refusedTwins += (firstCode == kSaveHeld) + (secondCode == kSaveHeld);
     const bool onePlayed = (firstCode == 0 && (secondCode == 0 || secondCode == kSaveHeld)) ||
                            (secondCode == 0 && firstCode == kSaveHeld);
     if (!onePlayed)
@@ -216,6 +217,7 @@ int main(int argc, char** argv) {
             << " integrity failures, " << halfWritten << " half-written flows, " << aside
             << " saves renamed aside, " << restartFailures << " failed restarts\n";
   if (options.twins > 0)
-    std::cout << options.twins << " starts of two copies at once: " << goodTwins << " good saves\n";
+    std::cout << options.twins << " starts of two copies at once: " << goodTwins << " good saves, " << refusedTwins
+              << " copies refused for a save already held\n";
   return integrityFailures + halfWritten + aside + restartFailures == 0 && goodTwins == options.twins ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "game/libs/globals.h"
 #include "game/libs/init.h"
 #include "game/libs/notice.h"
+#include "game/libs/save_file.h"
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
@@ -109,6 +110,15 @@ bool holdTheSave(engine::Runtime& runtime) {
   return false;
 }
 
+// --export-save and --import-save: the save to or from one file while this
+// copy holds it, then the run ends: 0 when done, 2 (with the reason) when not.
+int moveTheSave(const std::filesystem::path& save, const engine::Options& asked) {
+  save_file::Outcome outcome = !asked.exportSave.empty() ? save_file::exportSave(save, asked.exportSave)
+                                                         : save_file::importSave(asked.importSave, save);
+  std::fprintf(outcome.ok ? stdout : stderr, "kelpra: %s\n", outcome.message.c_str());
+  return outcome.ok ? 0 : 2;
+}
+
 }  // namespace
 
 std::string firstScene() {
@@ -121,6 +131,10 @@ std::string firstScene() {
 void startUp(engine::Runtime& runtime) {
   App = &runtime;
   if (!holdTheSave(runtime)) return;
+  if (const engine::Options& asked = runtime.options(); !asked.exportSave.empty() || !asked.importSave.empty()) {
+    runtime.quit(moveTheSave(runtime.device().documentsFolder() / "kelpra.db", asked));
+    return;
+  }
   loadModules(runtime);
   if (db::playingInMemory()) notice::tellInMemory();
 

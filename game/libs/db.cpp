@@ -638,6 +638,16 @@ const char* causeName(Refusal cause) {
   return "error";
 }
 
+int schemaVersionWritten() {
+  return kSchemaVersion;
+}
+
+std::vector<std::string> tableNames() {
+  std::vector<std::string> names;
+  forEachTable([&names](const auto& table) { names.push_back(table.name); });
+  return names;
+}
+
 void onRefusal(std::function<void(Refusal)> tell) {
   refusalListener = std::move(tell);
 }

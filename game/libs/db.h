@@ -157,6 +157,11 @@ void close();
 // nothing of it is kept.
 bool playingInMemory();
 
+// What a save file needs for this version to play on it: a schema version it
+// knows (its user_version, at most this one) and every one of these tables.
+int schemaVersionWritten();
+std::vector<std::string> tableNames();
+
 // First-run rows, or the migration of an older file.
 void initSetting(const engine::device::Device& device);
 // initSetting, then hints off: every start begins with hints switched off.

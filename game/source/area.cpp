@@ -582,7 +582,7 @@ void Area::pay(Currency currency) {
     utils::log("area: the flight to " + flight_->destination + " could not be paid; nothing was written");
     if (paid == wallet::Outcome::Short) {
       // The fare window showed money the save no longer holds.
-      user::loadUdb();
+      wallet::show(currency);
       closePayWindow();
       notice::tellShort(currency);
     }

@@ -408,8 +408,10 @@ void Home::payAndGo(Currency currency) {
   const wallet::Outcome paid = home::payFishingFee(fees_, currency);
   if (paid != wallet::Outcome::Done) {
     utils::log("home: the fishing fee was not saved; the player stays at home");
-    if (paid == wallet::Outcome::Short) notice::tellShort(currency);
-    user::loadUdb();
+    if (paid == wallet::Outcome::Short) {
+      wallet::show(currency);
+      notice::tellShort(currency);
+    }
     feePaid_ = false;
     return;
   }

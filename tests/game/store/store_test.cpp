@@ -11,6 +11,7 @@
 #include "game/libs/db.h"
 #include "game/libs/globals.h"
 #include "game/libs/notice.h"
+#include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
@@ -316,6 +317,7 @@ TEST_F(StoreTest, ABuyTheSaveDoesNotTakeIsToldInAWindow) {
   EXPECT_TRUE(noticeShows(utils::getLang("share", 150)));
   EXPECT_EQ(money().gold, 100);
   EXPECT_EQ(user::profile.gold, 100);
+  EXPECT_EQ(share::gold_num.main.lock()->text(), "100");  // the counter caught up with the save
   EXPECT_EQ(held("IT1002").num, 0);
   tap("btn_notice_yes");
   wait(200);

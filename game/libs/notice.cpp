@@ -43,21 +43,21 @@ void present(std::function<Lines()> lines, bool refusal = false) {
 }
 
 Lines refusalLines(db::Refusal cause) {
-  int reason = 90;
+  int reason = 100;
   switch (cause) {
     case db::Refusal::ReadOnly:
-      reason = 100;
-      break;
-    case db::Refusal::NoSpace:
       reason = 110;
       break;
-    case db::Refusal::Locked:
+    case db::Refusal::NoSpace:
       reason = 120;
+      break;
+    case db::Refusal::Locked:
+      reason = 130;
       break;
     case db::Refusal::Other:
       break;
   }
-  return {utils::getLang("share", 80), utils::getLang("share", reason), utils::getLang("share", 130)};
+  return {utils::getLang("share", 90), utils::getLang("share", reason), utils::getLang("share", 140)};
 }
 
 }  // namespace
@@ -122,13 +122,13 @@ void tellRefusal(db::Refusal cause) {
 void tellShort(wallet::Currency currency) {
   present([currency] {
     return Lines{utils::getLang("home", currency == wallet::Currency::Gold ? 40 : 60),
-                 utils::getLang("share", 140), utils::getLang("share", 150)};
+                 utils::getLang("share", 150), utils::getLang("share", 160)};
   });
 }
 
 void tellInMemory() {
   present([] {
-    return Lines{utils::getLang("share", 160), utils::getLang("share", 170), utils::getLang("share", 180)};
+    return Lines{utils::getLang("share", 170), utils::getLang("share", 180), utils::getLang("share", 190)};
   });
 }
 

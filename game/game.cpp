@@ -90,7 +90,7 @@ void refuseSecondCopy(engine::Runtime& runtime) {
   config::setting.lang = code == "ja" || code == "JA" ? "jpn" : "eng";
   Screen = screenArea(runtime.contentArea().originX, runtime.contentArea().originY);
   notice::build(runtime.overlay(), [&runtime] { runtime.quit(3); });
-  notice::show({utils::getLang("share", 190), utils::getLang("share", 200), utils::getLang("share", 210)});
+  notice::show({utils::getLang("share", 200), utils::getLang("share", 210), utils::getLang("share", 220)});
 }
 
 // One copy of the game per save, held by a lock beside it for the process's

@@ -25,18 +25,39 @@ Window latest;
 // A notice asked for before any header stood; its texts are looked up when it
 // shows, in the language loaded by then.
 std::function<Lines()> waiting;
+bool waitingIsRefusal = false;
 
 void line(engine::Group& group, utils::ShadowLabel& label, float y, float size) {
   utils::trimFont(group, label, "", Screen.CENTER_X, y, Font, size, 2, "center");
   utils::scaleFont(label, 0.8f, 1);
 }
 
-void present(std::function<Lines()> lines) {
+void present(std::function<Lines()> lines, bool refusal = false) {
   if (latest.group.expired()) {
     waiting = std::move(lines);
+    waitingIsRefusal = refusal;
   } else {
+    latest.refusalTold = latest.refusalTold || refusal;
     show(lines());
   }
+}
+
+Lines refusalLines(db::Refusal cause) {
+  int reason = 100;
+  switch (cause) {
+    case db::Refusal::ReadOnly:
+      reason = 110;
+      break;
+    case db::Refusal::NoSpace:
+      reason = 120;
+      break;
+    case db::Refusal::Locked:
+      reason = 130;
+      break;
+    case db::Refusal::Other:
+      break;
+  }
+  return {utils::getLang("share", 90), utils::getLang("share", reason), utils::getLang("share", 140)};
 }
 
 }  // namespace
@@ -72,13 +93,13 @@ void build(engine::Group& parent, std::function<void()> closed) {
   cross->id = "btn_notice_close";
   cross->onTouch = close;
 
-  if (waiting) show(std::exchange(waiting, nullptr)());
+  if (waiting) present(std::exchange(waiting, nullptr), waitingIsRefusal);
 }
 
 void show(const Lines& lines) {
   auto window = latest.group.lock();
   if (!window) {
-    waiting = [lines] { return lines; };
+    present([lines] { return lines; });
     return;
   }
   utils::changeFont(latest.title, lines.title);
@@ -95,36 +116,19 @@ bool showing() {
 
 void tellRefusal(db::Refusal cause) {
   if (latest.refusalTold) return;
-  latest.refusalTold = !latest.group.expired();
-  present([cause] {
-    int reason = 90;
-    switch (cause) {
-      case db::Refusal::ReadOnly:
-        reason = 100;
-        break;
-      case db::Refusal::NoSpace:
-        reason = 110;
-        break;
-      case db::Refusal::Locked:
-        reason = 120;
-        break;
-      case db::Refusal::Other:
-        break;
-    }
-    return Lines{utils::getLang("share", 80), utils::getLang("share", reason), utils::getLang("share", 130)};
-  });
+  present([cause] { return refusalLines(cause); }, true);
 }
 
 void tellShort(wallet::Currency currency) {
   present([currency] {
     return Lines{utils::getLang("home", currency == wallet::Currency::Gold ? 40 : 60),
-                 utils::getLang("share", 140), utils::getLang("share", 150)};
+                 utils::getLang("share", 150), utils::getLang("share", 160)};
   });
 }
 
 void tellInMemory() {
   present([] {
-    return Lines{utils::getLang("share", 160), utils::getLang("share", 170), utils::getLang("share", 180)};
+    return Lines{utils::getLang("share", 170), utils::getLang("share", 180), utils::getLang("share", 190)};
   });
 }
 

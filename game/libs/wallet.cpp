@@ -73,7 +73,7 @@ std::int64_t saturatedSum(std::int64_t a, std::int64_t b) {
   return b > 0 ? kMost : std::numeric_limits<std::int64_t>::min();
 }
 
-void show(Currency currency, std::int64_t change) {
+void show(Currency currency, std::optional<std::int64_t> change) {
   user::loadUdb();
   if (currency == Currency::Gold) {
     share::setGold(user::profile.gold, change);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "game/libs/db.h"
 
@@ -44,7 +45,8 @@ std::int64_t held(const db::Udb& player, Currency currency);
 std::int64_t saturatedSum(std::int64_t a, std::int64_t b);
 
 // After a committed change: reloads the profile from the save and shows its
-// total on the counter, with the change floating up from it.
-void show(Currency currency, std::int64_t change);
+// total on the counter, with the change floating up from it. Without a change
+// the counter only catches up with the save (after a Short payment).
+void show(Currency currency, std::optional<std::int64_t> change = std::nullopt);
 
 }  // namespace game::wallet

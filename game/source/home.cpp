@@ -408,8 +408,10 @@ void Home::payAndGo(Currency currency) {
   const wallet::Outcome paid = home::payFishingFee(fees_, currency);
   if (paid != wallet::Outcome::Done) {
     utils::log("home: the fishing fee was not saved; the player stays at home");
-    if (paid == wallet::Outcome::Short) notice::tellShort(currency);
-    user::loadUdb();
+    if (paid == wallet::Outcome::Short) {
+      wallet::show(currency);
+      notice::tellShort(currency);
+    }
     feePaid_ = false;
     return;
   }
@@ -449,22 +451,28 @@ void Home::claim() {
   sound::playSound("get_diamond");
   if (!home::claimBonus(bonusDay_, bonusPresent_)) {
     utils::log("home: the daily bonus was not saved");
-    user::loadUdb();
   } else if (bonusPresent_.gold > 0) {
     wallet::show(Currency::Gold, bonusPresent_.gold);
   } else if (bonusPresent_.diamond > 0) {
     wallet::show(Currency::Diamond, bonusPresent_.diamond);
-  } else {
-    user::loadUdb();
   }
-  if (forcedReturn_) {
+  user::loadUdb();
+  share::popOut(bonusWindow_, "home_bonus");
+  if (forcedReturn_ && home::mustReturnToMap(fees_, user::profile)) {
     // The forced return keeps the screen blocked until the world map opens.
     utils::transitionCancel(TranArr["home_dim"]);
     TranArr["home_dim"] = App->tweens().to(dim_, {.time = 50, .alpha = kBlockAlpha});
-  } else {
-    share::hideDim(dim_, "home_dim");
+    return;
   }
-  share::popOut(bonusWindow_, "home_bonus");
+  if (forcedReturn_) cancelForcedReturn();
+  share::hideDim(dim_, "home_dim");
+}
+
+// The bonus has made the fee payable: the player stays and may go fishing.
+void Home::cancelForcedReturn() {
+  forcedReturn_ = false;
+  TimerArr["home_force_return"] = utils::timerCancel(TimerArr["home_force_return"]);
+  sound::playMusic("home", {.time = 1500});
 }
 
 }  // namespace game::source

@@ -82,8 +82,10 @@ TEST_F(StartUpTest, LoadsTheSaveAndEntersTheOpeningScreen) {
 
 TEST_F(StartUpTest, ASecondCopyInAWindowSaysSoAndItsButtonEndsItWith3) {
   fake->resources = KELPRA_SOURCE_DIR;
+  engine::Options inAWindow;
+  inAWindow.headless = false;
   runtime = std::make_unique<engine::Runtime>(
-      engine::Options{.headless = false},
+      inAWindow,
       engine::Devices{std::make_unique<engine::audio::FakeMixer>(), std::make_unique<engine::net::FakeHttpClient>(),
                       std::make_unique<engine::device::FakeDevice>(*fake)},
       720, 1280);

@@ -228,8 +228,10 @@ void ItemWindow::onBuy(Currency currency) {
   const Paid paid = buy(selected_->item, currency);
   if (paid.outcome != wallet::Outcome::Done) {
     dismiss();
-    user::loadUdb();
-    if (paid.outcome == wallet::Outcome::Short) notice::tellShort(currency);
+    if (paid.outcome == wallet::Outcome::Short) {
+      wallet::show(currency);
+      notice::tellShort(currency);
+    }
     return;
   }
   sound::playSound("thanks");

@@ -11,6 +11,7 @@
 #include "game/libs/db.h"
 #include "game/libs/globals.h"
 #include "game/libs/notice.h"
+#include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
@@ -313,9 +314,10 @@ TEST_F(StoreTest, ABuyTheSaveDoesNotTakeIsToldInAWindow) {
   buyTheRod("btn_confirm_gold");
   EXPECT_TRUE(notice::showing());
   EXPECT_TRUE(noticeShows(utils::getLang("home", 40)));
-  EXPECT_TRUE(noticeShows(utils::getLang("share", 150)));
+  EXPECT_TRUE(noticeShows(utils::getLang("share", 160)));
   EXPECT_EQ(money().gold, 100);
   EXPECT_EQ(user::profile.gold, 100);
+  EXPECT_EQ(share::gold_num.main.lock()->text(), "100");  // the counter caught up with the save
   EXPECT_EQ(held("IT1002").num, 0);
   tap("btn_notice_yes");
   wait(200);
@@ -324,7 +326,7 @@ TEST_F(StoreTest, ABuyTheSaveDoesNotTakeIsToldInAWindow) {
   db::change("PRAGMA query_only = 1");
   buyTheRod("btn_confirm_diamond");
   EXPECT_TRUE(notice::showing());
-  EXPECT_TRUE(noticeShows(utils::getLang("share", 100)));
+  EXPECT_TRUE(noticeShows(utils::getLang("share", 110)));
   tap("btn_notice_yes");
   wait(200);
   buyTheRod("btn_confirm_diamond");

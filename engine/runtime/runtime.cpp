@@ -325,15 +325,15 @@ void keepScreenPicture(Runtime& runtime, Renderer& renderer) {
   std::filesystem::path folder = picturesFolder(runtime.options().profile, env, readUserDirs(env));
   std::error_code error;
   if (folder.empty() || (std::filesystem::create_directories(folder, error), error)) {
-    std::fprintf(stderr, "kelpra: no folder for the picture of the screen (%s): %s\n", folder.c_str(),
-                 error ? error.message().c_str() : "no home folder");
+    log("no folder for the picture of the screen (" + folder.string() +
+        "): " + (error ? error.message() : "no home folder"));
     return;
   }
   std::filesystem::path file = screenPictureFile(folder, std::time(nullptr));
   if (renderer.saveScreenshot(file))
-    std::fprintf(stderr, "kelpra: the picture of the screen is %s\n", file.c_str());
+    log("the picture of the screen is " + file.string());
   else
-    std::fprintf(stderr, "kelpra: the picture of the screen could not be written to %s\n", file.c_str());
+    log("the picture of the screen could not be written to " + file.string());
 }
 
 // The size to keep for the next start: the window as the player last left it

@@ -365,6 +365,16 @@ TEST_F(RunningServer, HeadAnswersTheHeadAloneAndTheConnectionCarriesOn) {
   EXPECT_EQ(rest.substr(rest.find("\r\n\r\n") + 4), picture);
 }
 
+TEST_F(RunningServer, AnHttp10ClientAskingToKeepTheConnectionIsToldSo) {
+  std::string reply = rawReply(server.port(),
+                               "GET /dl/area/AR0001/thumb.jpg HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"
+                               "GET /dl/area/AR0001/thumb.jpg HTTP/1.0\r\n\r\n");
+  std::size_t second = reply.find("HTTP/1.1 200 OK", 1);
+  ASSERT_NE(second, std::string::npos) << reply.substr(0, 300);
+  EXPECT_NE(reply.substr(0, second).find("\r\nConnection: keep-alive\r\n"), std::string::npos);
+  EXPECT_NE(reply.substr(second).find("\r\nConnection: close\r\n"), std::string::npos);
+}
+
 // A client reading slowly but steadily keeps its reply, for longer than the
 // stall deadline; one that stops reading is cut, and the log says how far
 // the reply got.

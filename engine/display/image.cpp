@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/display/canvas.h"
 
 namespace engine {
@@ -79,9 +80,7 @@ void reportMissingPicture(const std::filesystem::path& path) {
   std::error_code error;
   const bool there = std::filesystem::is_regular_file(path, error);
   if (reported.insert(path).second) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
-                there ? "picture cannot be decoded: %s" : "picture not found or unreadable: %s",
-                path.c_str());
+    log((there ? "picture cannot be decoded: " : "picture not found or unreadable: ") + path.string());
   }
   if (there && undecodableHandler()) undecodableHandler()(path);
 }

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/runtime/outside_text.h"
+#include "engine/core/outside_text.h"
 #include "game/libs/data.h"
 #include "game/libs/format.h"
 

@@ -5,6 +5,7 @@
 
 #include "game/libs/db.h"
 #include "game/libs/init.h"
+#include "game/libs/wallet.h"
 #include "game/source/area.h"
 #include "game/source/play/result.h"
 
@@ -89,11 +90,13 @@ void driveFlight(int) {
   if (!player) return;
   if (player->diamond < 1) {
     const int steps = (player->month * 4 + player->week) * 2 + player->weekstep;
-    game::db::setDiamond(kFlightDiamonds + steps % 2);
+    game::db::Transaction change;
+    game::wallet::credit(game::wallet::Currency::Diamond, kFlightDiamonds + steps % 2);
+    change.commit();
     return;
   }
   const char* destination = player->area_id == "AR0002" ? "AR0001" : "AR0002";
-  game::area::payFlight({destination, {std::nullopt, 1}}, game::area::Currency::Diamond, *player);
+  game::area::payFlight({destination, {std::nullopt, 1}}, game::wallet::Currency::Diamond);
 }
 
 std::string checkFlight(sqlite3* save) {

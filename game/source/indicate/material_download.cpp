@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/outside_text.h"
 #include "engine/core/sha256.h"
-#include "engine/runtime/outside_text.h"
 #include "game/libs/init.h"
 #include "game/libs/utils.h"
 

@@ -189,7 +189,7 @@ void headlessTrip(const std::string& build, const fs::path& work) {
 }  // namespace
 
 int main() {
-  const bench::TripBench trips("frames", 18820);
+  const bench::TripBench trips("frames");
   windowMinute(trips.build, trips.work);
   headlessTrip(trips.build, trips.work);
   std::printf("work folder: %s\n", trips.work.c_str());

@@ -74,7 +74,7 @@ std::string repeated(const std::string& text, int times) {
 }  // namespace
 
 int main() {
-  const bench::TripBench trips("memory", 18823);
+  const bench::TripBench trips("memory");
   const std::string& build = trips.build;
   const fs::path& work = trips.work;
 

@@ -122,6 +122,7 @@ std::vector<Uint8> decodeMp3(const std::filesystem::path& file, int deviceRate, 
     error = "no MP3 decoder";
     return {};
   }
+  mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);  // what goes wrong is logged once, by the caller
   if (mpg123_open(decoder.get(), file.c_str()) != MPG123_OK ||
       mpg123_getformat(decoder.get(), &rate, &channels, &encoding) != MPG123_OK) {
     error = mpg123_strerror(decoder.get());
@@ -227,6 +228,8 @@ void SdlMixer::close() {
 }
 
 void SdlMixer::decodeInTurn() {
+  // Behind the frames and the sound, which share the cores with it.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
   for (;;) {
     std::pair<SoundId, std::filesystem::path> next;
     {

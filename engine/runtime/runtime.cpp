@@ -214,6 +214,7 @@ void letNetworkRun(Runtime& runtime, std::chrono::steady_clock::time_point due) 
 // With --frame-times: the renderer's name on the first line, then one line a
 // frame: the game's clock, the wall time since the frame before began and, in
 // a window, how much of it went on the update and on drawing and presenting.
+// A line "scene NAME" comes before the first frame that a scene is on screen for.
 class FrameTimes {
  public:
   FrameTimes(const std::filesystem::path& file, const Renderer& renderer) {
@@ -231,10 +232,13 @@ class FrameTimes {
   FrameTimes(const FrameTimes&) = delete;
   FrameTimes& operator=(const FrameTimes&) = delete;
 
-  void frameBegins(double clock) {
+  // `scene`: the one the frame that ends now was on.
+  void frameBegins(double clock, const std::string& scene) {
     if (!out_) return;
     auto now = Clock::now();
     if (started_) {
+      if (scene != scene_) std::fprintf(out_, "scene %s\n", scene.c_str());
+      scene_ = scene;
       std::fprintf(out_, "%.1f %.3f", clock, ms(begun_, now));
       if (drawn_ > begun_) std::fprintf(out_, " %.3f %.3f", ms(begun_, updated_), ms(updated_, drawn_));
       std::fputc('\n', out_);
@@ -253,6 +257,7 @@ class FrameTimes {
   std::FILE* out_ = nullptr;
   Clock::time_point begun_{}, updated_{}, drawn_{};
   bool started_ = false;
+  std::string scene_;
 };
 
 // In a replay, the replies that the frame is to hand over must be there
@@ -283,7 +288,7 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
       std::fputs("kelpra: asked to stop; ending the run\n", stderr);
       break;
     }
-    frameTimes.frameBegins(runtime.clock());
+    frameTimes.frameBegins(runtime.clock(), runtime.scenes().current());
     if (!runner.runDue()) break;
     if (runtime.quitRequested() || runner.finished()) break;
     // While a request is in flight the clock keeps to the wall clock, so that
@@ -321,7 +326,7 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
   FrameTimes frameTimes(runtime.options().frameTimes, renderer);
   Uint64 last = SDL_GetTicks64();
   for (bool running = true; running && !runtime.quitRequested();) {
-    frameTimes.frameBegins(runtime.clock());
+    frameTimes.frameBegins(runtime.clock(), runtime.scenes().current());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

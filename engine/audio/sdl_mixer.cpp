@@ -12,6 +12,7 @@
 
 #ifndef __EMSCRIPTEN__
 #include <mpg123.h>
+#include <vorbis/vorbisfile.h>
 #endif
 
 #include "engine/audio/caf.h"
@@ -105,16 +106,44 @@ Mix_Chunk* decode(const std::filesystem::path& file, const std::atomic<bool>& st
 }
 
 #ifndef __EMSCRIPTEN__
-bool isMp3(const std::filesystem::path& file) {
-  return file.extension() == ".mp3";
+// SDL_mixer decodes an MP3 or an Ogg Vorbis file holding its audio lock,
+// which stops the frames and the sound for the whole decode (tens of
+// milliseconds for a track). The worker decodes them here alone, into the
+// device's format, and the mixer is handed the finished samples.
+
+struct DeviceSpec {
+  int rate;
+  Uint16 format;
+  int channels;
+};
+
+// Signed 16-bit samples of `channels` at `rate`, converted in place; empty,
+// with `error`, when they cannot be.
+std::vector<Uint8> inDeviceFormat(std::vector<Uint8> samples, int channels, long rate, const DeviceSpec& device,
+                                  std::string& error) {
+  SDL_AudioCVT convert;
+  const int needed = SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
+                                       device.format, static_cast<Uint8>(device.channels), device.rate);
+  if (needed < 0) {
+    error = SDL_GetError();
+    return {};
+  }
+  if (needed == 1) {
+    convert.len = static_cast<int>(samples.size());
+    samples.resize(samples.size() * static_cast<size_t>(convert.len_mult));
+    convert.buf = samples.data();
+    if (SDL_ConvertAudio(&convert) != 0) {
+      error = SDL_GetError();
+      return {};
+    }
+    samples.resize(static_cast<size_t>(convert.len_cvt));
+  }
+  if (samples.empty()) error = "no sound in it";
+  return samples;
 }
 
-// SDL_mixer decodes an MP3 holding its audio lock, which stops the frames and
-// the sound for the whole decode (tens of milliseconds for a track). Here
-// the worker decodes it alone, straight into the device's format, and the
-// mixer is handed the finished samples. Empty, with `error`, when it cannot.
-std::vector<Uint8> decodeMp3(const std::filesystem::path& file, int deviceRate, Uint16 deviceFormat,
-                             int deviceChannels, const std::atomic<bool>& stopping, std::string& error) {
+std::vector<Uint8> decodeMp3(const std::filesystem::path& file, const DeviceSpec& device,
+                             const std::atomic<bool>& stopping, std::string& error) {
   std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> decoder(mpg123_new(nullptr, nullptr), &mpg123_delete);
   long rate = 0;
   int channels = 0, encoding = 0;
@@ -147,25 +176,51 @@ std::vector<Uint8> decodeMp3(const std::filesystem::path& file, int deviceRate, 
     }
     samples.insert(samples.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(done));
   }
-  SDL_AudioCVT convert;
-  const int needed = SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
-                                       deviceFormat, static_cast<Uint8>(deviceChannels), deviceRate);
-  if (needed < 0) {
-    error = SDL_GetError();
+  return inDeviceFormat(std::move(samples), channels, rate, device, error);
+}
+
+std::vector<Uint8> decodeOgg(const std::string& bytes, const DeviceSpec& device, const std::atomic<bool>& stopping,
+                             std::string& error) {
+  struct Reading {
+    const std::string* bytes;
+    size_t at;
+  } reading{&bytes, 0};
+  ov_callbacks fromMemory{};
+  fromMemory.read_func = [](void* to, size_t size, size_t count, void* source) -> size_t {
+    auto* r = static_cast<Reading*>(source);
+    const size_t whole = size == 0 ? 0 : std::min(count, (r->bytes->size() - r->at) / size);
+    std::memcpy(to, r->bytes->data() + r->at, whole * size);
+    r->at += whole * size;
+    return whole;
+  };
+  OggVorbis_File vorbis;
+  if (ov_open_callbacks(&reading, &vorbis, nullptr, 0, fromMemory) != 0) {
+    error = "not an Ogg Vorbis file";
     return {};
   }
-  if (needed == 1) {
-    convert.len = static_cast<int>(samples.size());
-    samples.resize(samples.size() * static_cast<size_t>(convert.len_mult));
-    convert.buf = samples.data();
-    if (SDL_ConvertAudio(&convert) != 0) {
-      error = SDL_GetError();
-      return {};
+  const vorbis_info* info = ov_info(&vorbis, -1);
+  const int channels = info->channels;
+  const long rate = info->rate;
+  std::vector<Uint8> samples;
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    if (stopping) {
+      error = "the mixer closed";
+      break;
     }
-    samples.resize(static_cast<size_t>(convert.len_cvt));
+    int section = 0;
+    const long got = ov_read(&vorbis, buffer.data(), static_cast<int>(buffer.size()), SDL_BYTEORDER == SDL_BIG_ENDIAN,
+                             2, 1, &section);
+    if (got == 0) break;
+    if (got < 0) {
+      error = "damaged Ogg Vorbis data";
+      break;
+    }
+    samples.insert(samples.end(), buffer.begin(), buffer.begin() + got);
   }
-  if (samples.empty()) error = "no sound in it";
-  return samples;
+  ov_clear(&vorbis);
+  if (!error.empty()) return {};
+  return inDeviceFormat(std::move(samples), channels, rate, device, error);
 }
 #endif
 
@@ -251,8 +306,19 @@ void SdlMixer::decodeInTurn() {
 SdlMixer::Decoded SdlMixer::decodeFile(SoundId sound, const std::filesystem::path& file) const {
   Decoded done{.sound = sound};
 #ifndef __EMSCRIPTEN__
-  if (isMp3(file)) {
-    done.samples = decodeMp3(file, device_.rate, device_.format, device_.channels, stopping_, done.error);
+  const DeviceSpec device{device_.rate, device_.format, device_.channels};
+  if (file.extension() == ".mp3") {
+    done.samples = decodeMp3(file, device, stopping_, done.error);
+    return done;
+  }
+  if (file.extension() == ".ogg") {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      done.error = "no such file";
+      return done;
+    }
+    done.samples = decodeOgg({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, device,
+                             stopping_, done.error);
     return done;
   }
 #endif

@@ -24,9 +24,9 @@ namespace engine::audio {
 //
 // Files are decoded whole on a worker thread, so that a music track (tens of
 // milliseconds of MP3 decoding) never holds up a frame; the decoded sound is
-// taken over on the main thread in dispatchFinished(). MP3s are decoded
-// without SDL_mixer, which would hold its audio lock, and with it the main
-// thread and the sound, throughout.
+// taken over on the main thread in dispatchFinished(). MP3 and Ogg Vorbis
+// files are decoded without SDL_mixer, which would hold its audio lock, and
+// with it the main thread and the sound, throughout.
 class SdlMixer final : public Mixer {
  public:
   // A small device buffer closes quickly: SDL waits about three buffers'

@@ -21,6 +21,7 @@ inline const std::string kToTheWater =
     "wait 4000\ntap 360 710\nwait 1500\ntap 360 720\nwait 12000\n"
     "tap 510 630\nwait 1500\ntap 360 810\nwait 11000\n";
 constexpr double kToTheWaterMs = 30000;
+constexpr double kFrameMs = 1000.0 / 60;
 
 // From the fishing scene: the footer's go-home button and the window's yes,
 // through the loading screen to home; then the fishing button and the fee

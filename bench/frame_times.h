@@ -2,7 +2,8 @@
 
 // What the game writes with --frame-times: its renderer's name, then for each
 // frame the game's clock and the frame's wall time in ms, a line "scene NAME"
-// before the first frame of each scene.
+// before the first frame of each scene; a headless frame that waited for the
+// network ends in " network".
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,7 @@ struct Frame {
   double ms = 0;
   std::string scene;
   bool entersScene = false;  // the first frame of its scene, which makes it
+  bool waitedOnNetwork = false;
 };
 
 struct FrameTimes {
@@ -42,6 +44,7 @@ inline FrameTimes readFrameTimes(const std::string& file) {
       if (std::sscanf(line.c_str(), "%lf %lf", &frame.clock, &frame.ms) != 2) continue;
       frame.scene = scene;
       frame.entersScene = entering;
+      frame.waitedOnNetwork = line.size() > 8 && line.compare(line.size() - 8, 8, " network") == 0;
       entering = false;
       times.frames.push_back(frame);
     }

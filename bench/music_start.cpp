@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "bench/display.h"
@@ -227,7 +228,7 @@ bool mixerAlone(const fs::path& music) {
 bench::FrameTimes trip(const bench::TripBench& trips, bool music, bool headless, int run) {
   const std::string name = std::string(headless ? "headless" : "window") + (music ? "-music-" : "-muted-") +
                            std::to_string(run);
-  const std::string script = bench::writeScript((trips.work / "trip.txt").string(), bench::kToTheWater + "autoplay 3\n");
+  const std::string script = bench::writeScript((trips.work / "trip.txt").string(), bench::kToTheWater + "autoplay 3\nquit\n");
   const std::string frames = (trips.work / (name + "-frames.txt")).string();
   const fs::path profile = trips.work / (name + "-profile");
   fs::remove_all(profile);
@@ -235,19 +236,24 @@ bench::FrameTimes trip(const bench::TripBench& trips, bool music, bool headless,
   argv.insert(argv.end(), {"--frame-times", frames});
   if (headless) argv.push_back("--headless");
   if (!music) argv.insert(argv.end(), {"--dev", "muteMusic=true"});
-  bench::run(argv, (trips.work / (name + ".log")).string());
+  // A window keeps to the wall clock: three casts take a minute or two.
+  bench::runAtMost(argv, (trips.work / (name + ".log")).string(), bench::kToTheWaterMs + 240000);
   return bench::readFrameTimes(frames);
 }
 
 // Frames matched by the game's clock: each one's median over the runs.
+// Frames that waited for the network in any run are left out: their time is
+// the network's.
 std::map<double, double> medianByClock(const std::vector<bench::FrameTimes>& runs,
-                                       std::map<double, std::string>& scenes) {
+                                       std::map<double, std::string>& scenes, std::set<double>& waited) {
   std::map<double, std::vector<double>> all;
   for (const auto& run : runs)
     for (const auto& frame : run.frames) {
       all[frame.clock].push_back(frame.ms);
       if (frame.entersScene) scenes[frame.clock] = frame.scene;
+      if (frame.waitedOnNetwork) waited.insert(frame.clock);
     }
+  for (double clock : waited) all.erase(clock);
   std::map<double, double> medians;
   for (auto& [clock, ms] : all)
     if (ms.size() == runs.size()) medians[clock] = bench::spreadOf(ms).median;
@@ -262,12 +268,13 @@ bool headlessGame(const bench::TripBench& trips) {
     muted.push_back(trip(trips, false, true, run));
   }
   std::map<double, std::string> entries;
-  const auto on = medianByClock(withMusic, entries), off = medianByClock(muted, entries);
+  std::set<double> waited;
+  const auto on = medianByClock(withMusic, entries, waited), off = medianByClock(muted, entries, waited);
   double worst = -1e9, worstClock = 0;
   size_t matched = 0;
   for (const auto& [clock, ms] : on) {
     auto other = off.find(clock);
-    if (other == off.end()) continue;
+    if (other == off.end() || waited.contains(clock)) continue;
     ++matched;
     if (ms - other->second > worst) {
       worst = ms - other->second;
@@ -279,11 +286,12 @@ bool headlessGame(const bench::TripBench& trips) {
     return false;
   }
   std::printf("2. the game headless (renderer %s), the trip to the water and three casts, %d runs each in turns,\n"
-              "   frames matched by the game's clock (%zu of them), each frame's median over the runs:\n",
-              withMusic.front().renderer.c_str(), kRuns, matched);
+              "   frames matched by the game's clock (%zu of them; %zu that waited for the network left out),\n"
+              "   each frame's median over the runs:\n",
+              withMusic.front().renderer.c_str(), kRuns, matched, waited.size());
   for (const auto& [clock, scene] : entries) {
     auto a = on.find(clock), b = off.find(clock);
-    if (a == on.end() || b == off.end()) continue;
+    if (a == on.end() || b == off.end() || waited.contains(clock)) continue;
     std::printf("    first frame of %s at %.0f ms: %.2f ms with music, %.2f ms without, %+.2f ms\n", scene.c_str(),
                 clock, a->second, b->second, a->second - b->second);
   }

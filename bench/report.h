@@ -97,7 +97,8 @@ inline double printComparison(const std::string& what, const char* unit, const s
 
 // A mark: the figure against its limit, "holds" or "MISSED".
 inline bool printMark(const std::string& what, double figure, const char* comparison, double limit) {
-  const bool holds = std::string(comparison) == "<=" ? figure <= limit : figure < limit;
+  const std::string c = comparison;
+  const bool holds = c == "<=" ? figure <= limit : c == ">=" ? figure >= limit : figure < limit;
   std::printf("  mark: %s %.3g %s %.3g: %s\n", what.c_str(), figure, comparison, limit, holds ? "holds" : "MISSED");
   std::fflush(stdout);
   return holds;

@@ -214,7 +214,9 @@ void letNetworkRun(Runtime& runtime, std::chrono::steady_clock::time_point due) 
 // With --frame-times: the renderer's name on the first line, then one line a
 // frame: the game's clock, the wall time since the frame before began and, in
 // a window, how much of it went on the update and on drawing and presenting.
-// A line "scene NAME" comes before the first frame that a scene is on screen for.
+// A line "scene NAME" comes before the first frame that a scene is on screen
+// for; a headless frame that kept to the wall clock for the network ends in
+// " network" (its time is mostly waiting).
 class FrameTimes {
  public:
   FrameTimes(const std::filesystem::path& file, const Renderer& renderer) {
@@ -241,11 +243,13 @@ class FrameTimes {
       scene_ = scene;
       std::fprintf(out_, "%.1f %.3f", clock, ms(begun_, now));
       if (drawn_ > begun_) std::fprintf(out_, " %.3f %.3f", ms(begun_, updated_), ms(updated_, drawn_));
-      std::fputc('\n', out_);
+      std::fputs(waited_ ? " network\n" : "\n", out_);
     }
     started_ = true;
+    waited_ = false;
     begun_ = now;
   }
+  void waitedOnNetwork() { waited_ = true; }
   void updated() { updated_ = Clock::now(); }
   void drawn() { drawn_ = Clock::now(); }
 
@@ -257,6 +261,7 @@ class FrameTimes {
   std::FILE* out_ = nullptr;
   Clock::time_point begun_{}, updated_{}, drawn_{};
   bool started_ = false;
+  bool waited_ = false;
   std::string scene_;
 };
 
@@ -294,6 +299,7 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
     // While a request is in flight the clock keeps to the wall clock, so that
     // downloads and their time-outs take as long as they would in a window.
     if (runtime.http().busy()) {
+      frameTimes.waitedOnNetwork();
       auto due = wallClock + std::chrono::microseconds(static_cast<long>(Runtime::kFrameMs * 1000));
       letNetworkRun(runtime, due);
     }

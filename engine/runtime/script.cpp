@@ -300,7 +300,7 @@ bool recorded(Kind kind) {
 }  // namespace
 
 bool ScriptRunner::finished() const {
-  return next_ >= script_.commands.size() && !tapRelease_ && !autoplayDone_ && runtime_.clock() >= waitUntil_;
+  return next_ >= script_.commands.size() && !tapRelease_ && !autoplayTurn_ && runtime_.clock() >= waitUntil_;
 }
 
 bool ScriptRunner::runDue() {
@@ -309,14 +309,19 @@ bool ScriptRunner::runDue() {
     tapRelease_.reset();
     return true;
   }
-  if (autoplayDone_) {
-    if (!autoplayDone_()) return true;
-    autoplayDone_ = nullptr;
+  if (autoplayTurn_) {
+    const Runtime::AutoplayTurn turn = autoplayTurn_();
+    if (!turn.refusal.empty()) {
+      autoplayTurn_ = nullptr;
+      return fail(*autoplayCommand_, turn.refusal);
+    }
+    if (!turn.done) return true;
+    autoplayTurn_ = nullptr;
   }
   while (next_ < script_.commands.size() && runtime_.clock() >= waitUntil_ && !runtime_.quitRequested()) {
     const ScriptCommand& c = script_.commands[next_++];
     if (!run(c)) return false;
-    if (autoplayDone_ || (!sameFrame_ && touchesTheGame(c.kind))) break;
+    if (autoplayTurn_ || (!sameFrame_ && touchesTheGame(c.kind))) break;
   }
   return true;
 }
@@ -400,7 +405,8 @@ bool ScriptRunner::run(const ScriptCommand& c) {
       break;
     case Kind::Autoplay:
       if (!runtime_.autoplay()) return fail(c, "autoplay is not offered by this game");
-      autoplayDone_ = runtime_.autoplay()(c.count);
+      autoplayTurn_ = runtime_.autoplay()(c.count);
+      autoplayCommand_ = &c;
       break;
     case Kind::Memory:
       std::fprintf(stderr, "memory: %ld kB, peak %ld kB\n", processMemoryKb("VmRSS:"), processMemoryKb("VmHWM:"));

@@ -361,7 +361,8 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
     renderer.drawFrame(runtime.stage(), Runtime::kBackground);
     renderer.present();
     frameTimes.drawn();
-    letNetworkRun(runtime, frameStart + std::chrono::milliseconds(16));
+    // A game that is ending has shown its last frame: it waits out no more of it.
+    if (!runtime.quitRequested()) letNetworkRun(runtime, frameStart + std::chrono::milliseconds(16));
   }
   if (keptSize.width > 0) writeWindowSize(sizeFile, keptSize);
   return runtime.exitCode();

@@ -302,7 +302,8 @@ bool headlessGame(const bench::TripBench& trips) {
 }
 
 // In a window the clock keeps to the wall clock, so frames do not match one
-// for one: the longest frame and the 99th percentile of each trip instead.
+// for one: each scene's first second (where its music starts) is compared by
+// its longest frame, and the whole trip by its longest and 99th percentile.
 bool windowGame(const bench::TripBench& trips) {
   bench::Display display;
   if (display.name().empty()) {
@@ -312,6 +313,7 @@ bool windowGame(const bench::TripBench& trips) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card here: the mixer still decodes and mixes
   constexpr int kRuns = 2;
   std::vector<double> longestOn, longestOff, p99On, p99Off;
+  std::map<std::string, std::vector<double>> entryOn, entryOff;  // by "N. scene", in the order they came
   std::string renderer;
   for (int run = 0; run < kRuns; ++run) {
     for (bool music : {true, false}) {
@@ -321,10 +323,24 @@ bool windowGame(const bench::TripBench& trips) {
       for (const auto& frame : times.frames) ms.push_back(frame.ms);
       (music ? longestOn : longestOff).push_back(bench::percentile(ms, 1));
       (music ? p99On : p99Off).push_back(bench::percentile(ms, 0.99));
+      int entries = 0;
+      for (size_t i = 0; i < times.frames.size(); ++i) {
+        if (!times.frames[i].entersScene) continue;
+        double longest = 0;
+        for (size_t k = i; k < std::min(times.frames.size(), i + 60); ++k) longest = std::max(longest, times.frames[k].ms);
+        const std::string key = std::to_string(++entries) + ". " + times.frames[i].scene;
+        (music ? entryOn : entryOff)[key].push_back(longest);
+      }
     }
   }
   std::printf("3. the game in a window on %s, renderer %s, SDL's dummy audio driver, the same trip:\n",
               display.described().c_str(), renderer.c_str());
+  for (const auto& [key, on] : entryOn) {
+    auto off = entryOff.find(key);
+    if (off == entryOff.end() || off->second.size() != on.size()) continue;
+    bench::printComparison("longest of the first 60 frames of scene " + key, "ms", "muted (--dev muteMusic=true)",
+                           off->second, on);
+  }
   bench::printComparison("longest frame of the trip", "ms", "muted (--dev muteMusic=true)", longestOff, longestOn);
   bench::printComparison("99th percentile frame of the trip", "ms", "muted (--dev muteMusic=true)", p99Off, p99On);
   return true;

@@ -111,15 +111,9 @@ Mix_Chunk* decode(const std::filesystem::path& file, const std::atomic<bool>& st
 // milliseconds for a track). The worker decodes them here alone, into the
 // device's format, and the mixer is handed the finished samples.
 
-struct DeviceSpec {
-  int rate;
-  Uint16 format;
-  int channels;
-};
-
 // Signed 16-bit samples of `channels` at `rate`, converted in place; empty,
 // with `error`, when they cannot be.
-std::vector<Uint8> inDeviceFormat(std::vector<Uint8> samples, int channels, long rate, const DeviceSpec& device,
+std::vector<Uint8> inDeviceFormat(std::vector<Uint8> samples, int channels, long rate, const SdlMixer::DeviceFormat& device,
                                   std::string& error) {
   SDL_AudioCVT convert;
   const int needed = SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
@@ -142,7 +136,7 @@ std::vector<Uint8> inDeviceFormat(std::vector<Uint8> samples, int channels, long
   return samples;
 }
 
-std::vector<Uint8> decodeMp3(const std::filesystem::path& file, const DeviceSpec& device,
+std::vector<Uint8> decodeMp3(const std::filesystem::path& file, const SdlMixer::DeviceFormat& device,
                              const std::atomic<bool>& stopping, std::string& error) {
   std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> decoder(mpg123_new(nullptr, nullptr), &mpg123_delete);
   long rate = 0;
@@ -179,7 +173,7 @@ std::vector<Uint8> decodeMp3(const std::filesystem::path& file, const DeviceSpec
   return inDeviceFormat(std::move(samples), channels, rate, device, error);
 }
 
-std::vector<Uint8> decodeOgg(const std::string& bytes, const DeviceSpec& device, const std::atomic<bool>& stopping,
+std::vector<Uint8> decodeOgg(const std::string& bytes, const SdlMixer::DeviceFormat& device, const std::atomic<bool>& stopping,
                              std::string& error) {
   struct Reading {
     const std::string* bytes;
@@ -306,9 +300,8 @@ void SdlMixer::decodeInTurn() {
 SdlMixer::Decoded SdlMixer::decodeFile(SoundId sound, const std::filesystem::path& file) const {
   Decoded done{.sound = sound};
 #ifndef __EMSCRIPTEN__
-  const DeviceSpec device{device_.rate, device_.format, device_.channels};
   if (file.extension() == ".mp3") {
-    done.samples = decodeMp3(file, device, stopping_, done.error);
+    done.samples = decodeMp3(file, device_, stopping_, done.error);
     return done;
   }
   if (file.extension() == ".ogg") {
@@ -317,7 +310,7 @@ SdlMixer::Decoded SdlMixer::decodeFile(SoundId sound, const std::filesystem::pat
       done.error = "no such file";
       return done;
     }
-    done.samples = decodeOgg({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, device,
+    done.samples = decodeOgg({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, device_,
                              stopping_, done.error);
     return done;
   }

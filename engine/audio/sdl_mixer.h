@@ -36,6 +36,13 @@ class SdlMixer final : public Mixer {
   static constexpr int kWindowBufferFrames = 1024;
   static constexpr int kHeadlessBufferFrames = 64;
 
+  // What the device was opened with, as SDL names it.
+  struct DeviceFormat {
+    int rate = 0;
+    std::uint16_t format = 0;
+    int channels = 0;
+  };
+
   explicit SdlMixer(int bufferFrames = kWindowBufferFrames);
   ~SdlMixer() override;
   SdlMixer(const SdlMixer&) = delete;
@@ -66,12 +73,6 @@ class SdlMixer final : public Mixer {
     Mix_Chunk* chunk = nullptr;
     std::vector<std::uint8_t> samples{};  // in the device's format, for a chunk made on the main thread
     std::string error{};
-  };
-  // What the device was opened with, as SDL names it.
-  struct DeviceFormat {
-    int rate = 0;
-    std::uint16_t format = 0;
-    int channels = 0;
   };
   struct WaitingPlay {
     SoundId sound = 0;

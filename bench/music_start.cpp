@@ -13,8 +13,10 @@
 // 2. The real game, headless and in a window: the same trip to the water with
 //    three casts (same seed and script), with its music and with none
 //    (--dev muteMusic=true), in turns. Frames are matched by the game's clock
-//    from --frame-times; the figure is each frame's median over the runs with
-//    music less its median without. Mark (headless): no frame over 2 ms more.
+//    from --frame-times; the figure is each frame's shortest over the runs with
+//    music less its shortest without (on a shared machine other work only ever
+//    lengthens a frame; the medians are printed beside). Mark (headless): no
+//    frame over 2 ms more.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -241,11 +243,11 @@ bench::FrameTimes trip(const bench::TripBench& trips, bool music, bool headless,
   return bench::readFrameTimes(frames);
 }
 
-// Frames matched by the game's clock: each one's median over the runs.
+// Frames matched by the game's clock: each one's shortest, or median, over the runs.
 // Frames that waited for the network in any run are left out: their time is
 // the network's.
-std::map<double, double> medianByClock(const std::vector<bench::FrameTimes>& runs,
-                                       std::map<double, std::string>& scenes, std::set<double>& waited) {
+std::map<double, double> byClock(const std::vector<bench::FrameTimes>& runs, bool shortest,
+                                 std::map<double, std::string>& scenes, std::set<double>& waited) {
   std::map<double, std::vector<double>> all;
   for (const auto& run : runs)
     for (const auto& frame : run.frames) {
@@ -254,10 +256,13 @@ std::map<double, double> medianByClock(const std::vector<bench::FrameTimes>& run
       if (frame.waitedOnNetwork) waited.insert(frame.clock);
     }
   for (double clock : waited) all.erase(clock);
-  std::map<double, double> medians;
-  for (auto& [clock, ms] : all)
-    if (ms.size() == runs.size()) medians[clock] = bench::spreadOf(ms).median;
-  return medians;
+  std::map<double, double> figures;
+  for (auto& [clock, ms] : all) {
+    if (ms.size() != runs.size()) continue;
+    const bench::Spread spread = bench::spreadOf(ms);
+    figures[clock] = shortest ? spread.low : spread.median;
+  }
+  return figures;
 }
 
 bool headlessGame(const bench::TripBench& trips) {
@@ -269,7 +274,8 @@ bool headlessGame(const bench::TripBench& trips) {
   }
   std::map<double, std::string> entries;
   std::set<double> waited;
-  const auto on = medianByClock(withMusic, entries, waited), off = medianByClock(muted, entries, waited);
+  const auto on = byClock(withMusic, true, entries, waited), off = byClock(muted, true, entries, waited);
+  const auto onMedian = byClock(withMusic, false, entries, waited), offMedian = byClock(muted, false, entries, waited);
   double worst = -1e9, worstClock = 0;
   size_t matched = 0;
   for (const auto& [clock, ms] : on) {
@@ -287,16 +293,18 @@ bool headlessGame(const bench::TripBench& trips) {
   }
   std::printf("2. the game headless (renderer %s), the trip to the water and three casts, %d runs each in turns,\n"
               "   frames matched by the game's clock (%zu of them; %zu that waited for the network left out),\n"
-              "   each frame's median over the runs:\n",
+              "   each frame's shortest over the runs (median in brackets):\n",
               withMusic.front().renderer.c_str(), kRuns, matched, waited.size());
   for (const auto& [clock, scene] : entries) {
     auto a = on.find(clock), b = off.find(clock);
     if (a == on.end() || b == off.end() || waited.contains(clock)) continue;
-    std::printf("    first frame of %s at %.0f ms: %.2f ms with music, %.2f ms without, %+.2f ms\n", scene.c_str(),
-                clock, a->second, b->second, a->second - b->second);
+    std::printf("    first frame of %s at %.0f ms: %.2f ms with music, %.2f ms without, %+.2f ms (%.2f, %.2f)\n",
+                scene.c_str(), clock, a->second, b->second, a->second - b->second, onMedian.at(clock),
+                offMedian.at(clock));
   }
-  std::printf("    the frame that music costs most: at %.0f ms, %+.2f ms (%.2f with, %.2f without)\n", worstClock,
-              worst, on.at(worstClock), off.at(worstClock));
+  std::printf("    the frame that music costs most: at %.0f ms, %+.2f ms (%.2f with, %.2f without; medians %.2f, %.2f)\n",
+              worstClock, worst, on.at(worstClock), off.at(worstClock), onMedian.at(worstClock),
+              offMedian.at(worstClock));
   bench::printMark("headless, a frame with music over the same frame without, ms", worst, "<=", 2);
   return true;
 }

@@ -5,8 +5,8 @@
 // The headline is against the bare program linked to the same SDL as the
 // game (scripts/build-libs' static SDL, which loads its window and sound back
 // ends only when it starts them): what the game's own start costs beyond
-// SDL's. Marks: within 1.3 times in a window, 2 times headless. The same
-// program on Debian's shared SDL is printed beside it.
+// SDL's. Marks: within 1.3 times in a window, 2 times headless, on the
+// medians. The same program on Debian's shared SDL is printed beside it.
 //
 // What "first frame" is on each side:
 // - in a window, both present one frame: the game draws its first scene (the
@@ -56,6 +56,8 @@ bool startToFirstFrame(bool headless, int runs) {
                                               "bare SDL program on the game's own SDL", bareSame, gameMs);
   bench::printComparison(std::string(where) + ", against the bare program on Debian's shared SDL", "ms",
                          "bare SDL program on Debian's shared SDL", bareShared, gameMs);
+  // On a busy machine other work only ever lengthens a start: the two quickest are the least disturbed.
+  std::printf("    quickest over quickest: %.3g\n", bench::spreadOf(gameMs).low / bench::spreadOf(bareSame).low);
   bench::printMark(std::string(where) + ", game over bare SDL on the same SDL", ratio, "<=", headless ? 2 : 1.3);
   return true;
 }
@@ -64,14 +66,14 @@ bool startToFirstFrame(bool headless, int runs) {
 
 int main() {
   bench::begin("bench_startup (start to first frame)");
-  bool ran = startToFirstFrame(true, 21);
+  bool ran = startToFirstFrame(true, 41);
   bench::Display display;
   if (display.name().empty()) {
     std::printf("cannot run in a window: no display, and Xvfb did not start\n");
     ran = false;
   } else {
     std::printf("  window on %s\n", display.described().c_str());
-    ran &= startToFirstFrame(false, 11);
+    ran &= startToFirstFrame(false, 21);
   }
   bench::printLoad();
   return ran ? 0 : 1;

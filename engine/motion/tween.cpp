@@ -45,7 +45,10 @@ TweenManager::Tween& TweenManager::add(Node& node, double time, double delay, Ea
   // A run of no time cannot repeat: it would never let the clock move on.
   tween.runsLeft = tween.time > 0 ? iterations : 1;
   tween.yoyo = yoyo;
-  if (onComplete) tween.callbacks = std::make_unique<Callbacks>(Callbacks{std::move(onComplete)});
+  if (onComplete) {
+    tween.callbacks = newCallbacks();
+    tween.callbacks->onComplete = std::move(onComplete);
+  }
   tween.firstChannel = static_cast<std::uint32_t>(channels_.size());
   tween.done = node.removed();  // update() looks again only after a removal
   auto& list = updating_ ? added_ : tweens_;
@@ -86,7 +89,7 @@ TweenHandle TweenManager::value(Node& owner, ValueTweenOptions options) {
   tween.waiting = false;
   tween.isValue = true;
   if (options.onStep) {
-    if (!tween.callbacks) tween.callbacks = std::make_unique<Callbacks>();
+    if (!tween.callbacks) tween.callbacks = newCallbacks();
     tween.callbacks->onStep = std::move(options.onStep);
   }
   return tween.handle;
@@ -149,15 +152,23 @@ bool TweenManager::stepSlowly(Tween& t, Channel* channels, double progress, Comp
   return true;
 }
 
+// Tweens that end and start again every few frames would otherwise allocate
+// their callbacks anew each time.
+std::unique_ptr<TweenManager::Callbacks> TweenManager::newCallbacks() {
+  if (spareCallbacks_.empty()) return std::make_unique<Callbacks>();
+  std::unique_ptr<Callbacks> spare = std::move(spareCallbacks_.back());
+  spareCallbacks_.pop_back();
+  return spare;
+}
+
 void TweenManager::update(double now) {
   now_ = now;
   updating_ = true;
-  Completions completions;
-  std::vector<std::unique_ptr<Callbacks>> released;  // of the tweens that ended, freed once the walk is over
+  Completions& completions = completions_;
   const auto retire = [&](Tween& t) {
     t.done = true;
     t.target = nullptr;
-    if (t.callbacks) released.push_back(std::move(t.callbacks));
+    if (t.callbacks) released_.push_back(std::move(t.callbacks));
     ++retired_;
   };
   const bool anyRemoved = detail::treeRemovals != removalsSeen_;
@@ -201,6 +212,14 @@ void TweenManager::update(double now) {
     if (std::find(cancelled.begin(), cancelled.end(), handle) != cancelled.end()) continue;
     onComplete();
   }
+  completions.clear();
+  // What the ended tweens' callbacks hold goes now, once the walk is over.
+  constexpr size_t kMostSpare = 4096;
+  for (auto& callbacks : released_) {
+    *callbacks = {};
+    if (spareCallbacks_.size() < kMostSpare) spareCallbacks_.push_back(std::move(callbacks));
+  }
+  released_.clear();
   updating_ = false;
   cancelledWhileUpdating_.clear();
   for (Tween& t : added_) tweens_.push_back(std::move(t));

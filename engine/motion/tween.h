@@ -105,6 +105,7 @@ class TweenManager {
     std::unique_ptr<Callbacks> callbacks{};
   };
   using Completions = std::vector<std::pair<TweenHandle, std::function<void()>>>;
+  std::unique_ptr<Callbacks> newCallbacks();
   Tween& add(Node& node, double time, double delay, Easing easing, int iterations, bool yoyo,
              std::function<void()> onComplete);
   Tween* find(TweenHandle handle);
@@ -120,6 +121,10 @@ class TweenManager {
   std::vector<Tween> added_;  // started during update(); joined afterwards
   std::vector<Channel> channels_;
   std::vector<TweenHandle> cancelledWhileUpdating_;
+  // Kept from update to update, so that a frame allocates nothing for them.
+  Completions completions_;
+  std::vector<std::unique_ptr<Callbacks>> released_;  // of the tweens that ended in the walk
+  std::vector<std::unique_ptr<Callbacks>> spareCallbacks_;
   double now_ = 0;
   std::uint64_t removalsSeen_ = 0;
   size_t retired_ = 0;  // ended tweens still in tweens_

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -110,6 +112,37 @@ TEST(Catalog, SpotlightSheetIsDarkWithAClearHoleInTheMiddle) {
     return;
   }
   FAIL() << "no spotlight sheet";
+}
+
+// Sharp steps from one pixel to the next along the rows of the band where a
+// big control's word stands: the word's edges; the gloss alone changes gently.
+int wordEdges(cairo_surface_t* picture) {
+  auto channel = [&](int x, int y, int shift) {
+    auto* row = cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture);
+    return static_cast<int>((reinterpret_cast<std::uint32_t*>(row)[x] >> shift) & 0xff);
+  };
+  int edges = 0;
+  for (int y = 305; y < 336; ++y)
+    for (int x = 120; x < 306; ++x)
+      for (int shift : {0, 8, 16})
+        if (std::abs(channel(x + 1, y, shift) - channel(x, y, shift)) > 40) ++edges;
+  return edges;
+}
+
+TEST(Catalog, TheReelButtonsThatSpinCarryNoWord) {
+  const std::map<std::string, bool> worded = {
+      {"play/btn_throw_nosensor.png", true}, {"play/btn_reel.png", false}, {"play/btn_reel_auto.png", false}};
+  std::vector<std::string> problems;
+  int seen = 0;
+  for (const auto& picture : catalog(MasterData{}, problems)) {
+    auto found = worded.find(picture.path);
+    if (found == worded.end()) continue;
+    ++seen;
+    cairo_surface_t* drawn = render(picture, 1);
+    EXPECT_EQ(wordEdges(drawn) > 50, found->second) << picture.path << ": " << wordEdges(drawn) << " edges";
+    cairo_surface_destroy(drawn);
+  }
+  EXPECT_EQ(seen, 3);
 }
 
 TEST(Catalog, RowsWithoutAnIdAreSkipped) {

@@ -344,7 +344,9 @@ void Play::showHomeConfirm(bool forced) {
   if (state_.leaving) return;
   hideHint();
   share::showDim(dim_, "play_dim");
-  homeBody_->setText(utils::getLang("play", forced ? 260 : 250));
+  utils::changeFont(homeBody_, utils::getLang("play", forced ? 260 : 250));
+  utils::scaleFont(homeBody_, 1, 1);
+  utils::fitFont(homeBody_, 620);
   homeClose_->isVisible = !forced;
   share::popIn(homeWindow_, "homeWindow");
 }

@@ -136,6 +136,12 @@ Footer::Footer(engine::Group& layer, engine::Group& column, FooterHost host)
   buildNotice();
 }
 
+void Footer::holdAboveBar(std::shared_ptr<engine::Node> node) {
+  const auto& children = layer_.children();
+  const auto bar = std::find(children.begin(), children.end(), footer_);
+  layer_.insert(static_cast<std::size_t>(bar - children.begin()) + 1, std::move(node));
+}
+
 void Footer::buildFooter() {
   footer_ = engine::newGroup(&layer_);
   const float bottom = static_cast<float>(Screen.BOTTOM);

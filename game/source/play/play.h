@@ -225,7 +225,7 @@ class Play : public GameScene {
   std::shared_ptr<engine::Text> panelNumber_;
   std::shared_ptr<engine::Rect> dim_;
   std::shared_ptr<engine::Image> homeClose_;
-  std::shared_ptr<engine::Text> homeBody_;
+  utils::ShadowLabel homeBody_;
   std::shared_ptr<engine::Text> tackleTitle_, tackleText_, itemTitle_, itemDesc1_, itemDesc2_, itemInfo_;
   std::shared_ptr<engine::Group> classIcons_;
   std::vector<std::pair<std::string, std::shared_ptr<engine::Image>>> tabs_;

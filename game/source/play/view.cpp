@@ -325,12 +325,12 @@ void Play::buildHomeWindow() {
   homeWindow_->x = Screen.CENTER_X;
   homeWindow_->y = Screen.CENTER_Y - 100;
   homeWindow_->insert(utils::createWindow(700, 260));
-  auto title = engine::newText({.parent = homeWindow_.get()}, {.text = utils::getLang("play", 240), .font = Font, .size = 36});
-  title->y = -90;
-  title->fill = {1, 0.38f, 0.38f, 1};
-  homeBody_ = engine::newText({.parent = homeWindow_.get()}, {.text = utils::getLang("play", 250), .font = Font, .size = 28,
-                                                  .wrapWidth = 620, .align = engine::TextAlign::Center});
-  homeBody_->y = -20;
+  // Shadowed labels in the windows' font, as the footer's windows have.
+  utils::ShadowLabel title;
+  utils::trimFont(*homeWindow_, title, utils::getLang("play", 240), 0, -90, Font, 36, 2, "center");
+  utils::colorFont(title, 1, 0.38f, 0.38f);
+  utils::trimFont(*homeWindow_, homeBody_, utils::getLang("play", 250), 0, -20, Font, 28, 2, "center");
+  utils::fitFont(homeBody_, 620);
   auto yes = place(*homeWindow_, "images/btn/btn_yes.png", 270, 89, 0, 70);
   yes->id = "btn_home_yes";
   yes->onTouch = share::buttonListener([this](engine::Node&) { goHomeYes(); }, {.sound = ""});
@@ -345,8 +345,8 @@ void Play::buildHomeWindow() {
 }
 
 // The built order, mended where a later layer must sit lower: the reel buttons
-// under the tension panel and the lever, the tackle box under the footer and
-// the success screen.
+// under the tension panel and the lever, the lever over the footer's bar, the
+// tackle box under the footer and the success screen.
 void Play::stackLayers() {
   auto moveBelow = [this](const std::shared_ptr<engine::Node>& node, const engine::Node& above) {
     const auto& children = view().children();
@@ -357,7 +357,7 @@ void Play::stackLayers() {
       }
   };
   moveBelow(tensionPanel_, *actionHit_);
-  moveBelow(controller_, *actionHit_);
+  footer_->holdAboveBar(controller_);
   moveBelow(tackleBox_, *footerLayer_);
 }
 

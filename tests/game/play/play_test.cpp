@@ -659,6 +659,58 @@ TEST_F(PlayTest, ScreenshotOfTheTackleBox) {
   engine::setResourceFolder("res");
 }
 
+// Pulled to the end of its travel the lever reaches over the footer's bar,
+// and it is drawn there as it is at rest.
+TEST_F(PlayTest, TheRiseLeverPulledDownShowsOverTheFooter) {
+  engine::setResourceFolder(std::filesystem::path(KELPRA_BINARY_DIR) / "resources");
+  Play& play = enter();
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  wait(3500);  // past the sparks of a record-size fish
+  const engine::Point lever = play.riseLeverPoint();
+  auto renderer = engine::Renderer::software(720, 1280);
+  auto colourAt = [&](float y) {
+    renderer->drawFrame(runtime->stage(), engine::Color{1, 1, 1, 1});
+    const SDL_Color c = renderer->pixel(static_cast<int>(lever.x), static_cast<int>(y));
+    return std::tuple(c.r, c.g, c.b);
+  };
+  const float belowTheCentre = 50;  // inside the lever's disc
+  ASSERT_GT(lever.y + 100 + belowTheCentre, Screen.BOTTOM - 160) << "the pulled lever reaches the footer's bar";
+  const auto atRest = colourAt(lever.y + belowTheCentre);
+  press(lever);
+  move({lever.x, lever.y + 100});
+  EXPECT_EQ(colourAt(lever.y + 100 + belowTheCentre), atRest);
+  release({lever.x, lever.y + 100});
+  engine::setResourceFolder("res");
+}
+
+// Every text node below `root`, shown or not.
+void forEachText(const engine::Group& root, const std::function<void(const engine::Text&)>& visit) {
+  for (const auto& child : root.children()) {
+    if (child->isGroup()) forEachText(static_cast<const engine::Group&>(*child), visit);
+    if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) visit(*text);
+  }
+}
+
+// The go-home window's texts are in the font of the other windows' texts.
+TEST_F(PlayTest, TheGoHomeWindowWritesInTheWindowsFont) {
+  for (const char* lang : {"eng", "jpn"}) {
+    db::setSettingLang(lang);
+    enter();
+    ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_home")) << lang;
+    wait(300);
+    const std::string windowsFont = std::string(lang) == "jpn" ? Font : FontNum;
+    for (const int text : {240, 250}) {
+      int found = 0;
+      forEachText(runtime->stage(), [&](const engine::Text& shown) {
+        if (shown.text() != utils::getLang("play", text)) return;
+        ++found;
+        EXPECT_EQ(shown.font(), windowsFont) << lang << " text " << text;
+      });
+      EXPECT_GT(found, 0) << lang << " text " << text;
+    }
+  }
+}
+
 TEST_F(PlayTest, OvercastGreysEverySeaLayerAndTheFarthestWavesStandStill) {
   runtime->random().script({3});  // the visit's weather
   Play& play = enter();

@@ -32,7 +32,7 @@ bool ends(const engine::TouchEvent& event) {
 }  // namespace
 
 void Play::rodTween(engine::TweenOptions options) {
-  tween("rod", rodView_, std::move(options));
+  keyed_.tween("rod", rodView_, std::move(options));
 }
 
 void Play::rodToRest(double time, std::function<void()> then) {
@@ -67,7 +67,7 @@ void Play::pressThrow() {
   if (state_.throwPhase != game::play::ThrowPhase::Sleep || !flags.isPermitBtnThrow) return;
   hideHint();
   flags.isPermitBtnThrow = false;
-  tween("throwButton", throwButton_, {.time = 200, .easing = engine::Easing::InOutQuad, .xScale = 0.8f,
+  keyed_.tween("throwButton", throwButton_, {.time = 200, .easing = engine::Easing::InOutQuad, .xScale = 0.8f,
                                       .yScale = 0.8f, .alpha = 0.5f, .onComplete = [this] { showHint(100); }});
   const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   rodTween({.time = 400,
@@ -81,7 +81,7 @@ void Play::pressThrow() {
             .onComplete = [this] {
               if (!state_.playFlags.isThrow) state_.throwPhase = game::play::ThrowPhase::Ready;
             }});
-  if (!gyro_) runTimer("readyCounter", 1000, [this](const engine::TimerEvent&) { castLine(); });
+  if (!gyro_) keyed_.runTimer("readyCounter", 1000, [this](const engine::TimerEvent&) { castLine(); });
 }
 
 // Once the cast is made a release only lands the line; before it, the
@@ -93,10 +93,10 @@ void Play::releaseThrow() {
     flags.isFishing = true;
     return;
   }
-  cancelTween("throwButton");
+  keyed_.cancelTween("throwButton");
   if (flags.isFishing) return;
   hideHint();
-  cancelTimer("readyCounter");
+  keyed_.cancelTimer("readyCounter");
   // Not "ready" while the rod comes back, so a shake now does not cast.
   state_.throwPhase = game::play::ThrowPhase::Sleep;
   rodToRest(400, [this] {
@@ -104,7 +104,7 @@ void Play::releaseThrow() {
     state_.throwPhase = game::play::ThrowPhase::Sleep;
     state_.playFlags.isPermitBtnThrow = true;
     showHint(90);
-    tween("throwButton", throwButton_,
+    keyed_.tween("throwButton", throwButton_,
           {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
   });
 }
@@ -165,7 +165,7 @@ void Play::reelPress() {
   const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   rodTween({.time = 100, .y = rest + 20, .xScale = 1.1f, .yScale = 1.1f});
   if (state_.equipment.reelAuto) {
-    runTimer("execWindReel", 50, [this](const engine::TimerEvent&) { reelStep(); }, 0);
+    keyed_.runTimer("execWindReel", 50, [this](const engine::TimerEvent&) { reelStep(); }, 0);
     state_.playFlags.isReel = true;
   } else {
     state_.playFlags.isReel = false;
@@ -173,7 +173,7 @@ void Play::reelPress() {
 }
 
 void Play::reelRelease() {
-  cancelTimer("execWindReel");
+  keyed_.cancelTimer("execWindReel");
   const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   if (!state_.playFlags.isGameBreak)
     rodTween({.time = 300, .easing = engine::Easing::OutQuad, .y = rest, .xScale = 1.0f, .yScale = 1.0f});
@@ -184,7 +184,7 @@ void Play::shrinkReelButtons() {
   for (auto* button : {&reelButton_, &reelAutoButton_}) {
     if (!(*button)->isVisible) continue;
     auto node = *button;
-    tween(node == reelAutoButton_ ? "reelAutoButton" : "reelButton", node,
+    keyed_.tween(node == reelAutoButton_ ? "reelAutoButton" : "reelButton", node,
           {.time = 500, .easing = engine::Easing::InQuad, .xScale = 0.1f, .yScale = 0.1f, .alpha = 0.0f,
            .onComplete = [node] {
              node->isVisible = false;
@@ -202,7 +202,7 @@ bool Play::onHookButton(const engine::TouchEvent& event) {
     // Once set, the button flies off over the reel button: the press is the reel's.
     if (flags.isHit) return false;
     touch.setFocus(hookButton_, event.id);
-    tween("hookButton", hookButton_, {.time = 50, .xScale = 1.3f, .yScale = 1.3f});
+    keyed_.tween("hookButton", hookButton_, {.time = 50, .xScale = 1.3f, .yScale = 1.3f});
     const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
     rodTween({.time = 50, .y = rest + 150, .xScale = 1.3f, .yScale = 1.3f, .rotation = 15.0f, .onComplete = [this, rest] {
                 rodTween({.time = 200, .easing = engine::Easing::InOutQuad, .y = rest, .xScale = 1.0f, .yScale = 1.0f,
@@ -211,9 +211,9 @@ bool Play::onHookButton(const engine::TouchEvent& event) {
     if (flags.isChance) {
       startFight();
       const engine::Point lever = riseLeverPoint();
-      tween("hookButton", hookButton_, {.time = 200, .easing = engine::Easing::OutQuad, .xScale = 1.7f,
+      keyed_.tween("hookButton", hookButton_, {.time = 200, .easing = engine::Easing::OutQuad, .xScale = 1.7f,
                                         .yScale = 1.7f, .alpha = 0.6f, .onComplete = [this, lever] {
-                                          tween("hookButton", hookButton_,
+                                          keyed_.tween("hookButton", hookButton_,
                                                 {.time = 800, .easing = engine::Easing::InOutExpo, .x = lever.x,
                                                  .y = lever.y, .xScale = 0.3f, .yScale = 0.3f, .alpha = 0.0f,
                                                  .onComplete = [this] {
@@ -224,7 +224,7 @@ bool Play::onHookButton(const engine::TouchEvent& event) {
     }
   } else if (holds(event) && (ends(event) || !inBounds(event))) {
     touch.setFocus(nullptr, event.id);
-    if (!flags.isHit) tween("hookButton", hookButton_, {.time = 100, .xScale = 1.0f, .yScale = 1.0f});
+    if (!flags.isHit) keyed_.tween("hookButton", hookButton_, {.time = 100, .xScale = 1.0f, .yScale = 1.0f});
   }
   return true;
 }
@@ -246,7 +246,7 @@ bool Play::onRiseLever(const engine::TouchEvent& event) {
     touch.setFocus(nullptr, event.id);
     reelFinger_ = -1;
     flags.isRise = false;
-    tween("riseLever", riseLever_, {.time = 200, .easing = engine::Easing::OutQuad, .y = 0.0f});
+    keyed_.tween("riseLever", riseLever_, {.time = 200, .easing = engine::Easing::OutQuad, .y = 0.0f});
   } else {
     const float offset = std::clamp(event.y - riseStartY_, 0.0f, kRiseTravel);
     riseLever_->y = offset;
@@ -274,8 +274,8 @@ bool Play::onTensionPanel(const engine::TouchEvent& event) {
     if (reelFinger_ != -1 || !(tutorialDone() || dev::isShowDebugInfo)) return true;
     reelFinger_ = event.id;
     touch.setFocus(event.target, event.id);
-    cancelTween("tensionAlign");
-    cancelTween("controllerAlign");
+    keyed_.cancelTween("tensionAlign");
+    keyed_.cancelTween("controllerAlign");
     tensionPanel_->alpha = controller_->alpha = 0.7f;
     return true;
   }
@@ -309,8 +309,8 @@ void Play::placeByAlign(bool animate) {
     controller_->x = controllerX;
     return;
   }
-  tween("tensionAlign", tensionPanel_, {.time = 200, .easing = engine::Easing::InOutQuad, .x = panelX});
-  tween("controllerAlign", controller_, {.time = 200, .easing = engine::Easing::InOutQuad, .x = controllerX});
+  keyed_.tween("tensionAlign", tensionPanel_, {.time = 200, .easing = engine::Easing::InOutQuad, .x = panelX});
+  keyed_.tween("controllerAlign", controller_, {.time = 200, .easing = engine::Easing::InOutQuad, .x = controllerX});
 }
 
 void Play::reelAnimStep() {

@@ -52,12 +52,12 @@ void Play::onCreate(const nlohmann::json&) {
   loadEquipment();
   placeByAlign(false);
 
-  runTimer("startFooter", 1500, [this](const engine::TimerEvent&) { footer_->slideIn(); });
-  runTimer("startInfo", kStartDelayMs, [this](const engine::TimerEvent&) {
+  keyed_.runTimer("startFooter", 1500, [this](const engine::TimerEvent&) { footer_->slideIn(); });
+  keyed_.runTimer("startInfo", kStartDelayMs, [this](const engine::TimerEvent&) {
     if (NowTutorialID == 65) markTutorial(65);
     showHint(90);
   });
-  runTimer("startThrowButtun", kStartDelayMs, [this](const engine::TimerEvent&) {
+  keyed_.runTimer("startThrowButtun", kStartDelayMs, [this](const engine::TimerEvent&) {
     state_.playFlags.isPermitBtnThrow = true;
     popInThrowButton();
   });
@@ -87,41 +87,6 @@ void Play::removeSensors() {
   if (shakeListener_) App->sensors().remove(shakeListener_);
   if (gyroListener_) App->sensors().remove(gyroListener_);
   shakeListener_ = gyroListener_ = {};
-}
-
-void Play::runTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
-                    int iterations) {
-  cancelTimer(key);
-  TimerArr[key] = startTimer(
-      delay,
-      [this, fire = std::move(fire)](const engine::TimerEvent& event) {
-        if (!state_.leaving) fire(event);
-      },
-      iterations);
-}
-
-void Play::cancelTimer(const std::string& key) {
-  auto found = TimerArr.find(key);
-  if (found == TimerArr.end()) return;
-  utils::timerCancel(found->second);
-  TimerArr.erase(found);
-}
-
-void Play::tween(const std::string& key, const std::shared_ptr<engine::Node>& node, engine::TweenOptions options) {
-  cancelTween(key);
-  if (options.onComplete) {
-    options.onComplete = [this, then = std::move(options.onComplete)] {
-      if (!state_.leaving) then();
-    };
-  }
-  TranArr[key] = App->tweens().to(node, std::move(options));
-}
-
-void Play::cancelTween(const std::string& key) {
-  auto found = TranArr.find(key);
-  if (found == TranArr.end()) return;
-  utils::transitionCancel(found->second);
-  TranArr.erase(found);
 }
 
 bool Play::tutorialDone() const {
@@ -163,7 +128,7 @@ void Play::castLine() {
   flags.isThrow = true;
   hideHint();
   sound::playSound("throw");
-  runTimer("execMiracle", 100, [this](const engine::TimerEvent&) { drawMiracle(); },
+  keyed_.runTimer("execMiracle", 100, [this](const engine::TimerEvent&) { drawMiracle(); },
              init::defaultMiracleChanceNum + state_.equipment.miracleBonus);
   rodTween({.time = 60,
             .easing = engine::Easing::OutQuad,
@@ -180,7 +145,7 @@ void Play::castLine() {
             }});
   state_.lineDistance = game::play::kCastStart;
   setDistance(state_.lineDistance);
-  runTimer("addDistance", 66, [this](const engine::TimerEvent&) {
+  keyed_.runTimer("addDistance", 66, [this](const engine::TimerEvent&) {
     if (state_.playFlags.isTouchBtnThrow && state_.lineDistance < game::play::kCastMax) {
       state_.lineDistance = std::min(game::play::kCastMax, state_.lineDistance + game::play::kCastStep);
       setDistance(state_.lineDistance);
@@ -192,63 +157,63 @@ void Play::castLine() {
 }
 
 void Play::landLine() {
-  cancelTimer("addDistance");
+  keyed_.cancelTimer("addDistance");
   hideHint();
-  runTimer("showHint", 200, [this](const engine::TimerEvent&) { showHint(120); });
+  keyed_.runTimer("showHint", 200, [this](const engine::TimerEvent&) { showHint(120); });
   sound::playSound("drop");
   rodToRest(300);
-  tween("throwButton", throwButton_, {.time = 500, .easing = engine::Easing::InQuad, .xScale = 0.1f, .yScale = 0.1f,
+  keyed_.tween("throwButton", throwButton_, {.time = 500, .easing = engine::Easing::InQuad, .xScale = 0.1f, .yScale = 0.1f,
                                       .alpha = 0.0f, .onComplete = [this] { throwButton_->isVisible = false; }});
   markTutorial(123);
-  runTimer("dropDistance", 500, [this](const engine::TimerEvent&) { lineInWater(); });
+  keyed_.runTimer("dropDistance", 500, [this](const engine::TimerEvent&) { lineInWater(); });
 }
 
 void Play::lineInWater() {
   state_.castDistance = state_.lineDistance;
-  runTimer("playFishing", 500, [this](const engine::TimerEvent&) { biteCheck(); }, 0);
+  keyed_.runTimer("playFishing", 500, [this](const engine::TimerEvent&) { biteCheck(); }, 0);
   auto& button = state_.equipment.reelAuto ? reelAutoButton_ : reelButton_;
   button->isVisible = true;
   button->xScale = button->yScale = 0.1f;
   button->alpha = 0;
-  tween(state_.equipment.reelAuto ? "reelAutoButton" : "reelButton", button, {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f,
+  keyed_.tween(state_.equipment.reelAuto ? "reelAutoButton" : "reelButton", button, {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f,
                                .alpha = 1.0f});
-  runTimer("createLine", 33, [this](const engine::TimerEvent&) { redrawLine(); }, 0);
+  keyed_.runTimer("createLine", 33, [this](const engine::TimerEvent&) { redrawLine(); }, 0);
 }
 
 void Play::endFight(bool landed) {
   auto& flags = state_.playFlags;
   shrinkReelButtons();
-  cancelTimer("createLine");
-  cancelTimer("execMiracle");
+  keyed_.cancelTimer("createLine");
+  keyed_.cancelTimer("execMiracle");
   hideHookButton();
   riseLever_->alpha = riseGuide_->alpha = 0;
   if (flags.isGameBreak) return;
   flags.isGameBreak = true;
   hideHint();
   lowerTensionPanel();
-  cancelTimer("playFishing");
+  keyed_.cancelTimer("playFishing");
   panelNumber_->isVisible = false;
   marginGauge_->isVisible = false;
   if (!flags.isHit) {
-    cancelTimer("chancePlay");
+    keyed_.cancelTimer("chancePlay");
     flags.isChance = false;
     state_.hookedFish.reset();
   }
   const Ending ending = landed ? Ending::Landed : game::play::failureEnding(state_);
   runEnding(ending);
   logCast(ending);
-  cancelTimer("successTimer");
-  cancelTimer("changeDegreeFish");
-  cancelTimer("changePowerFish");
+  keyed_.cancelTimer("successTimer");
+  keyed_.cancelTimer("changeDegreeFish");
+  keyed_.cancelTimer("changePowerFish");
   if (fishingLine_) fishingLine_->isVisible = false;
-  if (state_.equipment.reelAuto) cancelTimer("execWindReel");
-  runTimer("minusDistance", 66, [this, ending](const engine::TimerEvent&) {
+  if (state_.equipment.reelAuto) keyed_.cancelTimer("execWindReel");
+  keyed_.runTimer("minusDistance", 66, [this, ending](const engine::TimerEvent&) {
     state_.lineDistance -= ending == Ending::Landed ? 2 : 20;
     reelAnimStep();
     if (ending != Ending::Landed) reelAnimStep();
     setDistance(state_.lineDistance);
     if (state_.lineDistance > 0) return;
-    cancelTimer("minusDistance");
+    keyed_.cancelTimer("minusDistance");
     if (ending == Ending::Landed) {
       landedWoundIn();
     } else {
@@ -298,20 +263,20 @@ void Play::resetCast() {
   flags.isFishing = flags.isThrow = flags.isHit = flags.isGameBreak = false;
   flags.isRiseThuru = flags.isRise = flags.isReel = flags.isChance = false;
   flags.isPermitBtnThrow = true;
-  cancelTimer("chancePlay");
+  keyed_.cancelTimer("chancePlay");
   shrinkReelButtons();
   state_.throwPhase = game::play::ThrowPhase::Sleep;
   state_.fightSeconds = 0;
   // An early end can cut the hook button's flight to the lever short, and
   // with it the tween's completion that brings it back.
-  cancelTween("hookButton");
+  keyed_.cancelTween("hookButton");
   hookButton_->x = throwButton_->x;
   hookButton_->y = throwButton_->y;
   hookButton_->alpha = 0;
   hookButton_->xScale = hookButton_->yScale = 1;
   fishShadow_->isVisible = false;
   state_.hookedFish.reset();
-  cancelTween("rod");
+  keyed_.cancelTween("rod");
   rodView_->x = Screen.CENTER_X;
   rodView_->y = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   rodView_->xScale = rodView_->yScale = 1;
@@ -336,7 +301,7 @@ void Play::popInThrowButton() {
   throwButton_->isVisible = true;
   throwButton_->alpha = 0;
   throwButton_->xScale = throwButton_->yScale = 0.1f;
-  tween("throwButton", throwButton_,
+  keyed_.tween("throwButton", throwButton_,
         {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
 }
 

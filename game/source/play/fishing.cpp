@@ -46,7 +46,7 @@ void Play::biteCheck() {
         flags.isChance = true;
         state_.hookedFish = std::move(fish);
         holdFishPictures(state_.hookedFish->id);
-        runTimer("chancePlay", 100, [this](const engine::TimerEvent&) { nibble(); }, 0);
+        keyed_.runTimer("chancePlay", 100, [this](const engine::TimerEvent&) { nibble(); }, 0);
       }
     }
   }
@@ -67,13 +67,13 @@ void Play::nibble() {
   if (nibble == gp::Nibble::Dip && gate(133) && !flags.isRequestRod) {
     vibrate();
     flags.isRequestRod = true;
-    tween("rodTip", rodTip_, {.time = 60, .easing = engine::Easing::OutQuad, .yScale = 0.95f});
-    runTimer("returnRod", App->random().range(70, 120), [this](const engine::TimerEvent&) {
-      tween("rodTip", rodTip_, {.time = 120, .easing = engine::Easing::OutQuad, .yScale = 1.0f,
+    keyed_.tween("rodTip", rodTip_, {.time = 60, .easing = engine::Easing::OutQuad, .yScale = 0.95f});
+    keyed_.runTimer("returnRod", App->random().range(70, 120), [this](const engine::TimerEvent&) {
+      keyed_.tween("rodTip", rodTip_, {.time = 120, .easing = engine::Easing::OutQuad, .yScale = 1.0f,
                                 .onComplete = [this] { state_.playFlags.isRequestRod = false; }});
     });
   } else if (nibble == gp::Nibble::Leaves) {
-    cancelTimer("chancePlay");
+    keyed_.cancelTimer("chancePlay");
     flags.isChance = false;
     state_.hookedFish.reset();
   }
@@ -126,13 +126,13 @@ void Play::bringUpHookButton() {
   if (gyro_ || !gate(133)) return;
   hookButton_->alpha = 0;
   hookButton_->xScale = hookButton_->yScale = 0.01f;
-  tween("hookButton", hookButton_, {.time = 200, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f,
+  keyed_.tween("hookButton", hookButton_, {.time = 200, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f,
                                     .alpha = 1.0f});
 }
 
 void Play::hideHookButton() {
   if (hookButton_->alpha <= 0) return;
-  tween("hookButton", hookButton_, {.time = 200, .xScale = 0.5f, .yScale = 0.5f, .alpha = 0.0f});
+  keyed_.tween("hookButton", hookButton_, {.time = 200, .xScale = 0.5f, .yScale = 0.5f, .alpha = 0.0f});
 }
 
 bool Play::hookButtonUp() const {
@@ -145,11 +145,11 @@ void Play::startFight() {
   gp::HookedFish& fish = *state_.hookedFish;
   gp::rollCatchSize(fish, flags.isMiraclePlay || dev::forceKelpra, state_.equipment.bigBonus, App->random());
   state_.directions = gp::directionList(fish);
-  runTimer("successTimer", 1000, [this](const engine::TimerEvent&) { state_.fightSeconds += 1; }, 0);
+  keyed_.runTimer("successTimer", 1000, [this](const engine::TimerEvent&) { state_.fightSeconds += 1; }, 0);
   hookButton_->alpha = 0;
   if (!gyro_) {
-    tween("riseLever", riseLever_, {.time = 300, .delay = 500, .alpha = 1.0f});
-    tween("riseGuide", riseGuide_, {.time = 300, .delay = 500, .alpha = 1.0f});
+    keyed_.tween("riseLever", riseLever_, {.time = 300, .delay = 500, .alpha = 1.0f});
+    keyed_.tween("riseGuide", riseGuide_, {.time = 300, .delay = 500, .alpha = 1.0f});
   }
   hideHint();
   vibrate();
@@ -161,18 +161,18 @@ void Play::startFight() {
   if (fish.size_now == "xl") {
     const std::string key = fish.rank == "s" ? "showSparkBlue" : "showSparkRed";
     const bool blue = fish.rank == "s";
-    runTimer(key, 400, [this, blue](const engine::TimerEvent&) {
+    keyed_.runTimer(key, 400, [this, blue](const engine::TimerEvent&) {
       sound::playSound("miracle_hit");
       (blue ? sparkBlue_ : sparkRed_)->start(App->now());
     });
   }
   fishShadow_->isVisible = true;
-  cancelTimer("chancePlay");
-  cancelTimer("playFishing");
+  keyed_.cancelTimer("chancePlay");
+  keyed_.cancelTimer("playFishing");
   actionHit_->isVisible = true;
   actionHit_->alpha = 1;
   actionHit_->xScale = actionHit_->yScale = 1;
-  tween("actionHit", actionHit_, {.time = 350, .easing = engine::Easing::InExpo, .xScale = 20.0f, .yScale = 20.0f,
+  keyed_.tween("actionHit", actionHit_, {.time = 350, .easing = engine::Easing::InExpo, .xScale = 20.0f, .yScale = 20.0f,
                                   .alpha = 0.0f, .onComplete = [this] {
                                     actionHit_->isVisible = false;
                                     actionHit_->xScale = actionHit_->yScale = 1;
@@ -180,9 +180,9 @@ void Play::startFight() {
                                   }});
   raiseTensionPanel();
   changeDirection();
-  runTimer("changeDegreeFish", fish.change_time_degree, [this](const engine::TimerEvent&) { changeDirection(); }, 0);
+  keyed_.runTimer("changeDegreeFish", fish.change_time_degree, [this](const engine::TimerEvent&) { changeDirection(); }, 0);
   powerTick();
-  runTimer("changePowerFish", fish.change_time_power, [this](const engine::TimerEvent&) { powerTick(); }, 0);
+  keyed_.runTimer("changePowerFish", fish.change_time_power, [this](const engine::TimerEvent&) { powerTick(); }, 0);
   sound::playMusic("battle", {.time = 2000});
   markTutorial(133);
 }
@@ -204,28 +204,28 @@ void Play::applyTick(const gp::TickResult& tick) {
     if (tick.vibrateHurt) vibrate();
     fishIconRed_->alpha = 1;
     fishIconGroup_->xScale = fishIconGroup_->yScale = 0.6f;
-    tween("fishIcon", fishIconGroup_, {.time = 800, .easing = engine::Easing::InQuad, .xScale = 0.4f, .yScale = 0.4f});
-    tween("fishIconRed", fishIconRed_, {.time = 800, .easing = engine::Easing::InQuad, .alpha = 0.0f});
+    keyed_.tween("fishIcon", fishIconGroup_, {.time = 800, .easing = engine::Easing::InQuad, .xScale = 0.4f, .yScale = 0.4f});
+    keyed_.tween("fishIconRed", fishIconRed_, {.time = 800, .easing = engine::Easing::InQuad, .alpha = 0.0f});
   }
   for (const char* key : {"fish_position", "line_margin", "fish_power", "fish_vitality", "line_str_per"})
     updateGauge(key);
   if (state_.playFlags.isActiveTentionGroup) {
     const float share = std::max(0.01f, state_.fish_power / 100.0f);
-    tween("powerBar", powerBar_, {.time = period, .yScale = share});
+    keyed_.tween("powerBar", powerBar_, {.time = period, .yScale = share});
     const float g = state_.fish_power < 50 ? 1.0f : 1.0f - (state_.fish_power - 50) / 100.0f * 2;
     powerBar_->fill = {1, g, g, 1};
   }
   const float distance = static_cast<float>(gp::metres(state_.lineDistance));
-  tween("fishShadow", fishShadow_, {.time = period, .x = Screen.CENTER_X + Screen.CENTER_X / 100 * state_.fish_position,
+  keyed_.tween("fishShadow", fishShadow_, {.time = period, .x = Screen.CENTER_X + Screen.CENTER_X / 100 * state_.fish_position,
                                     .y = Screen.CENTER_Y + 150 + (250 - distance * 12.5f),
                                     .xScale = distance > 1 ? 2 / distance : 2.0f,
                                     .yScale = distance > 1 ? 2 / distance : 2.0f});
   if (tick.bend) {
-    tween("rodBend", rodGroup_, {.time = period, .yScale = 1 - 0.5f * state_.fish_power / 100});
-    tween("rodTip", rodTip_, {.time = period, .yScale = 1 - 0.8f * state_.fish_power / 100});
+    keyed_.tween("rodBend", rodGroup_, {.time = period, .yScale = 1 - 0.5f * state_.fish_power / 100});
+    keyed_.tween("rodTip", rodTip_, {.time = period, .yScale = 1 - 0.8f * state_.fish_power / 100});
   } else {
-    tween("rodBend", rodGroup_, {.time = 1000, .easing = engine::Easing::InOutQuad, .yScale = 1.0f});
-    tween("rodTip", rodTip_, {.time = 1000, .easing = engine::Easing::InOutQuad, .yScale = 1.0f});
+    keyed_.tween("rodBend", rodGroup_, {.time = 1000, .easing = engine::Easing::InOutQuad, .yScale = 1.0f});
+    keyed_.tween("rodTip", rodTip_, {.time = 1000, .easing = engine::Easing::InOutQuad, .yScale = 1.0f});
   }
   const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   if (tick.leanIn) {
@@ -253,7 +253,7 @@ void Play::reelStep() {
   const auto& flags = state_.playFlags;
   if (state_.leaving || flags.isGameBreak || !flags.isThrow || !button->isVisible) return;
   if (state_.equipment.reelAuto) {
-    tween("reelTurn", button, {.time = 50, .rotation = button->rotation + 10});
+    keyed_.tween("reelTurn", button, {.time = 50, .rotation = button->rotation + 10});
   } else {
     button->rotation += 10;
   }
@@ -276,9 +276,9 @@ void Play::setDistance(Centimetres distance, bool animate) {
   const float y = kBarBase - kBarHeight * f;
   const double period = animate && state_.hookedFish ? state_.hookedFish->change_time_power : 0;
   if (period > 0) {
-    tween("marker", marker_, {.time = period, .y = y});
-    tween("panelNumber", panelNumber_, {.time = period, .y = y});
-    tween("marginGauge", marginGauge_, {.time = period, .y = y - 30});
+    keyed_.tween("marker", marker_, {.time = period, .y = y});
+    keyed_.tween("panelNumber", panelNumber_, {.time = period, .y = y});
+    keyed_.tween("marginGauge", marginGauge_, {.time = period, .y = y - 30});
   } else {
     marker_->y = panelNumber_->y = y;
     marginGauge_->y = y - 30;
@@ -290,7 +290,7 @@ void Play::updateGauge(const std::string& key) {
   const double period = state_.hookedFish ? state_.hookedFish->change_time_power : 100;
   if (key == "line_margin") {
     const float share = std::max(0.01f, std::min(state_.line_margin, 150) / 150.0f);
-    tween("marginBar", marginBar_, {.time = period, .xScale = share, .alpha = share <= 0.01f ? 0.0f : 1.0f});
+    keyed_.tween("marginBar", marginBar_, {.time = period, .xScale = share, .alpha = share <= 0.01f ? 0.0f : 1.0f});
     const int level = share <= 0.25f ? 1 : share <= 0.5f ? 2 : share <= 0.75f ? 3 : 4;
     if (level != marginLevel_) {
       marginLevel_ = level;
@@ -301,19 +301,19 @@ void Play::updateGauge(const std::string& key) {
     }
     if (!tutorialDone() && NowTutorialID == 145 && share > 0.25f) markTutorial(145);
   } else if (key == "fish_vitality") {
-    tween("meterNeedle", meterNeedle_, {.time = period, .rotation = 95 - 190 * state_.fish_vitality / 100.0f});
+    keyed_.tween("meterNeedle", meterNeedle_, {.time = period, .rotation = 95 - 190 * state_.fish_vitality / 100.0f});
   }
 }
 
 void Play::raiseTensionPanel() {
   state_.playFlags.isActiveTentionGroup = true;
-  tween("tensionPanel", tensionPanel_, {.time = 1000, .easing = engine::Easing::OutBack, .y = Screen.BOTTOM + 10});
-  tween("lineBar", lineBar_, {.time = 600, .easing = engine::Easing::InOutQuad, .yScale = 1.0f, .alpha = 1.0f});
+  keyed_.tween("tensionPanel", tensionPanel_, {.time = 1000, .easing = engine::Easing::OutBack, .y = Screen.BOTTOM + 10});
+  keyed_.tween("lineBar", lineBar_, {.time = 600, .easing = engine::Easing::InOutQuad, .yScale = 1.0f, .alpha = 1.0f});
   powerBar_->yScale = 0.01f;
-  tween("powerBar", powerBar_, {.time = 1000, .easing = engine::Easing::InOutQuad, .alpha = 1.0f});
+  keyed_.tween("powerBar", powerBar_, {.time = 1000, .easing = engine::Easing::InOutQuad, .alpha = 1.0f});
   marker_->y = kBarBase - kBarHeight;
   marker_->alpha = 0;
-  tween("marker", marker_, {.time = 1000, .alpha = 1.0f});
+  keyed_.tween("marker", marker_, {.time = 1000, .alpha = 1.0f});
   panelNumber_->y = marker_->y;
   marginGauge_->y = marker_->y - 30;
   panelNumber_->isVisible = marginGauge_->isVisible = true;
@@ -322,10 +322,10 @@ void Play::raiseTensionPanel() {
 }
 
 void Play::lowerTensionPanel() {
-  tween("tensionPanel", tensionPanel_, {.time = 1500, .easing = engine::Easing::InQuad, .y = Screen.BOTTOM + 730,
+  keyed_.tween("tensionPanel", tensionPanel_, {.time = 1500, .easing = engine::Easing::InQuad, .y = Screen.BOTTOM + 730,
                                         .onComplete = [this] { state_.playFlags.isActiveTentionGroup = false; }});
-  tween("lineBar", lineBar_, {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});
-  tween("powerBar", powerBar_, {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});
+  keyed_.tween("lineBar", lineBar_, {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});
+  keyed_.tween("powerBar", powerBar_, {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});
 }
 
 }  // namespace game::source::play

@@ -23,6 +23,7 @@
 #include "game/source/play/debug.h"
 #include "game/source/play/fight.h"
 #include "game/source/play/footer.h"
+#include "game/source/play/keyed.h"
 #include "game/source/play/result.h"
 #include "game/source/play/scenery.h"
 #include "game/source/play/state.h"
@@ -112,14 +113,6 @@ class Play : public GameScene {
   void onWillHide() override;
   void removeSensors();
 
-  // Timers and tweens under their keys in TimerArr / TranArr. A key started
-  // again cancels what it held; a callback does nothing once the player
-  // chose to go home.
-  void runTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
-                  int iterations = 1);
-  void cancelTimer(const std::string& key);
-  void tween(const std::string& key, const std::shared_ptr<engine::Node>& node, engine::TweenOptions options);
-  void cancelTween(const std::string& key);
   // While the tutorial runs, a taught control acts only at its step.
   bool gate(int step) const;
   bool gate(int stepA, int stepB) const;
@@ -200,6 +193,7 @@ class Play : public GameScene {
   void drawReelLine();
 
   PlayState state_;
+  Keyed keyed_{view(), state_};
   bool gyro_ = false;
   double hintText_ = 90;
   bool homeYesDone_ = false;

@@ -522,15 +522,15 @@ void Play::buildResult() {
                         stopBobbing();
                         startShimmer();
                         fishShadow_->isVisible = false;
-                        tween("rod", rodView_, {.time = 500, .x = 3500.0f, .xScale = 20.0f, .yScale = 20.0f,
+                        keyed_.tween("rod", rodView_, {.time = 500, .x = 3500.0f, .xScale = 20.0f, .yScale = 20.0f,
                                                 .alpha = 0.0f});
-                        tween("backdrop", backdrop_,
+                        keyed_.tween("backdrop", backdrop_,
                               {.time = 2000, .easing = engine::Easing::InOutQuad, .y = -(cy() + 300)});
                         zoomSea(1.2f);
                       },
                   .backToWater =
                       [this] {
-                        tween("backdrop", backdrop_, {.time = 2000, .easing = engine::Easing::InOutQuad, .y = 0.0f});
+                        keyed_.tween("backdrop", backdrop_, {.time = 2000, .easing = engine::Easing::InOutQuad, .y = 0.0f});
                         zoomSea(1);
                         fadeShimmer();
                       },

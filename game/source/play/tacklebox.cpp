@@ -150,12 +150,12 @@ void Play::openTackleBox() {
   buildTackleList(state_.tackleCategory);
   tackleBox_->isVisible = true;
   sound::playSound("equip_window");
-  tween("tackleBox", tackleBox_, {.time = 300, .easing = engine::Easing::OutExpo, .y = kOpenTop});
+  keyed_.tween("tackleBox", tackleBox_, {.time = 300, .easing = engine::Easing::OutExpo, .y = kOpenTop});
 }
 
 void Play::closeTackleBox() {
   tackleBoxUp_ = false;
-  tween("tackleBox", tackleBox_, {.time = 300, .easing = engine::Easing::InExpo, .y = Screen.CENTER_Y + 500,
+  keyed_.tween("tackleBox", tackleBox_, {.time = 300, .easing = engine::Easing::InExpo, .y = Screen.CENTER_Y + 500,
                                   .onComplete = [this] { tackleBox_->isVisible = false; }});
   loadEquipment();
 }
@@ -264,7 +264,7 @@ void Play::tapItem(const std::string& itemId) {
   for (const std::string& other : stripItems_) {
     if (other == itemId) continue;
     for (const char* overlay : {"item_select", "item_noequip"})
-      tween(other + "/" + overlay, itemOverlay(*tackleStrip_, other, overlay), {.time = 100, .alpha = 0});
+      keyed_.tween(other + "/" + overlay, itemOverlay(*tackleStrip_, other, overlay), {.time = 100, .alpha = 0});
   }
   if (selectedItem_ == itemId && !equipped && item && item->number("is_equip").value_or(0) == 1) {
     db::Transaction tx;
@@ -279,7 +279,7 @@ void Play::tapItem(const std::string& itemId) {
   if (!equipped) {
     const bool equippable = item && item->number("is_equip").value_or(0) == 1;
     auto shown = itemOverlay(*tackleStrip_, itemId, equippable ? "item_select" : "item_noequip");
-    cancelTween(itemId + "/" + shown->id);
+    keyed_.cancelTween(itemId + "/" + shown->id);
     shown->isVisible = true;
     shown->alpha = 1;
   }

@@ -90,9 +90,9 @@ void Play::swell(std::size_t pair) {
   const game::play::WaveCycle cycle = game::play::waveCycle(strip->yScale, App->random().range(1, 10), lastFades_);
   const double time = App->random().range(2500, 4000);
   const std::string key = "wave" + std::to_string(pair + 1);
-  tween(key, strip, {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
+  keyed_.tween(key, strip, {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
                      .alpha = cycle.fades.strip, .onComplete = [this, pair] { swell(pair); }});
-  tween(key + "_mirror", mirror,
+  keyed_.tween(key + "_mirror", mirror,
         {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale, .alpha = cycle.fades.mirror});
 }
 
@@ -100,9 +100,9 @@ void Play::startShimmer() {
   for (const auto& layer : shimmer_) layer->isVisible = true;
   const game::play::ShimmerCycle cycle = game::play::shimmerCycle(shimmer_[0]->anchorX);
   const double time = App->random().range(5000, 7000);
-  tween("shimmer1", shimmer_[0], {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
+  keyed_.tween("shimmer1", shimmer_[0], {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
                                   .alpha = cycle.alphaFirst, .onComplete = [this] { startShimmer(); }});
-  tween("shimmer2", shimmer_[1],
+  keyed_.tween("shimmer2", shimmer_[1],
         {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale, .alpha = cycle.alphaSecond});
   // Anchors are not tweened by the engine; they move with a value tween.
   const float from[] = {shimmer_[0]->anchorX, shimmer_[1]->anchorX};
@@ -114,9 +114,9 @@ void Play::startShimmer() {
 }
 
 void Play::fadeShimmer() {
-  for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) cancelTween(key);
-  tween("shimmer1", shimmer_[0], {.time = 2000, .alpha = 0.0f});
-  tween("shimmer2", shimmer_[1], {.time = 2000, .alpha = 0.0f});
+  for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) keyed_.cancelTween(key);
+  keyed_.tween("shimmer1", shimmer_[0], {.time = 2000, .alpha = 0.0f});
+  keyed_.tween("shimmer2", shimmer_[1], {.time = 2000, .alpha = 0.0f});
   const float from[] = {shimmer_[0]->anchorX, shimmer_[1]->anchorX};
   TranArr["shimmerAnchor"] = App->tweens().value(*shimmer_[0], {.time = 2000, .onStep = [this, from](float v) {
                                                    for (int i = 0; i < 2; ++i)
@@ -125,11 +125,11 @@ void Play::fadeShimmer() {
 }
 
 void Play::zoomSea(float scale) {
-  tween("seaZoom", sea_, {.time = 2000, .easing = engine::Easing::InOutQuad, .xScale = scale, .yScale = scale});
+  keyed_.tween("seaZoom", sea_, {.time = 2000, .easing = engine::Easing::InOutQuad, .xScale = scale, .yScale = scale});
 }
 
 void Play::stopShimmer() {
-  for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) cancelTween(key);
+  for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) keyed_.cancelTween(key);
   for (std::size_t i = 0; i < shimmer_.size(); ++i) {
     auto& layer = *shimmer_[i];
     layer.anchorX = 0.5f;
@@ -152,11 +152,11 @@ void Play::holdFishPictures(const std::string& fishId) {
 
 void Play::startBobbing() {
   const float to = backdrop_->y < 0 ? 0.0f : -10.0f;
-  tween("backdropBob", backdrop_, {.time = static_cast<double>(App->random().range(3000, 4000)),
+  keyed_.tween("backdropBob", backdrop_, {.time = static_cast<double>(App->random().range(3000, 4000)),
                                    .easing = engine::Easing::InOutQuad, .y = to, .onComplete = [this] { startBobbing(); }});
 }
 
-void Play::stopBobbing() { cancelTween("backdropBob"); }
+void Play::stopBobbing() { keyed_.cancelTween("backdropBob"); }
 
 void Play::buildStatusBar() {
   statusBar_ = engine::newGroup(&view());

@@ -42,7 +42,7 @@ void Play::onCreate(const nlohmann::json&) {
   buildFooter();
   buildResult();
   buildSparks();
-  buildTackleBox();
+  tackleBox_ = std::make_unique<TackleBox>(view(), state_, keyed_, [this] { loadEquipment(); });
   buildHomeWindow();
   view().insert(share::calendarHeader());
   view().insert(share::header());

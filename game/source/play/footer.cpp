@@ -452,9 +452,9 @@ void Play::buildFooter() {
   footer_ = std::make_unique<Footer>(
       *footerLayer_, *adviceColumn_,
       FooterHost{.tutorialDone = [this] { return tutorialDone(); },
-                 .tackleBoxUp = [this] { return tackleBoxUp_; },
-                 .openTackleBox = [this] { openTackleBox(); },
-                 .closeTackleBox = [this] { closeTackleBox(); },
+                 .tackleBoxUp = [this] { return tackleBox_->up(); },
+                 .openTackleBox = [this] { tackleBox_->open(); },
+                 .closeTackleBox = [this] { tackleBox_->close(); },
                  .goHome = [this] { showHomeConfirm(false); },
                  .loadEquipment = [this] { loadEquipment(); },
                  .advice = [this] { return state_.equipment.advice; }});

@@ -27,6 +27,7 @@
 #include "game/source/play/result.h"
 #include "game/source/play/scenery.h"
 #include "game/source/play/state.h"
+#include "game/source/play/tacklebox.h"
 
 // "source.play": one fishing trip. The cast's cycle and the scene's life are in
 // cycle.cpp, the rod controls in controls.cpp, the bite and the fight on screen
@@ -80,13 +81,6 @@ class Play : public GameScene {
   double lastHint() const { return hintText_; }
   void showChangeEquip();
 
-  // The tackle box.
-  void openTackleBox();
-  void closeTackleBox();
-  void buildTackleList(const std::string& category);
-  // Tap on an item of the list: the first tap looks, the second equips.
-  void tapItem(const std::string& itemId);
-  const std::string& tackleMessage() const { return tackleMessage_; }
 
   // Where the controls are, for a finger (the script's or autoplay's).
   engine::Point throwButtonPoint() const;
@@ -178,9 +172,6 @@ class Play : public GameScene {
   void buildDebugOverlay();
   void buildSparks();
   void stackLayers();
-  void buildTackleBox();
-  void showItemTexts(const std::string& itemId);
-  void centreItem(const std::string& itemId, double time);
   void drawEquipmentColumn();
 
   // footer.cpp, result.cpp
@@ -208,7 +199,7 @@ class Play : public GameScene {
   int reelSwing_ = 20;
 
   std::shared_ptr<engine::Group> backdrop_, statusBar_, equipColumn_, lineLayer_, rodView_, rodGroup_;
-  std::shared_ptr<engine::Group> tensionPanel_, controller_, tackleBox_, homeWindow_;
+  std::shared_ptr<engine::Group> tensionPanel_, controller_, homeWindow_;
   std::shared_ptr<engine::Image> fishShadow_, rodMain_, rodTip_, reelBody_, handle1Image_, handle2Image_, reelLever_;
   std::shared_ptr<engine::Line> reelLine_, fishingLine_;
   std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_, riseGuide_;
@@ -220,14 +211,7 @@ class Play : public GameScene {
   std::shared_ptr<engine::Rect> dim_;
   std::shared_ptr<engine::Image> homeClose_;
   utils::ShadowLabel homeBody_;
-  std::shared_ptr<engine::Text> tackleTitle_, tackleText_, itemTitle_, itemDesc1_, itemDesc2_, itemInfo_;
-  std::shared_ptr<engine::Group> classIcons_;
-  std::vector<std::pair<std::string, std::shared_ptr<engine::Image>>> tabs_;
-  std::vector<std::string> stripItems_;
-  std::shared_ptr<engine::ScrollView> tackleStrip_;
   std::weak_ptr<engine::Image> miracle_;
-  std::string selectedItem_;
-  std::string tackleMessage_;
   int marginLevel_ = 1;
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
   std::shared_ptr<engine::Image> actionHit_;
@@ -261,7 +245,7 @@ class Play : public GameScene {
   std::unique_ptr<Footer> footer_;
   std::unique_ptr<SuccessScreen> success_;
   std::unique_ptr<LossMessage> lossMessage_;
-  bool tackleBoxUp_ = false;
+  std::unique_ptr<TackleBox> tackleBox_;
 };
 
 // The fishing scene on screen, or nullptr.

@@ -358,7 +358,7 @@ void Play::stackLayers() {
   };
   moveBelow(tensionPanel_, *actionHit_);
   footer_->holdAboveBar(controller_);
-  moveBelow(tackleBox_, *footerLayer_);
+  moveBelow(tackleBox_->node(), *footerLayer_);
 }
 
 // The burst of a record-size catch, from the reel button's place.

@@ -18,7 +18,7 @@
 #include "game/libs/utils.h"
 #include "game/source/play/autoplay.h"
 #include "game/source/play/bite.h"
-#include "tests/game/libs/runtime_fixture.h"
+#include "tests/game/play/play_fixture.h"
 #include "tests/support/scene_kit.h"
 #include "tests/game/loading_stand_in.h"
 
@@ -26,71 +26,6 @@ namespace game::source::play {
 namespace {
 
 namespace gp = game::play;
-
-// The fishing scene over the shipped master data, in touch mode, with the
-// tutorial done and the starting tackle (a manual reel of 5 cm a step).
-class PlayTest : public RuntimeTest {
- protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    openShippedSave();
-    db::setTutorial(1);
-    config::loadConfig();
-    user::loadUdb();
-    Screen = {};
-    runtime->scenes().define("source.play", [] { return std::make_unique<Play>(); });
-    runtime->scenes().define("source.indicate", [] { return std::make_unique<LoadingStandIn>(); });
-    LoadingStandIn::given = nullptr;
-  }
-  void TearDown() override {
-    setTutorialID(0);
-    TimerArr.clear();
-    TranArr.clear();
-    RuntimeTest::TearDown();
-  }
-
-  Play& enter() {
-    if (runtime->scenes().current() == "source.play") {
-      runtime->gotoScene("source.indicate");
-      wait(20);
-    }
-    runtime->gotoScene("source.play");
-    runtime->advance(0);
-    wait(Play::kStartDelayMs + 600);
-    return *currentPlay();
-  }
-  void press(engine::Point at, int finger = 1) { runtime->touch().press(finger, at.x, at.y); }
-  void release(engine::Point at, int finger = 1) { runtime->touch().release(finger, at.x, at.y); }
-  void move(engine::Point at, int finger = 1) { runtime->touch().move(finger, at.x, at.y); }
-
-  // Holds the throw button until `heldMs` after the cast fired, then lets go.
-  void castFor(Play& play, double heldMs) {
-    press(play.throwButtonPoint());
-    wait(1000 + heldMs);
-    release(play.throwButtonPoint());
-    wait(700);
-  }
-  // Casts to 10 m, waits for FS0001's first nibble and taps the hook button.
-  void hookAtTheFirstNibble(Play& play) {
-    dev::forceFishID = {{"AR0001", {"FS0001"}}};
-    castFor(play, 1000);
-    for (int tick = 0; tick < 600 && !play.hookButtonUp(); ++tick) wait(100);
-    ASSERT_TRUE(play.hookButtonUp());
-    press(play.throwButtonPoint());
-    release(play.throwButtonPoint());
-    ASSERT_TRUE(play.state().playFlags.isHit);
-  }
-  void hookFish(Play& play, const char* id = "FS0001") {
-    play.state().playFlags.isChance = true;
-    play.state().hookedFish = gp::hookedFishFrom(*data::getFish(id));
-    play.startFight();
-  }
-  int baitCount() {
-    for (const db::MyItem& item : db::getMyItemActive())
-      if (item.category_id == "IC0002") return item.num;
-    return -1;
-  }
-};
 
 TEST_F(PlayTest, CastLengthGrowsWithTheHoldUpTo20Metres) {
   const std::pair<double, gp::Centimetres> cases[] = {{30, 550}, {100, 550 + 25}, {1000, 550 + 15 * 25}, {6000, 2000}};
@@ -377,30 +312,6 @@ TEST_F(PlayTest, ThePanelSideIsSavedAndKeptOnTheNextEntry) {
   EXPECT_GT(again.riseLeverPoint().x, Screen.CENTER_X);
 }
 
-TEST_F(PlayTest, TheTackleBoxRefusesChangesWhileTheLineIsOutAndEquipsOnTheSecondTap) {
-  db::addMyItem("IT1002", 1, 0);
-  Play& play = enter();
-  play.openTackleBox();
-  castFor(play, 400);
-  play.tapItem("IT1002");
-  play.tapItem("IT1002");
-  EXPECT_EQ(play.tackleMessage(), utils::getLang("play", 10));
-  EXPECT_EQ(play.state().equipment.rodId, "IT1001");
-
-  play.state().lineDistance = 150;
-  play.reelStep();
-  wait(2000);
-  ASSERT_FALSE(play.state().playFlags.isFishing);
-  play.buildTackleList("IC0001");
-  play.tapItem("IT1002");
-  EXPECT_EQ(play.state().equipment.rodId, "IT1001");
-  play.tapItem("IT1002");
-  EXPECT_EQ(play.state().equipment.rodId, "IT1002");
-  int rods = 0;
-  for (const db::MyItem& item : db::getMyItemCategory("IC0001")) rods += item.is_equip;
-  EXPECT_EQ(rods, 1);
-}
-
 TEST_F(PlayTest, TheTripsLimitForcesTheGoHomeWindowAtTheReset) {
   Play& play = enter();
   play.state().catchCount = init::defaultFishPerDay;
@@ -585,80 +496,6 @@ TEST_F(PlayTest, TutorialGatesHoldBackAPressButNeverARelease) {
   EXPECT_FALSE(play.state().playFlags.isTouchBtnThrow);
 }
 
-// The tackle box with the rod tab and two rods, drawn to <build>/screenshots/ for a look by eye.
-TEST_F(PlayTest, TheItemOverlaysMarkTheEquippedTheSelectedAndTheUnequippable) {
-  db::addMyItem("IT6001", 1, 0);  // can be equipped
-  db::addMyItem("IT6004", 1, 0);  // cannot
-  Play& play = enter();
-  play.openTackleBox();
-  play.buildTackleList("IC0006");
-  auto overlay = [this](const char* item, const char* name) {
-    auto cell = kelpra_test::findById(runtime->stage(), item);
-    return kelpra_test::findById(static_cast<const engine::Group&>(*cell), name);
-  };
-  auto shows = [&](const char* item, const char* name) {
-    auto node = overlay(item, name);
-    return node->isVisible && node->alpha > 0;
-  };
-  // Nothing of the category is equipped: the first item wears the equipped mark.
-  EXPECT_TRUE(shows("IT6001", "item_active"));
-  EXPECT_FALSE(shows("IT6004", "item_active"));
-
-  play.tapItem("IT6004");
-  EXPECT_TRUE(shows("IT6004", "item_noequip"));
-  EXPECT_FALSE(shows("IT6004", "item_select"));
-  play.tapItem("IT6004");
-  EXPECT_TRUE(shows("IT6004", "item_noequip"));
-  EXPECT_FALSE(shows("IT6004", "item_active"));
-
-  play.tapItem("IT6001");
-  wait(150);
-  EXPECT_TRUE(shows("IT6001", "item_select"));
-  EXPECT_FALSE(shows("IT6004", "item_noequip"));
-
-  play.tapItem("IT6001");
-  EXPECT_TRUE(shows("IT6001", "item_active"));
-  EXPECT_FALSE(shows("IT6001", "item_select"));
-  EXPECT_FALSE(shows("IT6004", "item_active"));
-}
-
-TEST_F(PlayTest, APressedTabTurnsOrangeWithABigIconAndItsReleaseFillsTheList) {
-  Play& play = enter();
-  play.openTackleBox();
-  wait(400);
-  auto tab = kelpra_test::findById(runtime->stage(), "btn_equip_category");  // the rods, the current category
-  const auto& siblings = tab->parent()->children();
-  auto icon = *(std::find(siblings.begin(), siblings.end(), tab) + 1);
-  play.buildTackleList("IC0002");
-  const engine::Bounds box = tab->contentBounds();
-  const engine::Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
-
-  press(centre);
-  EXPECT_EQ(tab->fill, (engine::Color{1, 0.75f, 0, 1}));
-  EXPECT_FLOAT_EQ(icon->xScale, 1.5f);
-  release(centre);
-  EXPECT_EQ(tab->fill, (engine::Color{0.5f, 1, 0.5f, 1}));
-  EXPECT_FLOAT_EQ(icon->xScale, 1.2f);
-  EXPECT_EQ(play.state().tackleCategory, "IC0001");
-}
-
-TEST_F(PlayTest, ScreenshotOfTheTackleBox) {
-  engine::setResourceFolder(std::filesystem::path(KELPRA_BINARY_DIR) / "resources");
-  db::addMyItem("IT1002", 1, 0);
-  Play& play = enter();
-  play.openTackleBox();
-  wait(400);
-  play.tapItem("IT1002");
-  wait(200);
-  EXPECT_EQ(play.tackleMessage(), "");
-  auto renderer = engine::Renderer::software(720, 1280);
-  const std::filesystem::path folder = std::filesystem::path(KELPRA_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(folder);
-  renderer->drawFrame(runtime->stage(), engine::Color{1, 1, 1, 1});
-  ASSERT_TRUE(renderer->saveScreenshot(folder / "play-tackle-box.png"));
-  engine::setResourceFolder("res");
-}
-
 // Pulled to the end of its travel the lever reaches over the footer's bar,
 // and it is drawn there as it is at rest.
 TEST_F(PlayTest, TheRiseLeverPulledDownShowsOverTheFooter) {
@@ -681,14 +518,6 @@ TEST_F(PlayTest, TheRiseLeverPulledDownShowsOverTheFooter) {
   EXPECT_EQ(colourAt(lever.y + 100 + belowTheCentre), atRest);
   release({lever.x, lever.y + 100});
   engine::setResourceFolder("res");
-}
-
-// Every text node below `root`, shown or not.
-void forEachText(const engine::Group& root, const std::function<void(const engine::Text&)>& visit) {
-  for (const auto& child : root.children()) {
-    if (child->isGroup()) forEachText(static_cast<const engine::Group&>(*child), visit);
-    if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) visit(*text);
-  }
 }
 
 // The go-home window's texts are in the font of the other windows' texts.

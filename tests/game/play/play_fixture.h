@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "game/libs/config.h"
+#include "game/libs/data.h"
+#include "game/libs/db.h"
+#include "game/libs/dev.h"
+#include "game/libs/user.h"
+#include "game/source/play/bite.h"
+#include "game/source/play/play.h"
+#include "tests/game/libs/runtime_fixture.h"
+#include "tests/game/loading_stand_in.h"
+
+namespace game::source::play {
+
+namespace gp = game::play;
+
+// The fishing scene over the shipped master data, in touch mode, with the
+// tutorial done and the starting tackle (a manual reel of 5 cm a step).
+class PlayTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    openShippedSave();
+    db::setTutorial(1);
+    config::loadConfig();
+    user::loadUdb();
+    Screen = {};
+    runtime->scenes().define("source.play", [] { return std::make_unique<Play>(); });
+    runtime->scenes().define("source.indicate", [] { return std::make_unique<LoadingStandIn>(); });
+    LoadingStandIn::given = nullptr;
+  }
+  void TearDown() override {
+    setTutorialID(0);
+    TimerArr.clear();
+    TranArr.clear();
+    RuntimeTest::TearDown();
+  }
+
+  Play& enter() {
+    if (runtime->scenes().current() == "source.play") {
+      runtime->gotoScene("source.indicate");
+      wait(20);
+    }
+    runtime->gotoScene("source.play");
+    runtime->advance(0);
+    wait(Play::kStartDelayMs + 600);
+    return *currentPlay();
+  }
+  void press(engine::Point at, int finger = 1) { runtime->touch().press(finger, at.x, at.y); }
+  void release(engine::Point at, int finger = 1) { runtime->touch().release(finger, at.x, at.y); }
+  void move(engine::Point at, int finger = 1) { runtime->touch().move(finger, at.x, at.y); }
+
+  // Holds the throw button until `heldMs` after the cast fired, then lets go.
+  void castFor(Play& play, double heldMs) {
+    press(play.throwButtonPoint());
+    wait(1000 + heldMs);
+    release(play.throwButtonPoint());
+    wait(700);
+  }
+  // Casts to 10 m, waits for FS0001's first nibble and taps the hook button.
+  void hookAtTheFirstNibble(Play& play) {
+    dev::forceFishID = {{"AR0001", {"FS0001"}}};
+    castFor(play, 1000);
+    for (int tick = 0; tick < 600 && !play.hookButtonUp(); ++tick) wait(100);
+    ASSERT_TRUE(play.hookButtonUp());
+    press(play.throwButtonPoint());
+    release(play.throwButtonPoint());
+    ASSERT_TRUE(play.state().playFlags.isHit);
+  }
+  void hookFish(Play& play, const char* id = "FS0001") {
+    play.state().playFlags.isChance = true;
+    play.state().hookedFish = gp::hookedFishFrom(*data::getFish(id));
+    play.startFight();
+  }
+  int baitCount() {
+    for (const db::MyItem& item : db::getMyItemActive())
+      if (item.category_id == "IC0002") return item.num;
+    return -1;
+  }
+};
+
+// Every text node below `root`, shown or not.
+inline void forEachText(const engine::Group& root, const std::function<void(const engine::Text&)>& visit) {
+  for (const auto& child : root.children()) {
+    if (child->isGroup()) forEachText(static_cast<const engine::Group&>(*child), visit);
+    if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) visit(*text);
+  }
+}
+
+}  // namespace game::source::play

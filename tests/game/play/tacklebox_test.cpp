@@ -115,21 +115,21 @@ TEST_F(TackleBoxTest, TheItemOverlaysMarkTheEquippedTheSelectedAndTheUnequippabl
   EXPECT_TRUE(showsOverlay("IT6001", "item_active"));
   EXPECT_FALSE(showsOverlay("IT6004", "item_active"));
 
-  tapItem("IT6004");
-  EXPECT_TRUE(showsOverlay("IT6004", "item_noequip"));
-  EXPECT_FALSE(showsOverlay("IT6004", "item_select"));
-  tapItem("IT6004");
-  EXPECT_TRUE(showsOverlay("IT6004", "item_noequip"));
-  EXPECT_FALSE(showsOverlay("IT6004", "item_active"));
-
-  tapItem("IT6001");
-  EXPECT_TRUE(showsOverlay("IT6001", "item_select"));
-  EXPECT_FALSE(showsOverlay("IT6004", "item_noequip"));
-
-  tapItem("IT6001");
-  EXPECT_TRUE(showsOverlay("IT6001", "item_active"));
-  EXPECT_FALSE(showsOverlay("IT6001", "item_select"));
-  EXPECT_FALSE(showsOverlay("IT6004", "item_active"));
+  struct Step {
+    const char* tapped;
+    std::vector<std::pair<const char*, const char*>> shown, hidden;  // item, overlay
+  };
+  const Step steps[] = {
+      {"IT6004", {{"IT6004", "item_noequip"}}, {{"IT6004", "item_select"}}},
+      {"IT6004", {{"IT6004", "item_noequip"}}, {{"IT6004", "item_active"}}},  // looked at again, not equipped
+      {"IT6001", {{"IT6001", "item_select"}}, {{"IT6004", "item_noequip"}}},
+      {"IT6001", {{"IT6001", "item_active"}}, {{"IT6001", "item_select"}, {"IT6004", "item_active"}}},
+  };
+  for (const Step& step : steps) {
+    tapItem(step.tapped);
+    for (const auto& [item, overlay] : step.shown) EXPECT_TRUE(showsOverlay(item, overlay)) << item << " " << overlay;
+    for (const auto& [item, overlay] : step.hidden) EXPECT_FALSE(showsOverlay(item, overlay)) << item << " " << overlay;
+  }
   EXPECT_EQ(equipped("IC0006"), std::vector<std::string>{"IT6001"});
 }
 

@@ -43,7 +43,7 @@ void Play::onCreate(const nlohmann::json&) {
   buildResult();
   buildSparks();
   tackleBox_ = std::make_unique<TackleBox>(view(), state_, keyed_, [this] { loadEquipment(); });
-  buildHomeWindow();
+  homeWindow_ = std::make_unique<HomeWindow>(view(), state_, [this] { showHint(); });
   view().insert(share::calendarHeader());
   view().insert(share::header());
   view().insert(tutorial::createTutorial());
@@ -293,7 +293,7 @@ void Play::resetCast() {
     showChangeEquip();
   } else if (state_.catchCount >= init::defaultFishPerDay) {
     hideHint();
-    showHomeConfirm(true);
+    homeWindow_->show(true);
   }
 }
 
@@ -303,44 +303,6 @@ void Play::popInThrowButton() {
   throwButton_->xScale = throwButton_->yScale = 0.1f;
   keyed_.tween("throwButton", throwButton_,
         {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
-}
-
-void Play::showHomeConfirm(bool forced) {
-  if (state_.leaving) return;
-  hideHint();
-  share::showDim(dim_, "play_dim");
-  utils::changeFont(homeBody_, utils::getLang("play", forced ? 260 : 250));
-  utils::scaleFont(homeBody_, 1, 1);
-  utils::fitFont(homeBody_, 620);
-  homeClose_->isVisible = !forced;
-  share::popIn(homeWindow_, "homeWindow");
-}
-
-void Play::hideHomeConfirm() {
-  share::hideDim(dim_, "play_dim");
-  share::popOut(homeWindow_, "homeWindow");
-}
-
-bool Play::homeConfirmShowing() const {
-  return homeWindow_->isVisible && homeWindow_->alpha >= 0.1f;
-}
-
-void Play::goHomeYes() {
-  if (homeYesDone_) return;
-  homeYesDone_ = true;
-  state_.leaving = true;
-  sound::playSound("click");
-  sound::playSound("door");
-  hideHomeConfirm();
-  db::resetTodayFish();
-  sound::stopMusic("sea", {.time = 500});
-  App->gotoScene("source.indicate",
-                 {.effect = engine::SceneEffect::CrossFade,
-                  .time = 300,
-                  .params = {{"page", "source.home"},
-                             {"text", nlohmann::json::array({utils::getLang("play", 390)})},
-                             {"showtime", 3000},
-                             {"stopMusicName", "battle"}}});
 }
 
 // The hint window belongs to the footer's windows; with hints off (every

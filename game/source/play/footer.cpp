@@ -455,7 +455,7 @@ void Play::buildFooter() {
                  .tackleBoxUp = [this] { return tackleBox_->up(); },
                  .openTackleBox = [this] { tackleBox_->open(); },
                  .closeTackleBox = [this] { tackleBox_->close(); },
-                 .goHome = [this] { showHomeConfirm(false); },
+                 .goHome = [this] { homeWindow_->show(false); },
                  .loadEquipment = [this] { loadEquipment(); },
                  .advice = [this] { return state_.equipment.advice; }});
   footer_->buildTodayList();

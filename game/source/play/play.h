@@ -23,6 +23,7 @@
 #include "game/source/play/debug.h"
 #include "game/source/play/fight.h"
 #include "game/source/play/footer.h"
+#include "game/source/play/home_window.h"
 #include "game/source/play/keyed.h"
 #include "game/source/play/result.h"
 #include "game/source/play/scenery.h"
@@ -69,11 +70,6 @@ class Play : public GameScene {
   void changeDirection();
   void loadEquipment();
 
-  // The go-home window; forced, it has no close button.
-  void showHomeConfirm(bool forced);
-  void hideHomeConfirm();
-  void goHomeYes();
-  bool homeConfirmShowing() const;
 
   // The hint window; without a text it shows its current one.
   void showHint(std::optional<double> text = std::nullopt);
@@ -168,7 +164,6 @@ class Play : public GameScene {
   void buildRod();
   void buildControls();
   void buildTensionPanel();
-  void buildHomeWindow();
   void buildDebugOverlay();
   void buildSparks();
   void stackLayers();
@@ -187,7 +182,6 @@ class Play : public GameScene {
   Keyed keyed_{view(), state_};
   bool gyro_ = false;
   double hintText_ = 90;
-  bool homeYesDone_ = false;
   engine::SensorListener shakeListener_{}, gyroListener_{};
   int reelFinger_ = -1;  // the touch the reel, lever or panel follows; -1 none
   float riseStartY_ = 0;
@@ -199,7 +193,7 @@ class Play : public GameScene {
   int reelSwing_ = 20;
 
   std::shared_ptr<engine::Group> backdrop_, statusBar_, equipColumn_, lineLayer_, rodView_, rodGroup_;
-  std::shared_ptr<engine::Group> tensionPanel_, controller_, homeWindow_;
+  std::shared_ptr<engine::Group> tensionPanel_, controller_;
   std::shared_ptr<engine::Image> fishShadow_, rodMain_, rodTip_, reelBody_, handle1Image_, handle2Image_, reelLever_;
   std::shared_ptr<engine::Line> reelLine_, fishingLine_;
   std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_, riseGuide_;
@@ -208,9 +202,6 @@ class Play : public GameScene {
   std::shared_ptr<engine::Image> marginIcon_;
   std::shared_ptr<engine::Group> marginGauge_, fishIconGroup_;
   std::shared_ptr<engine::Text> panelNumber_;
-  std::shared_ptr<engine::Rect> dim_;
-  std::shared_ptr<engine::Image> homeClose_;
-  utils::ShadowLabel homeBody_;
   std::weak_ptr<engine::Image> miracle_;
   int marginLevel_ = 1;
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
@@ -246,6 +237,7 @@ class Play : public GameScene {
   std::unique_ptr<SuccessScreen> success_;
   std::unique_ptr<LossMessage> lossMessage_;
   std::unique_ptr<TackleBox> tackleBox_;
+  std::unique_ptr<HomeWindow> homeWindow_;
 };
 
 // The fishing scene on screen, or nullptr.

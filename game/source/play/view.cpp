@@ -319,31 +319,6 @@ void Play::buildTensionPanel() {
   fishIconRed_->alpha = 0;
 }
 
-void Play::buildHomeWindow() {
-  dim_ = share::newDim(view());
-  homeWindow_ = engine::newGroup(&view());
-  homeWindow_->x = Screen.CENTER_X;
-  homeWindow_->y = Screen.CENTER_Y - 100;
-  homeWindow_->insert(utils::createWindow(700, 260));
-  // Shadowed labels in the windows' font, as the footer's windows have.
-  utils::ShadowLabel title;
-  utils::trimFont(*homeWindow_, title, utils::getLang("play", 240), 0, -90, Font, 36, 2, "center");
-  utils::colorFont(title, 1, 0.38f, 0.38f);
-  utils::trimFont(*homeWindow_, homeBody_, utils::getLang("play", 250), 0, -20, Font, 28, 2, "center");
-  utils::fitFont(homeBody_, 620);
-  auto yes = place(*homeWindow_, "images/btn/btn_yes.png", 270, 89, 0, 70);
-  yes->id = "btn_home_yes";
-  yes->onTouch = share::buttonListener([this](engine::Node&) { goHomeYes(); }, {.sound = ""});
-  homeClose_ = place(*homeWindow_, "images/btn/btn_close_small.png", 80, 80, 320, -100);
-  homeClose_->id = "btn_home_close";
-  homeClose_->onTouch = share::buttonListener([this](engine::Node&) {
-    hideHomeConfirm();
-    showHint();
-  });
-  homeWindow_->isVisible = false;
-  homeWindow_->alpha = 0;
-}
-
 // The built order, mended where a later layer must sit lower: the reel buttons
 // under the tension panel and the lever, the lever over the footer's bar, the
 // tackle box under the footer and the success screen.

@@ -14,6 +14,7 @@
 #include "game/source/play/play.h"
 #include "tests/game/libs/runtime_fixture.h"
 #include "tests/game/loading_stand_in.h"
+#include "tests/support/scene_kit.h"
 
 namespace game::source::play {
 
@@ -76,6 +77,27 @@ class PlayTest : public RuntimeTest {
     play.state().playFlags.isChance = true;
     play.state().hookedFish = gp::hookedFishFrom(*data::getFish(id));
     play.startFight();
+  }
+  // Turns the reel by hand until the empty line is wound in and the throw
+  // button is back.
+  void reelIn(Play& play) {
+    const engine::Point reel = play.throwButtonPoint();
+    press(reel);
+    for (int i = 0; i < 400 && play.state().playFlags.isThrow; ++i) {
+      move({reel.x + (i % 2 ? 5.0f : -5.0f), reel.y});
+      wait(20);
+    }
+    release(reel);
+    wait(1000);
+    ASSERT_FALSE(play.state().playFlags.isThrow);
+  }
+  // Whether the node with the id shows: it and every group above it visible
+  // and not faded out.
+  bool onScreen(std::string_view id) {
+    auto node = kelpra_test::findById(runtime->stage(), id);
+    for (const engine::Node* n = node.get(); n; n = n->parent())
+      if (!n->isVisible || n->alpha < 0.1f) return false;
+    return node != nullptr;
   }
   int baitCount() {
     for (const db::MyItem& item : db::getMyItemActive())

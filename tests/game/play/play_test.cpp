@@ -315,17 +315,20 @@ TEST_F(PlayTest, ThePanelSideIsSavedAndKeptOnTheNextEntry) {
 TEST_F(PlayTest, TheTripsLimitForcesTheGoHomeWindowAtTheReset) {
   Play& play = enter();
   play.state().catchCount = init::defaultFishPerDay;
-  play.resetCast();
-  wait(200);
-  EXPECT_TRUE(play.homeConfirmShowing());
+  castFor(play, 30);
+  ASSERT_NO_FATAL_FAILURE(reelIn(play));
+  EXPECT_TRUE(onScreen("btn_home_yes"));
+  EXPECT_FALSE(onScreen("btn_home_close"));
 }
 
 TEST_F(PlayTest, GoingHomeEmptiesTodaysCatchesAndOpensTheLoadingScreenOnce) {
   db::addTodayFish("FS0001", 1, 200, 150, "xs", "m", 30, "c");
-  Play& play = enter();
-  play.showHomeConfirm(false);
-  play.goHomeYes();
-  play.goHomeYes();
+  enter();
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_home"));
+  wait(300);
+  ASSERT_TRUE(onScreen("btn_home_close"));
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_home_yes"));
+  kelpra_test::tapId(*runtime, "btn_home_yes");
   EXPECT_TRUE(db::getTodayFishList().empty());
   runtime->advance(10);
   ASSERT_TRUE(LoadingStandIn::given.is_object());
@@ -442,7 +445,7 @@ TEST_F(PlayTest, AutoplayPlaysItsCastsAndStopsAtTheTripsLimit) {
   play.state().catchCount = init::defaultFishPerDay - 1;
   ASSERT_TRUE(autoplay(*runtime, 5));
   EXPECT_EQ(play.state().catchCount, init::defaultFishPerDay);
-  EXPECT_TRUE(play.homeConfirmShowing());
+  EXPECT_TRUE(onScreen("btn_home_yes"));
 }
 
 TEST_F(PlayTest, AutoplayInGyroscopeModeSetsTheHookAReactionTimeAfterTheRodTipDips) {

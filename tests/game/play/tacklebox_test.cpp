@@ -89,13 +89,7 @@ TEST_F(TackleBoxTest, RefusesChangesWhileTheLineIsOutAndEquipsOnTheSecondTap) {
   wait(1000);
 
   // Wound in by hand, the box takes changes again.
-  press(throwButton);
-  for (int i = 0; i < 200 && play.state().playFlags.isThrow; ++i) {
-    move({throwButton.x + (i % 2 ? 5.0f : -5.0f), throwButton.y});
-    wait(20);
-  }
-  release(throwButton);
-  wait(1000);
+  ASSERT_NO_FATAL_FAILURE(reelIn(play));
   ASSERT_NO_FATAL_FAILURE(openBox());
   EXPECT_FALSE(textShown(utils::getLang("play", 10)));
   tapItem("IT1002");

@@ -31,7 +31,8 @@ void Play::onCreate(const nlohmann::json&) {
   gyro_ = config::setting.usegyro == 1 && App->device().hasGyroscope();
 
   game::play::ensureDefaultGear();
-  buildBackdrop();
+  sea_ = std::make_unique<SeaAndSky>(view(), state_, keyed_);
+  fishShadow_ = sea_->fishShadow();
   buildStatusBar();
   equipColumn_ = engine::newGroup(&view());
   adviceColumn_ = engine::newGroup(&view());
@@ -128,7 +129,7 @@ void Play::castLine() {
   flags.isThrow = true;
   hideHint();
   sound::playSound("throw");
-  keyed_.runTimer("execMiracle", 100, [this](const engine::TimerEvent&) { drawMiracle(); },
+  keyed_.runTimer("execMiracle", 100, [this](const engine::TimerEvent&) { sea_->drawMiracle(); },
              init::defaultMiracleChanceNum + state_.equipment.miracleBonus);
   rodTween({.time = 60,
             .easing = engine::Easing::OutQuad,

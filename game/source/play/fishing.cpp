@@ -45,7 +45,7 @@ void Play::biteCheck() {
       if (auto fish = gp::pickFish(state_, context, App->random())) {
         flags.isChance = true;
         state_.hookedFish = std::move(fish);
-        holdFishPictures(state_.hookedFish->id);
+        sea_->holdFishPictures(state_.hookedFish->id);
         keyed_.runTimer("chancePlay", 100, [this](const engine::TimerEvent&) { nibble(); }, 0);
       }
     }
@@ -77,49 +77,6 @@ void Play::nibble() {
     flags.isChance = false;
     state_.hookedFish.reset();
   }
-}
-
-// A flight is not cut short by the end of the cast; its picture lives in the
-// backdrop and its tween under its own key.
-void Play::drawMiracle() {
-  if (state_.playFlags.isMiraclePlay) return;
-  const data::Row* event = data::getMiracle(App->random());
-  if (event == nullptr) return;
-  state_.playFlags.isMiraclePlay = true;
-  if (auto old = miracle_.lock()) old->removeSelf();
-  const int side = App->random().range(1, 2);
-  auto picture = engine::newImage({.parent = backdrop_.get()}, "images/play/obj/" + event->text("id") + ".png");
-  miracle_ = picture;
-  fishShadow_->toFront();
-  const std::string type = event->text("type");
-  const float left = static_cast<float>(Screen.LEFT), right = static_cast<float>(Screen.RIGHT);
-  const float mirror = side == 1 ? 1.0f : -1.0f;
-  float fromX = side == 1 ? right + 100 : left - 100, toX = side == 1 ? left - 100 : right + 100;
-  float fromY = Screen.CENTER_Y - 250, toY = Screen.CENTER_Y - 250, fromScale = 1, toScale = 1, fromAlpha = 0.8f, toAlpha = 0.8f;
-  double time = 40000;
-  std::string sound = "fly_by";
-  if (type == "plane_takeoff") {
-    toX = side == 1 ? Screen.CENTER_X - 500 : Screen.CENTER_X + 500;
-    fromY = Screen.CENTER_Y - 50, toY = Screen.CENTER_Y - 500, fromScale = 0.1f, fromAlpha = 0.3f, toAlpha = 1, time = 30000;
-  } else if (type == "airship") {
-    time = 50000, sound = "old_plane";
-  } else if (type == "miniplane_side") {
-    fromY = toY = Screen.CENTER_Y - 150, time = 20000, sound = "old_plane";
-  } else if (type == "bird") {
-    fromX = side == 1 ? right + 200 : left - 200, toX = side == 1 ? left - 200 : right + 200;
-    fromScale = toScale = App->random().range(3, 10) / 10.0f;
-    time = App->random().range(400, 750);
-    fromY = Screen.CENTER_Y + App->random().range(-150, 150), toY = Screen.CENTER_Y + App->random().range(-150, 150);
-    sound = "bird";
-  }
-  picture->x = fromX, picture->y = fromY, picture->alpha = fromAlpha;
-  picture->xScale = fromScale * mirror, picture->yScale = fromScale;
-  sound::playSound(sound);
-  // Its own tween, not a cast's: it outlives the cast, and only leaving the scene stops it.
-  TranArr["miracle"] = App->tweens().to(picture, {.time = time, .x = toX, .y = toY, .xScale = toScale * mirror,
-                                                  .yScale = toScale, .alpha = toAlpha, .onComplete = [this] {
-                                                    state_.playFlags.isMiraclePlay = false;
-                                                  }});
 }
 
 void Play::bringUpHookButton() {

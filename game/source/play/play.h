@@ -27,6 +27,7 @@
 #include "game/source/play/keyed.h"
 #include "game/source/play/result.h"
 #include "game/source/play/scenery.h"
+#include "game/source/play/sea_and_sky.h"
 #include "game/source/play/state.h"
 #include "game/source/play/tacklebox.h"
 
@@ -125,7 +126,6 @@ class Play : public GameScene {
   // fishing.cpp
   void biteCheck();
   void nibble();
-  void drawMiracle();
   void bringUpHookButton();
   void hideHookButton();
   void applyTick(const game::play::TickResult& tick);
@@ -145,21 +145,6 @@ class Play : public GameScene {
   void shrinkReelButtons();
 
   // view.cpp
-  void buildBackdrop();
-  void startWaves();
-  void swell(std::size_t pair);
-  // The shimmer of the success sequence; fading takes both layers out and
-  // back to the centre, stopping resets them.
-  void startShimmer();
-  void fadeShimmer();
-  void stopShimmer();
-  // The sea grows about the horizon while the catch comes up.
-  void zoomSea(float scale);
-  // From the nibble on, the fish's pictures are decoded while the player
-  // sets the hook, so that building the fish then and landing it cost no decode.
-  void holdFishPictures(const std::string& fishId);
-  void startBobbing();
-  void stopBobbing();
   void buildStatusBar();
   void buildRod();
   void buildControls();
@@ -192,9 +177,9 @@ class Play : public GameScene {
   bool handlesForward_ = true;
   int reelSwing_ = 20;
 
-  std::shared_ptr<engine::Group> backdrop_, statusBar_, equipColumn_, lineLayer_, rodView_, rodGroup_;
+  std::shared_ptr<engine::Group> statusBar_, equipColumn_, lineLayer_, rodView_, rodGroup_;
   std::shared_ptr<engine::Group> tensionPanel_, controller_;
-  std::shared_ptr<engine::Image> fishShadow_, rodMain_, rodTip_, reelBody_, handle1Image_, handle2Image_, reelLever_;
+  std::shared_ptr<engine::Image> rodMain_, rodTip_, reelBody_, handle1Image_, handle2Image_, reelLever_;
   std::shared_ptr<engine::Line> reelLine_, fishingLine_;
   std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_, riseGuide_;
   std::shared_ptr<engine::Text> distanceText_;
@@ -202,18 +187,12 @@ class Play : public GameScene {
   std::shared_ptr<engine::Image> marginIcon_;
   std::shared_ptr<engine::Group> marginGauge_, fishIconGroup_;
   std::shared_ptr<engine::Text> panelNumber_;
-  std::weak_ptr<engine::Image> miracle_;
   int marginLevel_ = 1;
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
   std::shared_ptr<engine::Image> actionHit_;
 
-  // The sea and the sky.
-  game::play::Weather weather_;
-  std::shared_ptr<engine::Group> sea_;
-  std::array<std::pair<std::shared_ptr<engine::Image>, std::shared_ptr<engine::Image>>, 5> waves_;  // strip, mirror
-  std::array<std::shared_ptr<engine::Image>, 2> shimmer_;
-  std::vector<std::shared_ptr<const engine::Picture>> fishAhead_;
-  game::play::Fades lastFades_;
+  std::unique_ptr<SeaAndSky> sea_;
+  std::shared_ptr<engine::Image> fishShadow_;  // the sea's, moved by the fight
   std::shared_ptr<engine::Text> temperatureText_;
   std::unique_ptr<DebugOverlay> debug_;
   std::unique_ptr<FishFigure> fishFigure_;  // the landed fish on the success screen
@@ -221,13 +200,7 @@ class Play : public GameScene {
 
  public:
   DebugOverlay* debugOverlay() const { return debug_.get(); }
-  const game::play::Weather& weather() const { return weather_; }
-  // The wave pairs (strip, mirror), nearest first.
-  const auto& waves() const { return waves_; }
   const engine::Line* fishingLine() const { return fishingLine_.get(); }
-  const engine::Group* backdrop() const { return backdrop_.get(); }
-  const engine::Group* sea() const { return sea_.get(); }
-  const auto& shimmer() const { return shimmer_; }
   const FishFigure* fishFigure() const { return fishFigure_.get(); }
   const engine::Emitter* sparks(bool blue) const { return (blue ? sparkBlue_ : sparkRed_).get(); }
 

@@ -515,30 +515,21 @@ void Play::buildResult() {
   resultLayer_ = engine::newGroup(&view());
   lossMessage_ = std::make_unique<LossMessage>(*resultLayer_);
   success_ = std::make_unique<SuccessScreen>(
-      *resultLayer_, *backdrop_, state_,
+      *resultLayer_, sea_->backdrop(), state_,
       SuccessHost{.tutorialDone = [this] { return tutorialDone(); },
                   .leaveWater =
                       [this] {
-                        stopBobbing();
-                        startShimmer();
-                        fishShadow_->isVisible = false;
+                        sea_->leaveWater();
                         keyed_.tween("rod", rodView_, {.time = 500, .x = 3500.0f, .xScale = 20.0f, .yScale = 20.0f,
                                                 .alpha = 0.0f});
-                        keyed_.tween("backdrop", backdrop_,
-                              {.time = 2000, .easing = engine::Easing::InOutQuad, .y = -(cy() + 300)});
-                        zoomSea(1.2f);
                       },
                   .backToWater =
-                      [this] {
-                        keyed_.tween("backdrop", backdrop_, {.time = 2000, .easing = engine::Easing::InOutQuad, .y = 0.0f});
-                        zoomSea(1);
-                        fadeShimmer();
-                      },
+                      [this] { sea_->backToWater(); },
                   .resetCast =
                       [this] {
                         resetCast();
                         if (fishFigure_) fishFigure_->stopSwimming();
-                        startBobbing();
+                        sea_->startBobbing();
                         footer_->slideIn();
                       },
                   .backToIdle =
@@ -558,7 +549,7 @@ void Play::buildResult() {
                   .bigBannerHidden = [this] { return debug_ && debug_->hideBigBanner(); },
                   .fishShown =
                       [this] {
-                        stopShimmer();
+                        sea_->stopShimmer();
                         if (fishFigure_) fishFigure_->startSwimming();
                       }});
 }

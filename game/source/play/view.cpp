@@ -37,135 +37,14 @@ std::shared_ptr<engine::Text> label(engine::Group& group, const std::string& tex
 
 }  // namespace
 
-void Play::buildBackdrop() {
-  weather_ = game::play::drawWeather(App->random());
-  backdrop_ = engine::newGroup(&view());
-  const std::filesystem::path downloads = utils::dataFilepath();
-  const std::string area = "materials/area/" + user::profile.area_id + "/";
-  const engine::Color tint = weather_.grey() ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{};
-  engine::newImageIn({.x = Screen.CENTER_X, .y = Screen.CENTER_Y, .width = 1080, .height = 640, .anchorY = 1, .parent = backdrop_.get()},
-                     downloads, area + (weather_.grey() ? "sky_cloudy.jpg" : "sky.jpg"));
-
-  sea_ = engine::newGroup(backdrop_.get());
-  sea_->x = Screen.CENTER_X;
-  sea_->y = Screen.CENTER_Y;
-  auto seaPicture = [&](const std::string& file, float w, float h, float y, float xScale, float yScale) {
-    auto image = engine::newImageIn({.y = y, .width = w, .height = h, .parent = sea_.get()}, downloads, area + file);
-    image->xScale = xScale;
-    image->yScale = yScale;
-    image->fill = tint;
-    return image;
-  };
-  seaPicture("sea_bg.jpg", 540, 730, 0, 2, 2)->anchorY = 0;
-  struct Strip {
-    const char* file;
-    float height, below;
-  };
-  constexpr Strip kStrips[] = {
-      {"sea01.png", 300, 1020}, {"sea02.png", 259, 620}, {"sea03.png", 124, 270}, {"sea04.png", 76, 130}, {"sea05.png", 54, 50}};
-  for (std::size_t i = 0; i < waves_.size(); ++i) {
-    const float yScale = static_cast<float>(App->random().range(200, 220)) / 100;
-    waves_[i] = {seaPicture(kStrips[i].file, 540, kStrips[i].height, kStrips[i].below, 2, yScale),
-                 seaPicture(kStrips[i].file, 540, kStrips[i].height, kStrips[i].below, -2, yScale)};
-  }
-  for (std::size_t i = 0; i < shimmer_.size(); ++i) {
-    shimmer_[i] = seaPicture("sea_trans.png", 450, 356, 640, i == 0 ? 2 : -2, 2);
-    shimmer_[i]->anchorY = 0;
-  }
-  stopShimmer();
-
-  fishShadow_ = place(*backdrop_, "images/play/fish_shadow.png", 300, 130, Screen.CENTER_X, Screen.CENTER_Y + 250);
-  fishShadow_->alpha = 0.5f;
-  fishShadow_->isVisible = false;
-  startWaves();
-  startBobbing();
-}
-
-void Play::startWaves() {
-  for (std::size_t i = 0; i + 1 < waves_.size(); ++i) swell(i);  // the farthest pair stands still
-}
-
-void Play::swell(std::size_t pair) {
-  const auto& [strip, mirror] = waves_[pair];
-  const game::play::WaveCycle cycle = game::play::waveCycle(strip->yScale, App->random().range(1, 10), lastFades_);
-  const double time = App->random().range(2500, 4000);
-  const std::string key = "wave" + std::to_string(pair + 1);
-  keyed_.tween(key, strip, {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
-                     .alpha = cycle.fades.strip, .onComplete = [this, pair] { swell(pair); }});
-  keyed_.tween(key + "_mirror", mirror,
-        {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale, .alpha = cycle.fades.mirror});
-}
-
-void Play::startShimmer() {
-  for (const auto& layer : shimmer_) layer->isVisible = true;
-  const game::play::ShimmerCycle cycle = game::play::shimmerCycle(shimmer_[0]->anchorX);
-  const double time = App->random().range(5000, 7000);
-  keyed_.tween("shimmer1", shimmer_[0], {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
-                                  .alpha = cycle.alphaFirst, .onComplete = [this] { startShimmer(); }});
-  keyed_.tween("shimmer2", shimmer_[1],
-        {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale, .alpha = cycle.alphaSecond});
-  // Anchors are not tweened by the engine; they move with a value tween.
-  const float from[] = {shimmer_[0]->anchorX, shimmer_[1]->anchorX};
-  const float to[] = {cycle.anchorFirst, cycle.anchorSecond};
-  TranArr["shimmerAnchor"] = App->tweens().value(
-      *shimmer_[0], {.time = time, .easing = engine::Easing::InOutQuad, .onStep = [this, from, to](float v) {
-                      for (int i = 0; i < 2; ++i) shimmer_[i]->anchorX = from[i] + (to[i] - from[i]) * v;
-                    }});
-}
-
-void Play::fadeShimmer() {
-  for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) keyed_.cancelTween(key);
-  keyed_.tween("shimmer1", shimmer_[0], {.time = 2000, .alpha = 0.0f});
-  keyed_.tween("shimmer2", shimmer_[1], {.time = 2000, .alpha = 0.0f});
-  const float from[] = {shimmer_[0]->anchorX, shimmer_[1]->anchorX};
-  TranArr["shimmerAnchor"] = App->tweens().value(*shimmer_[0], {.time = 2000, .onStep = [this, from](float v) {
-                                                   for (int i = 0; i < 2; ++i)
-                                                     shimmer_[i]->anchorX = from[i] + (0.5f - from[i]) * v;
-                                                 }});
-}
-
-void Play::zoomSea(float scale) {
-  keyed_.tween("seaZoom", sea_, {.time = 2000, .easing = engine::Easing::InOutQuad, .xScale = scale, .yScale = scale});
-}
-
-void Play::stopShimmer() {
-  for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) keyed_.cancelTween(key);
-  for (std::size_t i = 0; i < shimmer_.size(); ++i) {
-    auto& layer = *shimmer_[i];
-    layer.anchorX = 0.5f;
-    layer.anchorY = 0;
-    layer.xScale = i == 0 ? 2 : -2;
-    layer.yScale = 2;
-    layer.alpha = 0;
-    layer.isVisible = false;
-  }
-}
-
-void Play::holdFishPictures(const std::string& fishId) {
-  const std::filesystem::path folder = utils::dataFilepath();
-  fishAhead_.clear();
-  fishAhead_.push_back(engine::sharedPicture(folder / game::play::fishMouth(fishId)));
-  for (int segment = 0; segment <= 10; ++segment)
-    fishAhead_.push_back(engine::sharedPicture(folder / game::play::fishPart(fishId, segment)));
-  fishAhead_.push_back(engine::sharedPicture(folder / game::play::thumbShadowPath(fishId)));
-}
-
-void Play::startBobbing() {
-  const float to = backdrop_->y < 0 ? 0.0f : -10.0f;
-  keyed_.tween("backdropBob", backdrop_, {.time = static_cast<double>(App->random().range(3000, 4000)),
-                                   .easing = engine::Easing::InOutQuad, .y = to, .onComplete = [this] { startBobbing(); }});
-}
-
-void Play::stopBobbing() { keyed_.cancelTween("backdropBob"); }
-
 void Play::buildStatusBar() {
   statusBar_ = engine::newGroup(&view());
   auto bar = place(*statusBar_, "images/play/status_bg2.png", 1080, 147, Screen.RIGHT, Screen.TOP + 242);
   bar->anchorX = 1;
   bar->alpha = 0.5f;
   const bool metric = config::setting.unitname == "cm_kg";
-  place(*statusBar_, "images/global/" + weather_.key + ".png", 70, 54, Screen.LEFT + 50, Screen.TOP + 215);
-  label(*statusBar_, weather_.name, 26, Screen.LEFT + 95, Screen.TOP + 215, 0);
+  place(*statusBar_, "images/global/" + sea_->weather().key + ".png", 70, 54, Screen.LEFT + 50, Screen.TOP + 215);
+  label(*statusBar_, sea_->weather().name, 26, Screen.LEFT + 95, Screen.TOP + 215, 0);
   place(*statusBar_, std::string("images/play/") + (metric ? "temp_ic" : "temp_if") + ".png", 23, 25, Screen.LEFT + 260,
         Screen.TOP + 215);
   temperatureText_ = label(*statusBar_,

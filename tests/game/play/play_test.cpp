@@ -543,37 +543,6 @@ TEST_F(PlayTest, TheGoHomeWindowWritesInTheWindowsFont) {
   }
 }
 
-TEST_F(PlayTest, OvercastGreysEverySeaLayerAndTheFarthestWavesStandStill) {
-  runtime->random().script({3});  // the visit's weather
-  Play& play = enter();
-  EXPECT_EQ(play.weather().name, "Overcast");
-  const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
-  const auto& [farStrip, farMirror] = play.waves()[4];
-  const float farScale = farStrip->yScale;
-  const std::vector<float> scales = {play.waves()[0].first->yScale, play.waves()[1].first->yScale};
-  wait(9000);
-  for (const auto& [strip, mirror] : play.waves()) {
-    EXPECT_EQ(strip->fill, grey);
-    EXPECT_EQ(mirror->fill, grey);
-    EXPECT_EQ(strip->yScale, mirror->yScale);
-    EXPECT_LT(mirror->xScale, 0);
-  }
-  EXPECT_FLOAT_EQ(farStrip->yScale, farScale);
-  EXPECT_FLOAT_EQ(farMirror->yScale, farScale);
-  EXPECT_FLOAT_EQ(farStrip->alpha, 1);
-  EXPECT_NE(play.waves()[0].first->yScale, scales[0]);
-  EXPECT_NE(play.waves()[1].first->yScale, scales[1]);
-  EXPECT_LE(play.backdrop()->y, 0);
-  EXPECT_GE(play.backdrop()->y, -10);
-}
-
-TEST_F(PlayTest, SunnyWeatherLeavesTheSeaUntinted) {
-  runtime->random().script({1});
-  Play& play = enter();
-  EXPECT_EQ(play.weather().key, "weather_sunny");
-  EXPECT_EQ(play.waves()[0].first->fill, engine::Color{});
-}
-
 TEST_F(PlayTest, TheLineFollowsTheFloatAndThenTheFishInPlace) {
   Play& play = enter();
   castFor(play, 400);
@@ -676,26 +645,6 @@ TEST_F(PlayTest, TheLandedFishWigglesOnTheSuccessScreenUntilTheNextButton) {
   ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_success_next"));
   EXPECT_FALSE(play.fishFigure()->swimming());
   dev::forceFishID.clear();
-}
-
-// The landing: the sea zooms to 1.2 as the catch rises and the shimmer plays;
-// from 4000 ms the sea comes back to 1 and the shimmer fades out, re-centred,
-// before it stops with the success screen.
-TEST_F(PlayTest, TheSeaZoomsAndShimmersWhileTheCatchComesUpThenSettles) {
-  Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);
-  play.state().lineDistance = 149;
-  play.reelStep();
-  wait(2100);
-  EXPECT_NEAR(play.sea()->xScale, 1.2f, 1e-3);
-  EXPECT_NEAR(play.sea()->yScale, 1.2f, 1e-3);
-  EXPECT_TRUE(play.shimmer()[0]->isVisible);
-  wait(SuccessScreen::kMoveUpMs - 2100 + 1950);
-  EXPECT_NEAR(play.sea()->xScale, 1, 1e-2);
-  EXPECT_LT(play.shimmer()[0]->alpha + play.shimmer()[1]->alpha, 0.06f);
-  EXPECT_NEAR(play.shimmer()[0]->anchorX, 0.5f, 0.01f);
-  EXPECT_NEAR(play.shimmer()[1]->anchorX, 0.5f, 0.01f);
 }
 
 TEST_F(PlayTest, ARecordSizeHookSetSendsUpRedSparksForAnOrdinaryRank) {

@@ -142,17 +142,17 @@ bool Play::onReelButton(const engine::TouchEvent& event) {
   if (state_.leaving) return true;
   engine::Touch& touch = App->touch();
   if (event.phase == engine::TouchPhase::Began) {
-    if (reelFinger_ != -1 || !gate(162) || state_.playFlags.isGameBreak) return true;
+    if (heldFinger_ != -1 || !gate(162) || state_.playFlags.isGameBreak) return true;
     if (!event.target->isVisible) return true;
-    reelFinger_ = event.id;
+    heldFinger_ = event.id;
     touch.setFocus(event.target, event.id);
     reelPress();
     return true;
   }
-  if (event.id != reelFinger_) return true;
+  if (event.id != heldFinger_) return true;
   if (ends(event)) {
     touch.setFocus(nullptr, event.id);
-    reelFinger_ = -1;
+    heldFinger_ = -1;
     reelRelease();
   } else if (event.phase == engine::TouchPhase::Moved && !state_.equipment.reelAuto) {
     state_.playFlags.isReel = true;
@@ -234,17 +234,17 @@ bool Play::onRiseLever(const engine::TouchEvent& event) {
   auto& flags = state_.playFlags;
   engine::Touch& touch = App->touch();
   if (event.phase == engine::TouchPhase::Began) {
-    if (reelFinger_ != -1 || !gate(145, 162)) return true;
-    reelFinger_ = event.id;
+    if (heldFinger_ != -1 || !gate(145, 162)) return true;
+    heldFinger_ = event.id;
     touch.setFocus(riseLever_, event.id);
     riseStartY_ = event.y;
     flags.isRise = true;
     return true;
   }
-  if (event.id != reelFinger_) return true;
+  if (event.id != heldFinger_) return true;
   if (ends(event)) {
     touch.setFocus(nullptr, event.id);
-    reelFinger_ = -1;
+    heldFinger_ = -1;
     flags.isRise = false;
     keyed_.tween("riseLever", riseLever_, {.time = 200, .easing = engine::Easing::OutQuad, .y = 0.0f});
   } else {
@@ -264,53 +264,7 @@ engine::Point Play::throwButtonPoint() const {
 }
 
 engine::Point Play::tensionPanelPoint() const {
-  return tensionPanel_->localToContent({0, -400});
-}
-
-bool Play::onTensionPanel(const engine::TouchEvent& event) {
-  if (state_.leaving) return true;
-  engine::Touch& touch = App->touch();
-  if (event.phase == engine::TouchPhase::Began) {
-    if (reelFinger_ != -1 || !(tutorialDone() || dev::isShowDebugInfo)) return true;
-    reelFinger_ = event.id;
-    touch.setFocus(event.target, event.id);
-    keyed_.cancelTween("tensionAlign");
-    keyed_.cancelTween("controllerAlign");
-    tensionPanel_->alpha = controller_->alpha = 0.7f;
-    return true;
-  }
-  if (event.id != reelFinger_) return true;
-  if (ends(event)) {
-    touch.setFocus(nullptr, event.id);
-    reelFinger_ = -1;
-    tensionPanel_->alpha = controller_->alpha = 1;
-    db::setTentionAlign(tensionPanel_->x > Screen.CENTER_X ? "left" : "right");
-    user::loadUdb();
-    placeByAlign(true);
-  } else {
-    tensionPanel_->x = std::clamp(event.x, Screen.LEFT + 80, Screen.RIGHT - 80);
-    // Mirrored about the screen's centre, so a letterboxed wide screen keeps it under the finger.
-    controller_->x = Screen.LEFT + Screen.RIGHT - tensionPanel_->x;
-    const float side = tensionPanel_->x > Screen.CENTER_X ? -1.0f : 1.0f;
-    panelNumber_->x = side * 100;
-    marginGauge_->x = side * 100;
-  }
-  return true;
-}
-
-void Play::placeByAlign(bool animate) {
-  const bool controllerLeft = user::profile.tention_align != "right";
-  const float panelX = controllerLeft ? Screen.RIGHT - 80 : Screen.LEFT + 80;
-  const float controllerX = controllerLeft ? Screen.LEFT + 80 : Screen.RIGHT - 80;
-  const float side = controllerLeft ? -1.0f : 1.0f;
-  panelNumber_->x = marginGauge_->x = side * 100;
-  if (!animate) {
-    tensionPanel_->x = panelX;
-    controller_->x = controllerX;
-    return;
-  }
-  keyed_.tween("tensionAlign", tensionPanel_, {.time = 200, .easing = engine::Easing::InOutQuad, .x = panelX});
-  keyed_.tween("controllerAlign", controller_, {.time = 200, .easing = engine::Easing::InOutQuad, .x = controllerX});
+  return tensionPanel_->grip();
 }
 
 void Play::reelAnimStep() {

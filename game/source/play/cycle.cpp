@@ -38,8 +38,8 @@ void Play::onCreate(const nlohmann::json&) {
   adviceColumn_ = engine::newGroup(&view());
   lineLayer_ = engine::newGroup(&view());
   buildRod();
-  buildTensionPanel();
   buildControls();
+  tensionPanel_ = std::make_unique<TensionPanel>(view(), state_, keyed_, controller_, heldFinger_);
   buildFooter();
   buildResult();
   buildSparks();
@@ -51,7 +51,7 @@ void Play::onCreate(const nlohmann::json&) {
   buildDebugOverlay();
   stackLayers();
   loadEquipment();
-  placeByAlign(false);
+  tensionPanel_->placeBySavedSide(false);
 
   keyed_.runTimer("startFooter", 1500, [this](const engine::TimerEvent&) { footer_->slideIn(); });
   keyed_.runTimer("startInfo", kStartDelayMs, [this](const engine::TimerEvent&) {
@@ -145,11 +145,11 @@ void Play::castLine() {
               rodTween({.time = 300, .easing = engine::Easing::InOutQuad, .yScale = 0.7f, .rotation = 0.0f});
             }});
   state_.lineDistance = game::play::kCastStart;
-  setDistance(state_.lineDistance);
+  showDistance();
   keyed_.runTimer("addDistance", 66, [this](const engine::TimerEvent&) {
     if (state_.playFlags.isTouchBtnThrow && state_.lineDistance < game::play::kCastMax) {
       state_.lineDistance = std::min(game::play::kCastMax, state_.lineDistance + game::play::kCastStep);
-      setDistance(state_.lineDistance);
+      showDistance();
       if (state_.lineDistance > game::play::kBiteMin) state_.playFlags.isFishing = true;
     } else {
       landLine();
@@ -191,10 +191,8 @@ void Play::endFight(bool landed) {
   if (flags.isGameBreak) return;
   flags.isGameBreak = true;
   hideHint();
-  lowerTensionPanel();
+  tensionPanel_->lower();
   keyed_.cancelTimer("playFishing");
-  panelNumber_->isVisible = false;
-  marginGauge_->isVisible = false;
   if (!flags.isHit) {
     keyed_.cancelTimer("chancePlay");
     flags.isChance = false;
@@ -212,7 +210,7 @@ void Play::endFight(bool landed) {
     state_.lineDistance -= ending == Ending::Landed ? 2 : 20;
     reelAnimStep();
     if (ending != Ending::Landed) reelAnimStep();
-    setDistance(state_.lineDistance);
+    showDistance();
     if (state_.lineDistance > 0) return;
     keyed_.cancelTimer("minusDistance");
     if (ending == Ending::Landed) {
@@ -258,7 +256,7 @@ void Play::resetCast() {
   state_.fishDirection = state_.castDistance = state_.fish_position = state_.fish_vitality = 0;
   state_.line_vitality = 100;
   state_.riseStock = 0;
-  setDistance(0);
+  showDistance();
   for (const char* key : {"fish_power", "fish_position", "line_margin", "line_vitality", "fish_vitality", "line_str_per"})
     updateGauge(key);
   flags.isFishing = flags.isThrow = flags.isHit = flags.isGameBreak = false;

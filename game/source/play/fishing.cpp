@@ -20,8 +20,6 @@ namespace {
 namespace gp = game::play;
 
 
-constexpr float kBarHeight = 457;
-constexpr float kBarBase = -164;  // the bars' base in the panel (154 px above the bottom edge)
 
 }  // namespace
 
@@ -135,7 +133,9 @@ void Play::startFight() {
                                     actionHit_->xScale = actionHit_->yScale = 1;
                                     showHint(130);
                                   }});
-  raiseTensionPanel();
+  tensionPanel_->raise();
+  showDistance();
+  updateGauge("line_margin");
   changeDirection();
   keyed_.runTimer("changeDegreeFish", fish.change_time_degree, [this](const engine::TimerEvent&) { changeDirection(); }, 0);
   powerTick();
@@ -157,21 +157,10 @@ void Play::powerTick() {
 
 void Play::applyTick(const gp::TickResult& tick) {
   const double period = state_.hookedFish ? state_.hookedFish->change_time_power : 100;
-  if (tick.hurt) {
-    if (tick.vibrateHurt) vibrate();
-    fishIconRed_->alpha = 1;
-    fishIconGroup_->xScale = fishIconGroup_->yScale = 0.6f;
-    keyed_.tween("fishIcon", fishIconGroup_, {.time = 800, .easing = engine::Easing::InQuad, .xScale = 0.4f, .yScale = 0.4f});
-    keyed_.tween("fishIconRed", fishIconRed_, {.time = 800, .easing = engine::Easing::InQuad, .alpha = 0.0f});
-  }
+  if (tick.hurt && tick.vibrateHurt) vibrate();
   for (const char* key : {"fish_position", "line_margin", "fish_power", "fish_vitality", "line_str_per"})
     updateGauge(key);
-  if (state_.playFlags.isActiveTentionGroup) {
-    const float share = std::max(0.01f, state_.fish_power / 100.0f);
-    keyed_.tween("powerBar", powerBar_, {.time = period, .yScale = share});
-    const float g = state_.fish_power < 50 ? 1.0f : 1.0f - (state_.fish_power - 50) / 100.0f * 2;
-    powerBar_->fill = {1, g, g, 1};
-  }
+  tensionPanel_->showTick(tick);
   const float distance = static_cast<float>(gp::metres(state_.lineDistance));
   keyed_.tween("fishShadow", fishShadow_, {.time = period, .x = Screen.CENTER_X + Screen.CENTER_X / 100 * state_.fish_position,
                                     .y = Screen.CENTER_Y + 150 + (250 - distance * 12.5f),
@@ -199,7 +188,7 @@ void Play::applyTick(const gp::TickResult& tick) {
 void Play::showWear(const gp::WearResult& wear) {
   if (!wear.ran) return;
   if (wear.vibrate) vibrate();
-  if (state_.playFlags.isActiveTentionGroup) lineBar_->yScale = std::max(0.01f, state_.line_vitality / 100.0f);
+  tensionPanel_->showLineHealth();
   updateGauge("line_vitality");
 }
 
@@ -216,73 +205,22 @@ void Play::reelStep() {
   }
   reelAnimStep();
   gp::ReelResult step = gp::reelStep(state_, rules());
-  setDistance(state_.lineDistance);
+  showDistance();
   updateGauge("line_margin");
   showWear(step.wear);
   if (step.ending != Ending::None) endFight(step.ending == Ending::Landed);
 }
 
-void Play::setDistance(Centimetres distance, bool animate) {
-  const double shown = gp::metres(std::max(0, distance));
-  distanceText_->setText(utils::calcDistance(shown));
-  if (!state_.playFlags.isActiveTentionGroup) return;
-  const std::string unit = config::setting.unitname == "cm_kg" ? "m" : "yd";
-  panelNumber_->setText(utils::calcDistance(shown) + "  " + unit);
-  const double span = gp::metres(state_.castDistance) - 1.5;
-  const float f = static_cast<float>(std::max(0.001, span > 0 ? (shown - 1.5) / span : 0.001));
-  const float y = kBarBase - kBarHeight * f;
-  const double period = animate && state_.hookedFish ? state_.hookedFish->change_time_power : 0;
-  if (period > 0) {
-    keyed_.tween("marker", marker_, {.time = period, .y = y});
-    keyed_.tween("panelNumber", panelNumber_, {.time = period, .y = y});
-    keyed_.tween("marginGauge", marginGauge_, {.time = period, .y = y - 30});
-  } else {
-    marker_->y = panelNumber_->y = y;
-    marginGauge_->y = y - 30;
-  }
+void Play::showDistance() {
+  distanceText_->setText(utils::calcDistance(gp::metres(std::max(0, state_.lineDistance))));
+  tensionPanel_->showDistance();
 }
 
 void Play::updateGauge(const std::string& key) {
   if (debug_) debug_->update(key);
-  const double period = state_.hookedFish ? state_.hookedFish->change_time_power : 100;
-  if (key == "line_margin") {
-    const float share = std::max(0.01f, std::min(state_.line_margin, 150) / 150.0f);
-    keyed_.tween("marginBar", marginBar_, {.time = period, .xScale = share, .alpha = share <= 0.01f ? 0.0f : 1.0f});
-    const int level = share <= 0.25f ? 1 : share <= 0.5f ? 2 : share <= 0.75f ? 3 : 4;
-    if (level != marginLevel_) {
-      marginLevel_ = level;
-      auto icon = engine::newImage({.width = 50, .height = 50, .parent = marginGauge_.get()}, "images/play/ic_margin" + std::to_string(level) + ".png");
-      icon->x = marginIcon_->x, icon->y = marginIcon_->y;
-      marginIcon_->removeSelf();
-      marginIcon_ = icon;
-    }
-    if (!tutorialDone() && NowTutorialID == 145 && share > 0.25f) markTutorial(145);
-  } else if (key == "fish_vitality") {
-    keyed_.tween("meterNeedle", meterNeedle_, {.time = period, .rotation = 95 - 190 * state_.fish_vitality / 100.0f});
-  }
-}
-
-void Play::raiseTensionPanel() {
-  state_.playFlags.isActiveTentionGroup = true;
-  keyed_.tween("tensionPanel", tensionPanel_, {.time = 1000, .easing = engine::Easing::OutBack, .y = Screen.BOTTOM + 10});
-  keyed_.tween("lineBar", lineBar_, {.time = 600, .easing = engine::Easing::InOutQuad, .yScale = 1.0f, .alpha = 1.0f});
-  powerBar_->yScale = 0.01f;
-  keyed_.tween("powerBar", powerBar_, {.time = 1000, .easing = engine::Easing::InOutQuad, .alpha = 1.0f});
-  marker_->y = kBarBase - kBarHeight;
-  marker_->alpha = 0;
-  keyed_.tween("marker", marker_, {.time = 1000, .alpha = 1.0f});
-  panelNumber_->y = marker_->y;
-  marginGauge_->y = marker_->y - 30;
-  panelNumber_->isVisible = marginGauge_->isVisible = true;
-  setDistance(state_.lineDistance);
-  updateGauge("line_margin");
-}
-
-void Play::lowerTensionPanel() {
-  keyed_.tween("tensionPanel", tensionPanel_, {.time = 1500, .easing = engine::Easing::InQuad, .y = Screen.BOTTOM + 730,
-                                        .onComplete = [this] { state_.playFlags.isActiveTentionGroup = false; }});
-  keyed_.tween("lineBar", lineBar_, {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});
-  keyed_.tween("powerBar", powerBar_, {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});
+  tensionPanel_->update(key);
+  if (key == "line_margin" && !tutorialDone() && NowTutorialID == 145 && tensionPanel_->slackShare() > 0.25f)
+    markTutorial(145);
 }
 
 }  // namespace game::source::play

@@ -30,6 +30,7 @@
 #include "game/source/play/sea_and_sky.h"
 #include "game/source/play/state.h"
 #include "game/source/play/tacklebox.h"
+#include "game/source/play/tension_panel.h"
 
 // "source.play": one fishing trip. The cast's cycle and the scene's life are in
 // cycle.cpp, the rod controls in controls.cpp, the bite and the fight on screen
@@ -94,7 +95,6 @@ class Play : public GameScene {
   bool onReelButton(const engine::TouchEvent& event);
   bool onHookButton(const engine::TouchEvent& event);
   bool onRiseLever(const engine::TouchEvent& event);
-  bool onTensionPanel(const engine::TouchEvent& event);
   void onShake();
   void onGyro(const engine::GyroSample& sample);
 
@@ -130,16 +130,14 @@ class Play : public GameScene {
   void hideHookButton();
   void applyTick(const game::play::TickResult& tick);
   void showWear(const game::play::WearResult& wear);
-  void setDistance(Centimetres distance, bool animate = false);
+  // The line's length on the status bar and the tension panel.
+  void showDistance();
   void updateGauge(const std::string& key);
-  void raiseTensionPanel();
-  void lowerTensionPanel();
 
   // controls.cpp
   void pressThrow();
   void reelPress();
   void reelRelease();
-  void placeByAlign(bool animate);
   void rodToRest(double time, std::function<void()> then = nullptr);
   void rodTween(engine::TweenOptions options);
   void shrinkReelButtons();
@@ -148,7 +146,6 @@ class Play : public GameScene {
   void buildStatusBar();
   void buildRod();
   void buildControls();
-  void buildTensionPanel();
   void buildDebugOverlay();
   void buildSparks();
   void stackLayers();
@@ -168,7 +165,7 @@ class Play : public GameScene {
   bool gyro_ = false;
   double hintText_ = 90;
   engine::SensorListener shakeListener_{}, gyroListener_{};
-  int reelFinger_ = -1;  // the touch the reel, lever or panel follows; -1 none
+  int heldFinger_ = -1;  // the touch the reel, lever or panel follows; -1 none
   float riseStartY_ = 0;
   bool noFishLogged_ = false;
 
@@ -178,16 +175,11 @@ class Play : public GameScene {
   int reelSwing_ = 20;
 
   std::shared_ptr<engine::Group> statusBar_, equipColumn_, lineLayer_, rodView_, rodGroup_;
-  std::shared_ptr<engine::Group> tensionPanel_, controller_;
+  std::shared_ptr<engine::Group> controller_;
   std::shared_ptr<engine::Image> rodMain_, rodTip_, reelBody_, handle1Image_, handle2Image_, reelLever_;
   std::shared_ptr<engine::Line> reelLine_, fishingLine_;
   std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_, riseGuide_;
   std::shared_ptr<engine::Text> distanceText_;
-  std::shared_ptr<engine::Image> lineBar_, powerBar_, marker_, marginBar_, meterNeedle_, fishIconRed_;
-  std::shared_ptr<engine::Image> marginIcon_;
-  std::shared_ptr<engine::Group> marginGauge_, fishIconGroup_;
-  std::shared_ptr<engine::Text> panelNumber_;
-  int marginLevel_ = 1;
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
   std::shared_ptr<engine::Image> actionHit_;
 
@@ -210,6 +202,7 @@ class Play : public GameScene {
   std::unique_ptr<SuccessScreen> success_;
   std::unique_ptr<LossMessage> lossMessage_;
   std::unique_ptr<TackleBox> tackleBox_;
+  std::unique_ptr<TensionPanel> tensionPanel_;
   std::unique_ptr<HomeWindow> homeWindow_;
 };
 

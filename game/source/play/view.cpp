@@ -10,6 +10,7 @@
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
 #include "game/source/play/scenery.h"
+#include "game/source/play/placing.h"
 #include "game/source/play/play.h"
 
 namespace game::source::play {
@@ -17,23 +18,6 @@ namespace game::source::play {
 namespace {
 
 constexpr engine::Color kLineColour{1, 1, 1, 0.2f};
-
-std::shared_ptr<engine::Image> place(engine::Group& group, const std::string& file, float w, float h, float x,
-                                     float y) {
-  auto image = engine::newImage({.width = w, .height = h, .parent = &group}, file);
-  image->x = x;
-  image->y = y;
-  return image;
-}
-
-std::shared_ptr<engine::Text> label(engine::Group& group, const std::string& text, float size, float x, float y,
-                                    float anchorX = 0.5f) {
-  auto t = engine::newText({.parent = &group}, {.text = text, .font = FontNum, .size = size});
-  t->x = x;
-  t->y = y;
-  t->anchorX = anchorX;
-  return t;
-}
 
 }  // namespace
 
@@ -158,45 +142,6 @@ void Play::buildControls() {
   actionHit_->isVisible = false;
 }
 
-void Play::buildTensionPanel() {
-  tensionPanel_ = engine::newGroup(&view());
-  tensionPanel_->y = Screen.BOTTOM + 730;
-  auto background = place(*tensionPanel_, "images/play/tention_bg.png", 300, 696, 0, 0);
-  background->anchorY = 1;
-  background->id = "tention";
-  background->onTouch = [this](const engine::TouchEvent& e) { return onTensionPanel(e); };
-  auto meter = place(*tensionPanel_, "images/play/meter_bg.png", 100, 100, 0, -656);
-  meterNeedle_ = place(*tensionPanel_, "images/play/meter_needle.png", 10, 50, meter->x, meter->y);
-  meterNeedle_->anchorY = 0.9f;
-  meterNeedle_->rotation = -95;
-  constexpr float kBarBase = -164;
-  lineBar_ = place(*tensionPanel_, "images/play/tention_line.png", 38, 457, 0, kBarBase);
-  powerBar_ = place(*tensionPanel_, "images/play/tention_power.png", 29, 457, 0, kBarBase);
-  for (auto* bar : {&lineBar_, &powerBar_}) {
-    (*bar)->anchorY = 1;
-    (*bar)->yScale = 0.01f;
-    (*bar)->alpha = 0;
-  }
-  marker_ = place(*tensionPanel_, "images/play/tention_distance.png", 100, 34, 0, kBarBase - 457);
-  marker_->alpha = 0;
-  panelNumber_ = label(*tensionPanel_, "Margin", 22, -100, marker_->y);
-  marginGauge_ = engine::newGroup(tensionPanel_.get());
-  auto frame = engine::newRoundedRect({.x = 0, .y = 0, .width = 77, .height = 14, .parent = marginGauge_.get()}, 4);
-  frame->fill = {0, 0, 0, 0.4f};
-  frame->strokeColor = {1, 1, 1, 0.5f};
-  frame->strokeWidth = 1;
-  marginBar_ = place(*marginGauge_, "images/play/tention_margin.png", 77, 7, -38.5f, 0);
-  marginBar_->anchorX = 0;
-  marginBar_->xScale = 0.01f;
-  marginIcon_ = place(*marginGauge_, "images/play/ic_margin1.png", 50, 50, 0, -35);
-  marginLevel_ = 1;
-  fishIconGroup_ = engine::newGroup(tensionPanel_.get());
-  fishIconGroup_->y = -520;
-  fishIconGroup_->xScale = fishIconGroup_->yScale = 0.4f;
-  place(*fishIconGroup_, "images/play/fish_damage.png", 133, 64, 0, 0);
-  fishIconRed_ = place(*fishIconGroup_, "images/play/fish_damage_red.png", 133, 64, 0, 0);
-  fishIconRed_->alpha = 0;
-}
 
 // The built order, mended where a later layer must sit lower: the reel buttons
 // under the tension panel and the lever, the lever over the footer's bar, the
@@ -210,7 +155,7 @@ void Play::stackLayers() {
         return;
       }
   };
-  moveBelow(tensionPanel_, *actionHit_);
+  moveBelow(tensionPanel_->node(), *actionHit_);
   footer_->holdAboveBar(controller_);
   moveBelow(tackleBox_->node(), *footerLayer_);
 }
@@ -243,7 +188,7 @@ void Play::buildSparks() {
 }
 
 void Play::buildDebugOverlay() {
-  debug_ = std::make_unique<DebugOverlay>(view(), state_, [this] { setDistance(state_.lineDistance); });
+  debug_ = std::make_unique<DebugOverlay>(view(), state_, [this] { showDistance(); });
 }
 
 }  // namespace game::source::play

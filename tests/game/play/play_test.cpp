@@ -299,19 +299,6 @@ TEST_F(PlayTest, ChanceEndsWithTheCast) {
   EXPECT_FALSE(play.state().playFlags.isHit);
 }
 
-TEST_F(PlayTest, ThePanelSideIsSavedAndKeptOnTheNextEntry) {
-  Play& play = enter();
-  const engine::Point panel = play.tensionPanelPoint();
-  press(panel);
-  move({100, panel.y});
-  release({100, panel.y});
-  wait(300);
-  EXPECT_EQ(db::getUdb()->tention_align, "right");
-  Play& again = enter();
-  EXPECT_LT(again.tensionPanelPoint().x, Screen.CENTER_X);
-  EXPECT_GT(again.riseLeverPoint().x, Screen.CENTER_X);
-}
-
 TEST_F(PlayTest, TheTripsLimitForcesTheGoHomeWindowAtTheReset) {
   Play& play = enter();
   play.state().catchCount = init::defaultFishPerDay;

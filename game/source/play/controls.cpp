@@ -16,8 +16,6 @@ namespace game::source::play {
 
 namespace {
 
-constexpr std::array<float, 13> kHandleOffset = {-55, -52, -45, -35, -25, -15, 0, 15, 25, 35, 45, 52, 55};
-constexpr std::array<float, 13> kLeverScale = {1, 0.9f, 0.8f, 0.7f, 0.6f, 0.4f, 0.2f, 0.4f, 0.6f, 0.7f, 0.8f, 0.9f, 1};
 constexpr float kRiseTravel = 100;
 constexpr float kRiseOn = 20;
 
@@ -30,22 +28,6 @@ bool ends(const engine::TouchEvent& event) {
 }
 
 }  // namespace
-
-void Play::rodTween(engine::TweenOptions options) {
-  keyed_.tween("rod", rodView_, std::move(options));
-}
-
-void Play::rodToRest(double time, std::function<void()> then) {
-  rodTween({.time = time,
-            .easing = engine::Easing::OutQuad,
-            .x = Screen.CENTER_X,
-            .y = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight),
-            .xScale = 1.0f,
-            .yScale = 1.0f,
-            .rotation = 0.0f,
-            .alpha = 1.0f,
-            .onComplete = std::move(then)});
-}
 
 bool Play::onThrowButton(const engine::TouchEvent& event) {
   if (state_.leaving) return true;
@@ -70,7 +52,7 @@ void Play::pressThrow() {
   keyed_.tween("throwButton", throwButton_, {.time = 200, .easing = engine::Easing::InOutQuad, .xScale = 0.8f,
                                       .yScale = 0.8f, .alpha = 0.5f, .onComplete = [this] { showHint(100); }});
   const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
-  rodTween({.time = 400,
+  rod_->swing({.time = 400,
             .easing = engine::Easing::OutQuad,
             .x = Screen.CENTER_X + 600,
             .y = rest + 1500,
@@ -99,7 +81,7 @@ void Play::releaseThrow() {
   keyed_.cancelTimer("readyCounter");
   // Not "ready" while the rod comes back, so a shake now does not cast.
   state_.throwPhase = game::play::ThrowPhase::Sleep;
-  rodToRest(400, [this] {
+  rod_->toRest(400, [this] {
     if (state_.playFlags.isThrow) return;
     state_.throwPhase = game::play::ThrowPhase::Sleep;
     state_.playFlags.isPermitBtnThrow = true;
@@ -163,7 +145,7 @@ bool Play::onReelButton(const engine::TouchEvent& event) {
 
 void Play::reelPress() {
   const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
-  rodTween({.time = 100, .y = rest + 20, .xScale = 1.1f, .yScale = 1.1f});
+  rod_->swing({.time = 100, .y = rest + 20, .xScale = 1.1f, .yScale = 1.1f});
   if (state_.equipment.reelAuto) {
     keyed_.runTimer("execWindReel", 50, [this](const engine::TimerEvent&) { reelStep(); }, 0);
     state_.playFlags.isReel = true;
@@ -176,7 +158,7 @@ void Play::reelRelease() {
   keyed_.cancelTimer("execWindReel");
   const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   if (!state_.playFlags.isGameBreak)
-    rodTween({.time = 300, .easing = engine::Easing::OutQuad, .y = rest, .xScale = 1.0f, .yScale = 1.0f});
+    rod_->swing({.time = 300, .easing = engine::Easing::OutQuad, .y = rest, .xScale = 1.0f, .yScale = 1.0f});
   state_.playFlags.isReel = false;
 }
 
@@ -204,8 +186,8 @@ bool Play::onHookButton(const engine::TouchEvent& event) {
     touch.setFocus(hookButton_, event.id);
     keyed_.tween("hookButton", hookButton_, {.time = 50, .xScale = 1.3f, .yScale = 1.3f});
     const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
-    rodTween({.time = 50, .y = rest + 150, .xScale = 1.3f, .yScale = 1.3f, .rotation = 15.0f, .onComplete = [this, rest] {
-                rodTween({.time = 200, .easing = engine::Easing::InOutQuad, .y = rest, .xScale = 1.0f, .yScale = 1.0f,
+    rod_->swing({.time = 50, .y = rest + 150, .xScale = 1.3f, .yScale = 1.3f, .rotation = 15.0f, .onComplete = [this, rest] {
+                rod_->swing({.time = 200, .easing = engine::Easing::InOutQuad, .y = rest, .xScale = 1.0f, .yScale = 1.0f,
                           .rotation = 0.0f});
               }});
     if (flags.isChance) {
@@ -265,41 +247,6 @@ engine::Point Play::throwButtonPoint() const {
 
 engine::Point Play::tensionPanelPoint() const {
   return tensionPanel_->grip();
-}
-
-void Play::reelAnimStep() {
-  if (handlesForward_) {
-    if (++handle1_ > 13) {
-      handle1_ = 13;
-      handlesForward_ = false;
-    }
-    handle2_ = std::max(1, handle2_ - 1);
-  } else {
-    if (--handle1_ < 1) {
-      handle1_ = 1;
-      handlesForward_ = true;
-    }
-    handle2_ = std::min(13, handle2_ + 1);
-  }
-  const bool inner1 = handle1_ >= 3 && handle1_ <= 11, inner2 = handle2_ >= 3 && handle2_ <= 11;
-  const float grow = handlesForward_ ? 1.05f : 0.95f, shrink = handlesForward_ ? 0.95f : 1.05f;
-  handle1Image_->xScale = handle1Image_->yScale = inner1 ? grow : 1.0f;
-  handle2Image_->xScale = handle2Image_->yScale = inner2 ? shrink : 1.0f;
-  handle1Image_->y = reelBody_->y + kHandleOffset[static_cast<std::size_t>(handle1_ - 1)];
-  handle2Image_->y = reelBody_->y + kHandleOffset[static_cast<std::size_t>(handle2_ - 1)];
-  reelLever_->yScale = reelLever_->alpha = kLeverScale[static_cast<std::size_t>(handle1_ - 1)];
-
-  auto& flags = state_.playFlags;
-  reelSwing_ += flags.isReelLineRight ? 1 : -1;
-  if (reelSwing_ >= 20) {
-    reelSwing_ = 20;
-    flags.isReelLineRight = false;
-  } else if (reelSwing_ <= -20) {
-    reelSwing_ = -20;
-    flags.isReelLineRight = true;
-  }
-  drawReelLine();
-  sound::playSound("reel", {.channel = 12, .interval = 60});
 }
 
 }  // namespace game::source::play

@@ -37,7 +37,7 @@ void Play::onCreate(const nlohmann::json&) {
   equipColumn_ = engine::newGroup(&view());
   adviceColumn_ = engine::newGroup(&view());
   lineLayer_ = engine::newGroup(&view());
-  buildRod();
+  rod_ = std::make_unique<Rod>(*lineLayer_, view(), state_, keyed_, fishShadow_);
   buildControls();
   tensionPanel_ = std::make_unique<TensionPanel>(view(), state_, keyed_, controller_, heldFinger_);
   buildFooter();
@@ -120,7 +120,7 @@ void Play::loadEquipment() {
   state_.equipment = game::play::loadEquipment();
   fightStrength_ = game::play::lineStrengthFor(state_.equipment);
   drawEquipmentColumn();
-  drawRodAndReel();
+  rod_->draw();
 }
 
 void Play::castLine() {
@@ -131,7 +131,7 @@ void Play::castLine() {
   sound::playSound("throw");
   keyed_.runTimer("execMiracle", 100, [this](const engine::TimerEvent&) { sea_->drawMiracle(); },
              init::defaultMiracleChanceNum + state_.equipment.miracleBonus);
-  rodTween({.time = 60,
+  rod_->swing({.time = 60,
             .easing = engine::Easing::OutQuad,
             .x = Screen.CENTER_X,
             .y = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight),
@@ -142,7 +142,7 @@ void Play::castLine() {
             .onComplete = [this] {
               showHint(110);
               state_.throwPhase = game::play::ThrowPhase::Playing;
-              rodTween({.time = 300, .easing = engine::Easing::InOutQuad, .yScale = 0.7f, .rotation = 0.0f});
+              rod_->swing({.time = 300, .easing = engine::Easing::InOutQuad, .yScale = 0.7f, .rotation = 0.0f});
             }});
   state_.lineDistance = game::play::kCastStart;
   showDistance();
@@ -162,7 +162,7 @@ void Play::landLine() {
   hideHint();
   keyed_.runTimer("showHint", 200, [this](const engine::TimerEvent&) { showHint(120); });
   sound::playSound("drop");
-  rodToRest(300);
+  rod_->toRest(300);
   keyed_.tween("throwButton", throwButton_, {.time = 500, .easing = engine::Easing::InQuad, .xScale = 0.1f, .yScale = 0.1f,
                                       .alpha = 0.0f, .onComplete = [this] { throwButton_->isVisible = false; }});
   markTutorial(123);
@@ -178,7 +178,7 @@ void Play::lineInWater() {
   button->alpha = 0;
   keyed_.tween(state_.equipment.reelAuto ? "reelAutoButton" : "reelButton", button, {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f,
                                .alpha = 1.0f});
-  keyed_.runTimer("createLine", 33, [this](const engine::TimerEvent&) { redrawLine(); }, 0);
+  keyed_.runTimer("createLine", 33, [this](const engine::TimerEvent&) { rod_->redrawLine(); }, 0);
 }
 
 void Play::endFight(bool landed) {
@@ -204,12 +204,12 @@ void Play::endFight(bool landed) {
   keyed_.cancelTimer("successTimer");
   keyed_.cancelTimer("changeDegreeFish");
   keyed_.cancelTimer("changePowerFish");
-  if (fishingLine_) fishingLine_->isVisible = false;
+  rod_->hideLine();
   if (state_.equipment.reelAuto) keyed_.cancelTimer("execWindReel");
   keyed_.runTimer("minusDistance", 66, [this, ending](const engine::TimerEvent&) {
     state_.lineDistance -= ending == Ending::Landed ? 2 : 20;
-    reelAnimStep();
-    if (ending != Ending::Landed) reelAnimStep();
+    rod_->turnReel();
+    if (ending != Ending::Landed) rod_->turnReel();
     showDistance();
     if (state_.lineDistance > 0) return;
     keyed_.cancelTimer("minusDistance");
@@ -275,14 +275,7 @@ void Play::resetCast() {
   hookButton_->xScale = hookButton_->yScale = 1;
   fishShadow_->isVisible = false;
   state_.hookedFish.reset();
-  keyed_.cancelTween("rod");
-  rodView_->x = Screen.CENTER_X;
-  rodView_->y = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
-  rodView_->xScale = rodView_->yScale = 1;
-  rodView_->alpha = 1;
-  rodView_->rotation = 0;
-  rodGroup_->xScale = rodGroup_->yScale = 1;
-  rodTip_->yScale = 1;
+  rod_->reset();
   riseLever_->alpha = riseGuide_->alpha = 0;
   user::loadUdb();
   sound::stopMusic("success", {.time = 500});

@@ -65,11 +65,7 @@ void Play::nibble() {
   if (nibble == gp::Nibble::Dip && gate(133) && !flags.isRequestRod) {
     vibrate();
     flags.isRequestRod = true;
-    keyed_.tween("rodTip", rodTip_, {.time = 60, .easing = engine::Easing::OutQuad, .yScale = 0.95f});
-    keyed_.runTimer("returnRod", App->random().range(70, 120), [this](const engine::TimerEvent&) {
-      keyed_.tween("rodTip", rodTip_, {.time = 120, .easing = engine::Easing::OutQuad, .yScale = 1.0f,
-                                .onComplete = [this] { state_.playFlags.isRequestRod = false; }});
-    });
+    rod_->dipTip(App->random().range(70, 120), [this] { state_.playFlags.isRequestRod = false; });
   } else if (nibble == gp::Nibble::Leaves) {
     keyed_.cancelTimer("chancePlay");
     flags.isChance = false;
@@ -166,19 +162,13 @@ void Play::applyTick(const gp::TickResult& tick) {
                                     .y = Screen.CENTER_Y + 150 + (250 - distance * 12.5f),
                                     .xScale = distance > 1 ? 2 / distance : 2.0f,
                                     .yScale = distance > 1 ? 2 / distance : 2.0f});
-  if (tick.bend) {
-    keyed_.tween("rodBend", rodGroup_, {.time = period, .yScale = 1 - 0.5f * state_.fish_power / 100});
-    keyed_.tween("rodTip", rodTip_, {.time = period, .yScale = 1 - 0.8f * state_.fish_power / 100});
-  } else {
-    keyed_.tween("rodBend", rodGroup_, {.time = 1000, .easing = engine::Easing::InOutQuad, .yScale = 1.0f});
-    keyed_.tween("rodTip", rodTip_, {.time = 1000, .easing = engine::Easing::InOutQuad, .yScale = 1.0f});
-  }
+  rod_->bend(tick.bend, period);
   const float rest = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
   if (tick.leanIn) {
-    rodTween({.time = 300, .easing = engine::Easing::InOutQuad, .y = rest + 50, .xScale = 1.3f, .yScale = 1.3f,
+    rod_->swing({.time = 300, .easing = engine::Easing::InOutQuad, .y = rest + 50, .xScale = 1.3f, .yScale = 1.3f,
               .rotation = 5.0f});
   } else if (tick.leanBack) {
-    rodTween({.time = 400, .easing = engine::Easing::InOutQuad, .x = Screen.CENTER_X, .y = rest, .xScale = 1.0f,
+    rod_->swing({.time = 400, .easing = engine::Easing::InOutQuad, .x = Screen.CENTER_X, .y = rest, .xScale = 1.0f,
               .yScale = 1.0f, .rotation = 0.0f});
   }
   showWear(tick.wear);
@@ -203,7 +193,7 @@ void Play::reelStep() {
   } else {
     button->rotation += 10;
   }
-  reelAnimStep();
+  rod_->turnReel();
   gp::ReelResult step = gp::reelStep(state_, rules());
   showDistance();
   updateGauge("line_margin");

@@ -26,6 +26,7 @@
 #include "game/source/play/home_window.h"
 #include "game/source/play/keyed.h"
 #include "game/source/play/result.h"
+#include "game/source/play/rod.h"
 #include "game/source/play/scenery.h"
 #include "game/source/play/sea_and_sky.h"
 #include "game/source/play/state.h"
@@ -67,7 +68,6 @@ class Play : public GameScene {
   void endFight(bool landed);
   void startFight();
   void reelStep();
-  void reelAnimStep();
   void powerTick();
   void changeDirection();
   void loadEquipment();
@@ -138,13 +138,10 @@ class Play : public GameScene {
   void pressThrow();
   void reelPress();
   void reelRelease();
-  void rodToRest(double time, std::function<void()> then = nullptr);
-  void rodTween(engine::TweenOptions options);
   void shrinkReelButtons();
 
   // view.cpp
   void buildStatusBar();
-  void buildRod();
   void buildControls();
   void buildDebugOverlay();
   void buildSparks();
@@ -156,9 +153,6 @@ class Play : public GameScene {
   void buildResult();
   void showLanding();
   void showLoss(Ending ending);
-  void drawRodAndReel();
-  void redrawLine();
-  void drawReelLine();
 
   PlayState state_;
   Keyed keyed_{view(), state_};
@@ -169,15 +163,9 @@ class Play : public GameScene {
   float riseStartY_ = 0;
   bool noFishLogged_ = false;
 
-  // Reel animation.
-  int handle1_ = 1, handle2_ = 13;
-  bool handlesForward_ = true;
-  int reelSwing_ = 20;
 
-  std::shared_ptr<engine::Group> statusBar_, equipColumn_, lineLayer_, rodView_, rodGroup_;
+  std::shared_ptr<engine::Group> statusBar_, equipColumn_, lineLayer_;
   std::shared_ptr<engine::Group> controller_;
-  std::shared_ptr<engine::Image> rodMain_, rodTip_, reelBody_, handle1Image_, handle2Image_, reelLever_;
-  std::shared_ptr<engine::Line> reelLine_, fishingLine_;
   std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_, riseGuide_;
   std::shared_ptr<engine::Text> distanceText_;
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
@@ -192,7 +180,6 @@ class Play : public GameScene {
 
  public:
   DebugOverlay* debugOverlay() const { return debug_.get(); }
-  const engine::Line* fishingLine() const { return fishingLine_.get(); }
   const FishFigure* fishFigure() const { return fishFigure_.get(); }
   const engine::Emitter* sparks(bool blue) const { return (blue ? sparkBlue_ : sparkRed_).get(); }
 
@@ -202,6 +189,7 @@ class Play : public GameScene {
   std::unique_ptr<SuccessScreen> success_;
   std::unique_ptr<LossMessage> lossMessage_;
   std::unique_ptr<TackleBox> tackleBox_;
+  std::unique_ptr<Rod> rod_;
   std::unique_ptr<TensionPanel> tensionPanel_;
   std::unique_ptr<HomeWindow> homeWindow_;
 };

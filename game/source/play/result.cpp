@@ -520,7 +520,7 @@ void Play::buildResult() {
                   .leaveWater =
                       [this] {
                         sea_->leaveWater();
-                        keyed_.tween("rod", rodView_, {.time = 500, .x = 3500.0f, .xScale = 20.0f, .yScale = 20.0f,
+                        rod_->swing({.time = 500, .x = 3500.0f, .xScale = 20.0f, .yScale = 20.0f,
                                                 .alpha = 0.0f});
                       },
                   .backToWater =

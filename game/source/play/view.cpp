@@ -15,12 +15,6 @@
 
 namespace game::source::play {
 
-namespace {
-
-constexpr engine::Color kLineColour{1, 1, 1, 0.2f};
-
-}  // namespace
-
 void Play::buildStatusBar() {
   statusBar_ = engine::newGroup(&view());
   auto bar = place(*statusBar_, "images/play/status_bg2.png", 1080, 147, Screen.RIGHT, Screen.TOP + 242);
@@ -38,65 +32,6 @@ void Play::buildStatusBar() {
   label(*statusBar_, "Line Distance", 22, Screen.RIGHT - 230, Screen.TOP + 215, 0);
   distanceText_ = label(*statusBar_, "0", 60, Screen.RIGHT - 75, Screen.TOP + 255, 1);
   label(*statusBar_, metric ? "m" : "yd", 28, Screen.RIGHT - 60, Screen.TOP + 265, 0);
-}
-
-void Play::buildRod() {
-  fishingLine_ = engine::newLine({.parent = lineLayer_.get()}, {{Screen.CENTER_X, Screen.CENTER_Y}, {Screen.CENTER_X, Screen.CENTER_Y}});
-  fishingLine_->strokeColor = kLineColour;
-  fishingLine_->strokeWidth = 1;
-  fishingLine_->isVisible = false;
-  rodView_ = engine::newGroup(&view());
-  rodGroup_ = engine::newGroup(rodView_.get());
-}
-
-void Play::drawRodAndReel() {
-  rodGroup_->removeAll();
-  const auto& gear = state_.equipment;
-  const float rest = static_cast<float>(gear.rodRestHeight);
-  rodView_->x = Screen.CENTER_X;
-  rodView_->y = Screen.CENTER_Y + rest;
-  // Inside the rod group, y 0 is the rest height; the pictures stand where
-  // they would with the rod's own height of 650 below the centre.
-  auto at = [rest](float belowCentre) { return belowCentre - rest; };
-  reelLine_ = engine::newLine({.parent = rodGroup_.get()}, {});
-  reelLine_->strokeColor = kLineColour;
-  reelLine_->strokeWidth = 1;
-  reelSwing_ = 20;
-  state_.playFlags.isReelLineRight = false;
-  rodMain_ = place(*rodGroup_, "images/rod/" + gear.rodId + "_main.png", 0, 0, 0, at(500));
-  const float mainTop = rodMain_->y - rodMain_->height / 2;
-  rodTip_ = place(*rodGroup_, "images/rod/" + gear.rodId + "_tip.png", 0, 0, 0, 0);
-  rodTip_->anchorY = 1;
-  rodTip_->y = mainTop + rodTip_->height;
-  reelBody_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_body.png", 240, 140, 0, at(550));
-  const float handleX = 55 + static_cast<float>(gear.reelOffset);
-  handle1_ = 1, handle2_ = 13, handlesForward_ = true;
-  handle1Image_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_handle.png", 29, 22, handleX, at(550 - 55));
-  handle2Image_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_handle.png", 29, 22, handleX, at(550 + 55));
-  handle1Image_->anchorX = handle2Image_->anchorX = 0;
-  reelLever_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_lever.png", 6, 128, handleX, at(550));
-  drawReelLine();
-}
-
-void Play::drawReelLine() {
-  const float rest = static_cast<float>(state_.equipment.rodRestHeight);
-  const float swing = static_cast<float>(reelSwing_);
-  auto line = engine::newLine({.parent = rodGroup_.get()}, {{swing, 505 - rest}, {swing / 4, 350 - rest}, {0, -rest}});
-  line->strokeColor = kLineColour;
-  line->strokeWidth = 1;
-  rodGroup_->insert(0, line);
-  if (reelLine_) reelLine_->removeSelf();
-  reelLine_ = line;
-}
-
-void Play::redrawLine() {
-  const engine::Point tip = rodTip_->localToContent({0, -rodTip_->height + 10});
-  const float distance = static_cast<float>(game::play::metres(state_.lineDistance));
-  const engine::Point end = state_.playFlags.isHit ? engine::Point{fishShadow_->x, fishShadow_->y}
-                                                   : engine::Point{Screen.CENTER_X, Screen.CENTER_Y + 150 + 250 - distance * 12.5f};
-  const engine::Point points[] = {tip, end};
-  fishingLine_->setPoints(points);
-  fishingLine_->isVisible = true;
 }
 
 void Play::drawEquipmentColumn() {

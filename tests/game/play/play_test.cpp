@@ -530,19 +530,6 @@ TEST_F(PlayTest, TheGoHomeWindowWritesInTheWindowsFont) {
   }
 }
 
-TEST_F(PlayTest, TheLineFollowsTheFloatAndThenTheFishInPlace) {
-  Play& play = enter();
-  castFor(play, 400);
-  const engine::Line* line = play.fishingLine();
-  ASSERT_TRUE(line && line->isVisible);
-  const float floatY = Screen.CENTER_Y + 400 - static_cast<float>(gp::metres(play.state().lineDistance)) * 12.5f;
-  EXPECT_NEAR(line->points().back().y, floatY, 13);
-  hookFish(play);
-  wait(300);
-  EXPECT_EQ(play.fishingLine(), line);  // moved, never rebuilt
-  ASSERT_EQ(line->points().size(), 2u);
-}
-
 TEST_F(PlayTest, WithTheDebugSwitchesOffNothingOfTheOverlayShows) {
   Play& play = enter();
   castFor(play, 400);

@@ -28,7 +28,6 @@ void Play::onCreate(const nlohmann::json&) {
   state_.tripMonth = user::profile.month;
   state_.tripWeek = user::profile.week;
   state_.areaFish = data::getFishArea(user::profile.area_id);
-  gyro_ = config::setting.usegyro == 1 && App->device().hasGyroscope();
 
   game::play::ensureDefaultGear();
   sea_ = std::make_unique<SeaAndSky>(view(), state_, keyed_);
@@ -38,8 +37,17 @@ void Play::onCreate(const nlohmann::json&) {
   adviceColumn_ = engine::newGroup(&view());
   lineLayer_ = engine::newGroup(&view());
   rod_ = std::make_unique<Rod>(*lineLayer_, view(), state_, keyed_, fishShadow_);
-  buildControls();
-  tensionPanel_ = std::make_unique<TensionPanel>(view(), state_, keyed_, controller_, heldFinger_);
+  const bool gyro = config::setting.usegyro == 1 && App->device().hasGyroscope();
+  controls_ = std::make_unique<RodControls>(
+      view(), state_, keyed_, *rod_, gyro,
+      ControlsHost{.gate = [this](int step) { return gate(step); },
+                   .gateEither = [this](int stepA, int stepB) { return gate(stepA, stepB); },
+                   .castLine = [this] { castLine(); },
+                   .startFight = [this] { startFight(); },
+                   .reelStep = [this] { reelStep(); },
+                   .showHint = [this](std::optional<double> text) { showHint(text); },
+                   .hideHint = [this] { hideHint(); }});
+  tensionPanel_ = std::make_unique<TensionPanel>(view(), state_, keyed_, controls_->controller(), controls_->heldFinger());
   buildFooter();
   buildResult();
   buildSparks();
@@ -60,16 +68,17 @@ void Play::onCreate(const nlohmann::json&) {
   });
   keyed_.runTimer("startThrowButtun", kStartDelayMs, [this](const engine::TimerEvent&) {
     state_.playFlags.isPermitBtnThrow = true;
-    popInThrowButton();
+    controls_->popInThrowButton();
   });
-  if (gyro_) gyroListener_ = App->sensors().onGyroscope([this](const engine::GyroSample& s) { onGyro(s); });
+  if (usesGyro())
+    gyroListener_ = App->sensors().onGyroscope([this](const engine::GyroSample& s) { controls_->onGyro(s); });
   sound::playMusic("sea", {.time = 1600});
   db::forwardWeek();
   user::loadUdb();
 }
 
 void Play::onDidShow(const nlohmann::json&) {
-  if (gyro_) shakeListener_ = App->sensors().onShake([this] { onShake(); });
+  if (usesGyro()) shakeListener_ = App->sensors().onShake([this] { controls_->onShake(); });
 }
 
 // Leaving: nothing of the cast may act any more, and the sensors stop at
@@ -163,8 +172,7 @@ void Play::landLine() {
   keyed_.runTimer("showHint", 200, [this](const engine::TimerEvent&) { showHint(120); });
   sound::playSound("drop");
   rod_->toRest(300);
-  keyed_.tween("throwButton", throwButton_, {.time = 500, .easing = engine::Easing::InQuad, .xScale = 0.1f, .yScale = 0.1f,
-                                      .alpha = 0.0f, .onComplete = [this] { throwButton_->isVisible = false; }});
+  controls_->dropThrowButton();
   markTutorial(123);
   keyed_.runTimer("dropDistance", 500, [this](const engine::TimerEvent&) { lineInWater(); });
 }
@@ -172,22 +180,17 @@ void Play::landLine() {
 void Play::lineInWater() {
   state_.castDistance = state_.lineDistance;
   keyed_.runTimer("playFishing", 500, [this](const engine::TimerEvent&) { biteCheck(); }, 0);
-  auto& button = state_.equipment.reelAuto ? reelAutoButton_ : reelButton_;
-  button->isVisible = true;
-  button->xScale = button->yScale = 0.1f;
-  button->alpha = 0;
-  keyed_.tween(state_.equipment.reelAuto ? "reelAutoButton" : "reelButton", button, {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f,
-                               .alpha = 1.0f});
+  controls_->popInReelButton();
   keyed_.runTimer("createLine", 33, [this](const engine::TimerEvent&) { rod_->redrawLine(); }, 0);
 }
 
 void Play::endFight(bool landed) {
   auto& flags = state_.playFlags;
-  shrinkReelButtons();
+  controls_->shrinkReelButtons();
   keyed_.cancelTimer("createLine");
   keyed_.cancelTimer("execMiracle");
-  hideHookButton();
-  riseLever_->alpha = riseGuide_->alpha = 0;
+  controls_->hideHookButton();
+  controls_->hideLever();
   if (flags.isGameBreak) return;
   flags.isGameBreak = true;
   hideHint();
@@ -232,7 +235,7 @@ void Play::landedWoundIn() {}
 void Play::backToIdle() {
   showHint(90);
   resetCast();
-  popInThrowButton();
+  controls_->popInThrowButton();
 }
 
 void Play::logCast(Ending ending) const {
@@ -263,20 +266,14 @@ void Play::resetCast() {
   flags.isRiseThuru = flags.isRise = flags.isReel = flags.isChance = false;
   flags.isPermitBtnThrow = true;
   keyed_.cancelTimer("chancePlay");
-  shrinkReelButtons();
+  controls_->shrinkReelButtons();
   state_.throwPhase = game::play::ThrowPhase::Sleep;
   state_.fightSeconds = 0;
-  // An early end can cut the hook button's flight to the lever short, and
-  // with it the tween's completion that brings it back.
-  keyed_.cancelTween("hookButton");
-  hookButton_->x = throwButton_->x;
-  hookButton_->y = throwButton_->y;
-  hookButton_->alpha = 0;
-  hookButton_->xScale = hookButton_->yScale = 1;
+  controls_->resetHookButton();
   fishShadow_->isVisible = false;
   state_.hookedFish.reset();
   rod_->reset();
-  riseLever_->alpha = riseGuide_->alpha = 0;
+  controls_->hideLever();
   user::loadUdb();
   sound::stopMusic("success", {.time = 500});
   success_->hideBanner();
@@ -287,14 +284,6 @@ void Play::resetCast() {
     hideHint();
     homeWindow_->show(true);
   }
-}
-
-void Play::popInThrowButton() {
-  throwButton_->isVisible = true;
-  throwButton_->alpha = 0;
-  throwButton_->xScale = throwButton_->yScale = 0.1f;
-  keyed_.tween("throwButton", throwButton_,
-        {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
 }
 
 // The hint window belongs to the footer's windows; with hints off (every

@@ -52,9 +52,9 @@ void Play::biteCheck() {
   if (seconds > state_.lastHookPrompt + 2) {
     if (flags.isChance) {
       state_.lastHookPrompt = seconds;
-      bringUpHookButton();
+      controls_->bringUpHookButton();
     } else {
-      hideHookButton();
+      controls_->hideHookButton();
     }
   }
 }
@@ -73,23 +73,6 @@ void Play::nibble() {
   }
 }
 
-void Play::bringUpHookButton() {
-  if (gyro_ || !gate(133)) return;
-  hookButton_->alpha = 0;
-  hookButton_->xScale = hookButton_->yScale = 0.01f;
-  keyed_.tween("hookButton", hookButton_, {.time = 200, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f,
-                                    .alpha = 1.0f});
-}
-
-void Play::hideHookButton() {
-  if (hookButton_->alpha <= 0) return;
-  keyed_.tween("hookButton", hookButton_, {.time = 200, .xScale = 0.5f, .yScale = 0.5f, .alpha = 0.0f});
-}
-
-bool Play::hookButtonUp() const {
-  return hookButton_->alpha > 0.5f;
-}
-
 void Play::startFight() {
   auto& flags = state_.playFlags;
   if (state_.leaving || flags.isHit || flags.isGameBreak || !flags.isChance || !state_.hookedFish) return;
@@ -97,11 +80,7 @@ void Play::startFight() {
   gp::rollCatchSize(fish, flags.isMiraclePlay || dev::forceKelpra, state_.equipment.bigBonus, App->random());
   state_.directions = gp::directionList(fish);
   keyed_.runTimer("successTimer", 1000, [this](const engine::TimerEvent&) { state_.fightSeconds += 1; }, 0);
-  hookButton_->alpha = 0;
-  if (!gyro_) {
-    keyed_.tween("riseLever", riseLever_, {.time = 300, .delay = 500, .alpha = 1.0f});
-    keyed_.tween("riseGuide", riseGuide_, {.time = 300, .delay = 500, .alpha = 1.0f});
-  }
+  controls_->hookSet();
   hideHint();
   vibrate();
   sound::playSound("hit");
@@ -120,15 +99,7 @@ void Play::startFight() {
   fishShadow_->isVisible = true;
   keyed_.cancelTimer("chancePlay");
   keyed_.cancelTimer("playFishing");
-  actionHit_->isVisible = true;
-  actionHit_->alpha = 1;
-  actionHit_->xScale = actionHit_->yScale = 1;
-  keyed_.tween("actionHit", actionHit_, {.time = 350, .easing = engine::Easing::InExpo, .xScale = 20.0f, .yScale = 20.0f,
-                                  .alpha = 0.0f, .onComplete = [this] {
-                                    actionHit_->isVisible = false;
-                                    actionHit_->xScale = actionHit_->yScale = 1;
-                                    showHint(130);
-                                  }});
+  controls_->flashHit([this] { showHint(130); });
   tensionPanel_->raise();
   showDistance();
   updateGauge("line_margin");
@@ -183,16 +154,11 @@ void Play::showWear(const gp::WearResult& wear) {
 }
 
 void Play::reelStep() {
-  auto& button = state_.equipment.reelAuto ? reelAutoButton_ : reelButton_;
   // A finger kept on the reel through the wind-in and the reset winds
   // nothing: the reel turns only while its button is out with the line.
   const auto& flags = state_.playFlags;
-  if (state_.leaving || flags.isGameBreak || !flags.isThrow || !button->isVisible) return;
-  if (state_.equipment.reelAuto) {
-    keyed_.tween("reelTurn", button, {.time = 50, .rotation = button->rotation + 10});
-  } else {
-    button->rotation += 10;
-  }
+  if (state_.leaving || flags.isGameBreak || !flags.isThrow || !controls_->reelButtonShown()) return;
+  controls_->spinReel();
   rod_->turnReel();
   gp::ReelResult step = gp::reelStep(state_, rules());
   showDistance();

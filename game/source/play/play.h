@@ -20,6 +20,7 @@
 #include "engine/widget/scroll_view.h"
 #include "game/source/fish_figure.h"
 #include "game/source/game_scene.h"
+#include "game/source/play/controls.h"
 #include "game/source/play/debug.h"
 #include "game/source/play/fight.h"
 #include "game/source/play/footer.h"
@@ -63,7 +64,6 @@ class Play : public GameScene {
 
   // The cycle of one cast.
   void castLine();
-  void releaseThrow();
   void resetCast();
   void endFight(bool landed);
   void startFight();
@@ -81,22 +81,13 @@ class Play : public GameScene {
 
 
   // Where the controls are, for a finger (the script's or autoplay's).
-  engine::Point throwButtonPoint() const;
-  engine::Point riseLeverPoint() const;
-  engine::Point tensionPanelPoint() const;
-  bool reelButtonUp() const;
-  bool hookButtonUp() const;
-  bool throwButtonUp() const;
-  bool usesGyro() const { return gyro_; }
+  engine::Point throwButtonPoint() const { return controls_->throwButtonPoint(); }
+  engine::Point riseLeverPoint() const { return controls_->riseLeverPoint(); }
+  bool reelButtonUp() const { return controls_->reelButtonUp(); }
+  bool hookButtonUp() const { return controls_->hookButtonUp(); }
+  bool throwButtonUp() const { return controls_->throwButtonUp(); }
+  bool usesGyro() const { return controls_->usesGyro(); }
   bool tutorialDone() const;
-
-  // Touch handlers.
-  bool onThrowButton(const engine::TouchEvent& event);
-  bool onReelButton(const engine::TouchEvent& event);
-  bool onHookButton(const engine::TouchEvent& event);
-  bool onRiseLever(const engine::TouchEvent& event);
-  void onShake();
-  void onGyro(const engine::GyroSample& sample);
 
  private:
   void onCreate(const nlohmann::json& params) override;
@@ -121,13 +112,10 @@ class Play : public GameScene {
   void runEnding(Ending ending);
   void landedWoundIn();
   void logCast(Ending ending) const;
-  void popInThrowButton();
 
   // fishing.cpp
   void biteCheck();
   void nibble();
-  void bringUpHookButton();
-  void hideHookButton();
   void applyTick(const game::play::TickResult& tick);
   void showWear(const game::play::WearResult& wear);
   // The line's length on the status bar and the tension panel.
@@ -135,14 +123,9 @@ class Play : public GameScene {
   void updateGauge(const std::string& key);
 
   // controls.cpp
-  void pressThrow();
-  void reelPress();
-  void reelRelease();
-  void shrinkReelButtons();
 
   // view.cpp
   void buildStatusBar();
-  void buildControls();
   void buildDebugOverlay();
   void buildSparks();
   void stackLayers();
@@ -156,20 +139,14 @@ class Play : public GameScene {
 
   PlayState state_;
   Keyed keyed_{view(), state_};
-  bool gyro_ = false;
   double hintText_ = 90;
   engine::SensorListener shakeListener_{}, gyroListener_{};
-  int heldFinger_ = -1;  // the touch the reel, lever or panel follows; -1 none
-  float riseStartY_ = 0;
   bool noFishLogged_ = false;
 
 
   std::shared_ptr<engine::Group> statusBar_, equipColumn_, lineLayer_;
-  std::shared_ptr<engine::Group> controller_;
-  std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_, riseGuide_;
   std::shared_ptr<engine::Text> distanceText_;
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
-  std::shared_ptr<engine::Image> actionHit_;
 
   std::unique_ptr<SeaAndSky> sea_;
   std::shared_ptr<engine::Image> fishShadow_;  // the sea's, moved by the fight
@@ -190,6 +167,7 @@ class Play : public GameScene {
   std::unique_ptr<LossMessage> lossMessage_;
   std::unique_ptr<TackleBox> tackleBox_;
   std::unique_ptr<Rod> rod_;
+  std::unique_ptr<RodControls> controls_;
   std::unique_ptr<TensionPanel> tensionPanel_;
   std::unique_ptr<HomeWindow> homeWindow_;
 };

@@ -535,7 +535,7 @@ void Play::buildResult() {
                   .backToIdle =
                       [this] {
                         showHint(90);
-                        popInThrowButton();
+                        controls_->popInThrowButton();
                       },
                   .markTutorial = [this](int step) { markTutorial(step); },
                   .drawFish =

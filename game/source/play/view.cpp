@@ -48,36 +48,6 @@ void Play::drawEquipmentColumn() {
   }
 }
 
-void Play::buildControls() {
-  controller_ = engine::newGroup(&view());
-  controller_->y = Screen.BOTTOM - 270;
-  riseGuide_ = place(*controller_, "images/play/nav_guide.png", 100, 300, 0, 90);
-  riseLever_ = place(*controller_, "images/play/btn_rise.png", 160, 160, 0, 0);
-  riseLever_->id = "btn_rise";
-  riseLever_->alpha = riseGuide_->alpha = 0;
-  riseLever_->onTouch = [this](const engine::TouchEvent& e) { return onRiseLever(e); };
-
-  const float x = Screen.CENTER_X, y = Screen.BOTTOM - 450;
-  throwButton_ = place(view(), gyro_ ? "images/play/btn_throw.png" : "images/play/btn_throw_nosensor.png", 426, 426, x, y);
-  throwButton_->id = "btn_throw";
-  throwButton_->isVisible = false;
-  throwButton_->onTouch = [this](const engine::TouchEvent& e) { return onThrowButton(e); };
-  reelButton_ = place(view(), "images/play/btn_reel.png", 426, 426, x, y);
-  reelAutoButton_ = place(view(), "images/play/btn_reel_auto.png", 426, 426, x, y);
-  for (auto* button : {&reelButton_, &reelAutoButton_}) {
-    (*button)->id = "btn_reel";
-    (*button)->isVisible = false;
-    (*button)->onTouch = [this](const engine::TouchEvent& e) { return onReelButton(e); };
-  }
-  hookButton_ = place(view(), "images/play/btn_hook.png", 426, 426, x, y);
-  hookButton_->id = "btn_hook";
-  hookButton_->alpha = 0;
-  hookButton_->onTouch = [this](const engine::TouchEvent& e) { return onHookButton(e); };
-  actionHit_ = place(view(), "images/play/action_hit.png", 465, 203, Screen.CENTER_X, Screen.CENTER_Y);
-  actionHit_->isVisible = false;
-}
-
-
 // The built order, mended where a later layer must sit lower: the reel buttons
 // under the tension panel and the lever, the lever over the footer's bar, the
 // tackle box under the footer and the success screen.
@@ -90,8 +60,8 @@ void Play::stackLayers() {
         return;
       }
   };
-  moveBelow(tensionPanel_->node(), *actionHit_);
-  footer_->holdAboveBar(controller_);
+  moveBelow(tensionPanel_->node(), controls_->hitFlash());
+  footer_->holdAboveBar(controls_->controller());
   moveBelow(tackleBox_->node(), *footerLayer_);
 }
 

@@ -289,7 +289,6 @@ void Play::resetCast() {
 // The hint window belongs to the footer's windows; with hints off (every
 // start of the game) it never opens.
 void Play::showHint(std::optional<double> text) {
-  if (text) hintText_ = *text;
   if (footer_) footer_->showHint(text);
 }
 

@@ -76,7 +76,6 @@ class Play : public GameScene {
   // The hint window; without a text it shows its current one.
   void showHint(std::optional<double> text = std::nullopt);
   void hideHint();
-  double lastHint() const { return hintText_; }
   void showChangeEquip();
 
 
@@ -139,7 +138,6 @@ class Play : public GameScene {
 
   PlayState state_;
   Keyed keyed_{view(), state_};
-  double hintText_ = 90;
   engine::SensorListener shakeListener_{}, gyroListener_{};
   bool noFishLogged_ = false;
 
@@ -157,8 +155,6 @@ class Play : public GameScene {
 
  public:
   DebugOverlay* debugOverlay() const { return debug_.get(); }
-  const FishFigure* fishFigure() const { return fishFigure_.get(); }
-  const engine::Emitter* sparks(bool blue) const { return (blue ? sparkBlue_ : sparkRed_).get(); }
 
  private:
   std::shared_ptr<engine::Group> adviceColumn_, resultLayer_, footerLayer_;

@@ -544,6 +544,7 @@ void Play::buildResult() {
                         const data::Row* species = data::getFish(fishId);
                         if (!species) return;
                         fishFigure_ = std::make_unique<FishFigure>(picture, *species, utils::dataFilepath());
+                        fishFigure_->node()->id = "landed_fish";
                         fishFigure_->centreOnParts();
                       },
                   .bigBannerHidden = [this] { return debug_ && debug_->hideBigBanner(); },

@@ -87,6 +87,7 @@ void Play::buildSparks() {
                                       .blend = engine::BlendMode::Add, .life = 2000, .colorShift = shift,
                                       .duration = 400};
     *emitter = App->newEmitter(&view(), {slow, bright});
+    (*emitter)->id = emitter == &sparkRed_ ? "sparks_red" : "sparks_blue";
     (*emitter)->x = Screen.CENTER_X;
     (*emitter)->y = Screen.BOTTOM - 450;
   }

@@ -20,6 +20,22 @@ namespace game::source::play {
 
 namespace gp = game::play;
 
+// Every node below `root`, depth first.
+inline void forEachNode(const engine::Group& root, const std::function<void(const engine::Node&)>& visit) {
+  for (const auto& child : root.children()) {
+    visit(*child);
+    if (child->isGroup()) forEachNode(static_cast<const engine::Group&>(*child), visit);
+  }
+}
+
+// Every text node below `root`, shown or not.
+inline void forEachText(const engine::Group& root, const std::function<void(const engine::Text&)>& visit) {
+  for (const auto& child : root.children()) {
+    if (child->isGroup()) forEachText(static_cast<const engine::Group&>(*child), visit);
+    if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) visit(*text);
+  }
+}
+
 // The fishing scene over the shipped master data, in touch mode, with the
 // tutorial done and the starting tackle (a manual reel of 5 cm a step).
 class PlayTest : public RuntimeTest {
@@ -91,6 +107,16 @@ class PlayTest : public RuntimeTest {
     wait(1000);
     ASSERT_FALSE(play.state().playFlags.isThrow);
   }
+  // Whether a text node with these words is drawn (its groups all visible).
+  bool textShown(const std::string& text) {
+    bool shown = false;
+    forEachText(runtime->stage(), [&](const engine::Text& t) {
+      bool visible = t.text() == text;
+      for (const engine::Node* n = &t; visible && n; n = n->parent()) visible = n->isVisible && n->alpha > 0;
+      shown = shown || visible;
+    });
+    return shown;
+  }
   // Whether the node with the id shows: it and every group above it visible
   // and not faded out.
   bool onScreen(std::string_view id) {
@@ -105,13 +131,5 @@ class PlayTest : public RuntimeTest {
     return -1;
   }
 };
-
-// Every text node below `root`, shown or not.
-inline void forEachText(const engine::Group& root, const std::function<void(const engine::Text&)>& visit) {
-  for (const auto& child : root.children()) {
-    if (child->isGroup()) forEachText(static_cast<const engine::Group&>(*child), visit);
-    if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) visit(*text);
-  }
-}
 
 }  // namespace game::source::play

@@ -39,6 +39,7 @@ TEST_F(PlayTest, CastLengthGrowsWithTheHoldUpTo20Metres) {
 }
 
 TEST_F(PlayTest, AReleaseWithinASecondCancelsTheCastAndUsesNothing) {
+  db::setSettingHint(1);
   Play& play = enter();
   const int bait = baitCount();
   press(play.throwButtonPoint());
@@ -49,7 +50,7 @@ TEST_F(PlayTest, AReleaseWithinASecondCancelsTheCastAndUsesNothing) {
   EXPECT_EQ(play.state().lineDistance, 0);
   EXPECT_EQ(play.state().throwPhase, gp::ThrowPhase::Sleep);
   EXPECT_TRUE(play.throwButtonUp());
-  EXPECT_EQ(play.lastHint(), 90);
+  EXPECT_TRUE(textShown(utils::getLang("play", 90)));
   EXPECT_EQ(baitCount(), bait);
 }
 
@@ -229,6 +230,7 @@ TEST_F(PlayTest, AFightStandsStillWhileTheWindowIsInTheBackground) {
 }
 
 TEST_F(PlayTest, AnEmptyLineIsWoundInAndTheThrowButtonComesBackWithNothingUsed) {
+  db::setSettingHint(1);
   Play& play = enter();
   const int bait = baitCount();
   castFor(play, 400);
@@ -241,7 +243,7 @@ TEST_F(PlayTest, AnEmptyLineIsWoundInAndTheThrowButtonComesBackWithNothingUsed) 
   wait(66 * 5 + 600);
   EXPECT_TRUE(play.throwButtonUp());
   EXPECT_FALSE(play.state().playFlags.isThrow);
-  EXPECT_EQ(play.lastHint(), 90);
+  EXPECT_TRUE(textShown(utils::getLang("play", 90)));
   EXPECT_EQ(baitCount(), bait);
 }
 
@@ -603,6 +605,15 @@ TEST_F(DebugOverlayTest, WarpBringsAHookedFishToTheBoatAndOtherwiseOnlyAnimates)
   EXPECT_EQ(play.state().lineDistance, 149);
 }
 
+// The pose of every part of a figure, to see whether it moves.
+std::vector<float> pose(const engine::Group& figure) {
+  std::vector<float> figures;
+  forEachNode(figure, [&](const engine::Node& part) {
+    figures.insert(figures.end(), {part.rotation, part.yScale, part.alpha});
+  });
+  return figures;
+}
+
 TEST_F(PlayTest, TheLandedFishWigglesOnTheSuccessScreenUntilTheNextButton) {
   dev::forceFishID = {{"AR0001", {"FS0001"}}};
   Play& play = enter();
@@ -611,13 +622,21 @@ TEST_F(PlayTest, TheLandedFishWigglesOnTheSuccessScreenUntilTheNextButton) {
   play.state().lineDistance = 149;
   play.reelStep();
   wait(SuccessScreen::kScreenMs - 500);
-  ASSERT_TRUE(play.fishFigure());
-  EXPECT_FLOAT_EQ(play.fishFigure()->layout().scale, 1);
-  EXPECT_FALSE(play.fishFigure()->swimming());
-  wait(3000);
-  EXPECT_TRUE(play.fishFigure()->swimming());
+  auto found = kelpra_test::findById(runtime->stage(), "landed_fish");
+  ASSERT_TRUE(found);
+  const auto& fish = static_cast<const engine::Group&>(*found);
+  std::vector<float> before = pose(fish);
+  wait(300);
+  EXPECT_EQ(pose(fish), before) << "still before the screen is in";
+  wait(2700);
+  before = pose(fish);
+  wait(300);
+  EXPECT_NE(pose(fish), before) << "swimming";
   ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_success_next"));
-  EXPECT_FALSE(play.fishFigure()->swimming());
+  wait(1000);  // the last wiggle's tweens settle
+  before = pose(fish);
+  wait(1000);
+  EXPECT_EQ(pose(fish), before) << "still once the next button is pressed";
   dev::forceFishID.clear();
 }
 
@@ -627,12 +646,16 @@ TEST_F(PlayTest, ARecordSizeHookSetSendsUpRedSparksForAnOrdinaryRank) {
   castFor(play, 400);
   hookFish(play);  // FS0001, rank "c"
   ASSERT_EQ(play.state().hookedFish->size_now, "xl");
+  auto sparks = [this](const char* id) {
+    return std::dynamic_pointer_cast<engine::Emitter>(kelpra_test::findById(runtime->stage(), id));
+  };
+  ASSERT_TRUE(sparks("sparks_red") && sparks("sparks_blue"));
   wait(350);
-  EXPECT_EQ(play.sparks(false)->particleCount(), 0u);
+  EXPECT_EQ(sparks("sparks_red")->particleCount(), 0u);
   wait(150);
-  EXPECT_TRUE(play.sparks(false)->isEmitting());
-  EXPECT_GT(play.sparks(false)->particleCount(), 0u);
-  EXPECT_EQ(play.sparks(true)->particleCount(), 0u);
+  EXPECT_TRUE(sparks("sparks_red")->isEmitting());
+  EXPECT_GT(sparks("sparks_red")->particleCount(), 0u);
+  EXPECT_EQ(sparks("sparks_blue")->particleCount(), 0u);
   dev::forceKelpra = false;
 }
 

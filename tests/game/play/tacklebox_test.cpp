@@ -25,14 +25,15 @@ class TackleBoxTest : public PlayTest {
     ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_setting", finger));
     wait(400);
   }
+  // The tab of a category: the tabs stand side by side in the categories' order.
   std::shared_ptr<engine::Node> tab(const std::string& category) {
     std::size_t index = 0;
     while (index < data::ItemCategory.size() && data::ItemCategory[index].text("id") != category) ++index;
-    std::vector<std::shared_ptr<engine::Node>> tabs;
-    forEachNode(runtime->stage(), [&](const std::shared_ptr<engine::Node>& node) {
-      if (node->id == "btn_equip_category") tabs.push_back(node);
-    });
-    return index < tabs.size() ? tabs[index] : nullptr;
+    auto first = kelpra_test::findById(runtime->stage(), "btn_equip_category");
+    if (!first) return nullptr;
+    for (const auto& sibling : first->parent()->children())
+      if (sibling->id == "btn_equip_category" && index-- == 0) return sibling;
+    return nullptr;
   }
   // The item's cell on the strip, tapped on its frame.
   void tapItem(const char* item, int finger = 1) {
@@ -46,28 +47,12 @@ class TackleBoxTest : public PlayTest {
     auto node = kelpra_test::findById(static_cast<const engine::Group&>(*cell), overlay);
     return node->isVisible && node->alpha > 0;
   }
-  bool textShown(const std::string& text) {
-    bool shown = false;
-    forEachText(runtime->stage(), [&](const engine::Text& t) { shown = shown || (t.text() == text && visible(t)); });
-    return shown;
-  }
-  static bool visible(const engine::Node& node) {
-    for (const engine::Node* n = &node; n; n = n->parent())
-      if (!n->isVisible) return false;
-    return true;
-  }
   // The items of a category the save has equipped.
   std::vector<std::string> equipped(const std::string& category) {
     std::vector<std::string> ids;
     for (const db::MyItem& item : db::getMyItemCategory(category))
       if (item.is_equip == 1) ids.push_back(item.item_id);
     return ids;
-  }
-  static void forEachNode(const engine::Group& root, const std::function<void(const std::shared_ptr<engine::Node>&)>& visit) {
-    for (const auto& child : root.children()) {
-      visit(child);
-      if (child->isGroup()) forEachNode(static_cast<const engine::Group&>(*child), visit);
-    }
   }
 };
 

@@ -154,7 +154,6 @@ class Play : public GameScene {
   std::shared_ptr<engine::Emitter> sparkRed_, sparkBlue_;
 
  public:
-  DebugOverlay* debugOverlay() const { return debug_.get(); }
 
  private:
   std::shared_ptr<engine::Group> adviceColumn_, resultLayer_, footerLayer_;

@@ -1,5 +1,5 @@
 // The fishing scene's life and the cycle of one cast: entering, the cast, the
-// landing, the end of the cast and the winding in, the reset, going home.
+// landing, the end of the cast and the winding in, the reset.
 #include <cstdio>
 
 #include "engine/runtime/runtime.h"
@@ -216,11 +216,8 @@ void Play::endFight(bool landed) {
     showDistance();
     if (state_.lineDistance > 0) return;
     keyed_.cancelTimer("minusDistance");
-    if (ending == Ending::Landed) {
-      landedWoundIn();
-    } else {
-      backToIdle();
-    }
+    // After a landing the success screen's next button goes back to idle.
+    if (ending != Ending::Landed) backToIdle();
   }, 0);
 }
 
@@ -228,9 +225,6 @@ void Play::runEnding(Ending ending) {
   if (ending == Ending::Landed) return showLanding();
   if (ending == Ending::Snapped || ending == Ending::GotAway) showLoss(ending);
 }
-
-// After a landing the success screen's next button goes back to idle.
-void Play::landedWoundIn() {}
 
 void Play::backToIdle() {
   showHint(90);

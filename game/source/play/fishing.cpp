@@ -1,5 +1,5 @@
-// The bite, the nibbling, the miracle flights and the fight as the scene
-// shows them; the rules themselves are in bite.cpp and fight.cpp.
+// The bite, the nibbling and the fight as the scene plays them; the rules
+// themselves are in bite.cpp and fight.cpp.
 #include <algorithm>
 
 #include "engine/runtime/runtime.h"

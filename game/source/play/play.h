@@ -1,23 +1,14 @@
 #pragma once
 
-#include <array>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/display/image.h"
-#include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/input/sensors.h"
-#include "engine/input/touch.h"
-#include "engine/motion/timer.h"
-#include "engine/motion/tween.h"
 #include "engine/widget/emitter.h"
-#include "engine/widget/scroll_view.h"
 #include "game/source/fish_figure.h"
 #include "game/source/game_scene.h"
 #include "game/source/play/controls.h"
@@ -28,24 +19,39 @@
 #include "game/source/play/keyed.h"
 #include "game/source/play/result.h"
 #include "game/source/play/rod.h"
-#include "game/source/play/scenery.h"
 #include "game/source/play/sea_and_sky.h"
 #include "game/source/play/state.h"
 #include "game/source/play/tacklebox.h"
 #include "game/source/play/tension_panel.h"
 
-// "source.play": one fishing trip. The cast's cycle and the scene's life are in
-// cycle.cpp, the rod controls in controls.cpp, the bite and the fight on screen
-// in fishing.cpp, the tackle box in tacklebox.cpp, the pictures in view.cpp.
+// "source.play": one fishing trip. Play coordinates the cast's cycle over one
+// PlayState (state.h) that every part reads; each part owns its nodes and
+// their touch handlers and shares the scene's keyed timers and tweens (Keyed):
+//
+//   SeaAndSky      sea_and_sky.h    the weather, the sea, the waves, the fish's shadow, miracle flights
+//   Rod            rod.h            the rod and reel, the fishing line
+//   RodControls    controls.h       throw, reel and hook buttons, the rise lever, the gyroscope
+//   TensionPanel   tension_panel.h  the fight's gauges and their drag to either side
+//   Footer         footer.h         footer buttons, hint, tackle advice, empty-tackle notice, today's catches
+//   TackleBox      tacklebox.h      the tackle box
+//   SuccessScreen, LossMessage  result.h  the ending of a cast on screen
+//   HomeWindow     home_window.h    the go-home window
+//   DebugOverlay   debug.h          the tuning overlay
+//
+// Play itself: the scene's life and the cycle (cycle.cpp), the bite and the
+// fight as the scene plays them (fishing.cpp), the status bar, the equipment
+// column and the sparks (view.cpp), and the parts' hosts (footer.cpp, result.cpp).
 //
 //   view
-//   ├── backdrop: sea, fish shadow
-//   ├── status bar (distance read-out), equipment column, line
-//   ├── rod view: rod group (rod, tip, reel line, reel body, handles, lever)
-//   ├── tension panel, controller (rise lever, guide)
-//   ├── throw button, reel buttons, hook button
-//   ├── tackle box, dim layer, go-home window
-//   └── header, tutorial overlay
+//   ├── backdrop (SeaAndSky): sky, sea, waves, shimmer, miracle flight, fish shadow
+//   ├── status bar (weather, temperature, distance), equipment column, advice column
+//   ├── line layer, rod view (Rod)
+//   ├── throw button, reel buttons, hook button (RodControls), tension panel, hit flash
+//   ├── footer layer: footer bar, rise lever (RodControls), footer windows
+//   ├── tackle box (under the footer), result layer, sparks
+//   ├── dim, go-home window
+//   ├── calendar header, header, tutorial overlay
+//   └── debug overlay
 namespace game::source::play {
 
 using game::play::Centimetres;
@@ -72,12 +78,10 @@ class Play : public GameScene {
   void changeDirection();
   void loadEquipment();
 
-
   // The hint window; without a text it shows its current one.
   void showHint(std::optional<double> text = std::nullopt);
   void hideHint();
   void showChangeEquip();
-
 
   // Where the controls are, for a finger (the script's or autoplay's).
   engine::Point throwButtonPoint() const { return controls_->throwButtonPoint(); }
@@ -104,12 +108,9 @@ class Play : public GameScene {
   // cycle.cpp
   void landLine();
   void lineInWater();
-  void windIn();
   void backToIdle();
-  // The endings' records and the success screen: at the end of a cast, and
-  // once a landed fish's line is wound in.
+  // The endings' records and the success screen, at the end of a cast.
   void runEnding(Ending ending);
-  void landedWoundIn();
   void logCast(Ending ending) const;
 
   // fishing.cpp
@@ -120,8 +121,6 @@ class Play : public GameScene {
   // The line's length on the status bar and the tension panel.
   void showDistance();
   void updateGauge(const std::string& key);
-
-  // controls.cpp
 
   // view.cpp
   void buildStatusBar();
@@ -140,31 +139,24 @@ class Play : public GameScene {
   Keyed keyed_{view(), state_};
   engine::SensorListener shakeListener_{}, gyroListener_{};
   bool noFishLogged_ = false;
-
-
-  std::shared_ptr<engine::Group> statusBar_, equipColumn_, lineLayer_;
-  std::shared_ptr<engine::Text> distanceText_;
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
 
-  std::unique_ptr<SeaAndSky> sea_;
+  std::shared_ptr<engine::Group> statusBar_, equipColumn_, adviceColumn_, lineLayer_, resultLayer_, footerLayer_;
+  std::shared_ptr<engine::Text> distanceText_;
   std::shared_ptr<engine::Image> fishShadow_;  // the sea's, moved by the fight
-  std::shared_ptr<engine::Text> temperatureText_;
-  std::unique_ptr<DebugOverlay> debug_;
-  std::unique_ptr<FishFigure> fishFigure_;  // the landed fish on the success screen
   std::shared_ptr<engine::Emitter> sparkRed_, sparkBlue_;
+  std::unique_ptr<FishFigure> fishFigure_;  // the landed fish on the success screen
 
- public:
-
- private:
-  std::shared_ptr<engine::Group> adviceColumn_, resultLayer_, footerLayer_;
-  std::unique_ptr<Footer> footer_;
-  std::unique_ptr<SuccessScreen> success_;
-  std::unique_ptr<LossMessage> lossMessage_;
-  std::unique_ptr<TackleBox> tackleBox_;
+  std::unique_ptr<SeaAndSky> sea_;
   std::unique_ptr<Rod> rod_;
   std::unique_ptr<RodControls> controls_;
   std::unique_ptr<TensionPanel> tensionPanel_;
+  std::unique_ptr<Footer> footer_;
+  std::unique_ptr<TackleBox> tackleBox_;
+  std::unique_ptr<SuccessScreen> success_;
+  std::unique_ptr<LossMessage> lossMessage_;
   std::unique_ptr<HomeWindow> homeWindow_;
+  std::unique_ptr<DebugOverlay> debug_;
 };
 
 // The fishing scene on screen, or nullptr.

@@ -1,5 +1,5 @@
-// The fishing scene's pictures: the plain backdrop, the status bar, the rod
-// and reel, the controls, the tension panel and the go-home window.
+// The fishing scene's own pictures: the status bar, the equipment column, the
+// sparks of a record-size hook-set, the debug overlay, and the order of the parts' layers.
 #include <algorithm>
 
 #include "engine/runtime/runtime.h"
@@ -25,7 +25,7 @@ void Play::buildStatusBar() {
   label(*statusBar_, sea_->weather().name, 26, Screen.LEFT + 95, Screen.TOP + 215, 0);
   place(*statusBar_, std::string("images/play/") + (metric ? "temp_ic" : "temp_if") + ".png", 23, 25, Screen.LEFT + 260,
         Screen.TOP + 215);
-  temperatureText_ = label(*statusBar_,
+  label(*statusBar_,
                            game::play::drawTemperature(data::getArea(user::profile.area_id), state_.tripMonth,
                                                        App->random()),
                            26, Screen.LEFT + 280, Screen.TOP + 215, 0);

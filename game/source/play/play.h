@@ -65,9 +65,20 @@ class Play : public GameScene {
   Play() : GameScene("play") {}
   void destroy() override;
 
+  // The state of the trip and the cast, as autoplay's player and the tests read it.
   PlayState& state() { return state_; }
   const PlayState& state() const { return state_; }
 
+  // Where the controls are, for a finger (the script's or autoplay's).
+  engine::Point throwButtonPoint() const { return controls_->throwButtonPoint(); }
+  engine::Point riseLeverPoint() const { return controls_->riseLeverPoint(); }
+  bool reelButtonUp() const { return controls_->reelButtonUp(); }
+  bool hookButtonUp() const { return controls_->hookButtonUp(); }
+  bool throwButtonUp() const { return controls_->throwButtonUp(); }
+  bool usesGyro() const { return controls_->usesGyro(); }
+  bool tutorialDone() const;
+
+ private:
   // The cycle of one cast.
   void castLine();
   void resetCast();
@@ -83,16 +94,6 @@ class Play : public GameScene {
   void hideHint();
   void showChangeEquip();
 
-  // Where the controls are, for a finger (the script's or autoplay's).
-  engine::Point throwButtonPoint() const { return controls_->throwButtonPoint(); }
-  engine::Point riseLeverPoint() const { return controls_->riseLeverPoint(); }
-  bool reelButtonUp() const { return controls_->reelButtonUp(); }
-  bool hookButtonUp() const { return controls_->hookButtonUp(); }
-  bool throwButtonUp() const { return controls_->throwButtonUp(); }
-  bool usesGyro() const { return controls_->usesGyro(); }
-  bool tutorialDone() const;
-
- private:
   void onCreate(const nlohmann::json& params) override;
   void onDidShow(const nlohmann::json& params) override;
   void onWillHide() override;

@@ -10,8 +10,7 @@ namespace {
 
 TEST_F(PlayTest, WithTheDebugSwitchesOffNothingOfTheOverlayShows) {
   Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
   const gp::Centimetres distance = play.state().lineDistance;
   for (const char* id : {"debug", "btn_warp", "no_show_kelpra"}) {
     auto node = kelpra_test::findById(runtime->stage(), id);
@@ -74,7 +73,7 @@ TEST_F(DebugOverlayTest, WarpBringsAHookedFishToTheBoatAndOtherwiseOnlyAnimates)
   const gp::Centimetres cast = play.state().lineDistance;
   ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_warp"));
   EXPECT_EQ(play.state().lineDistance, cast);
-  hookFish(play);
+  ASSERT_NO_FATAL_FAILURE(hookAtTheNextNibble(play));
   ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_warp"));
   EXPECT_EQ(play.state().lineDistance, 149);
 }

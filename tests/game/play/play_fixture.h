@@ -79,20 +79,27 @@ class PlayTest : public RuntimeTest {
     release(play.throwButtonPoint());
     wait(700);
   }
-  // Casts to 10 m, waits for FS0001's first nibble and taps the hook button.
-  void hookAtTheFirstNibble(Play& play) {
+  // With the line out, waits for the first nibble of FS0001 and taps the hook button.
+  void hookAtTheNextNibble(Play& play) {
     dev::forceFishID = {{"AR0001", {"FS0001"}}};
-    castFor(play, 1000);
     for (int tick = 0; tick < 600 && !play.hookButtonUp(); ++tick) wait(100);
     ASSERT_TRUE(play.hookButtonUp());
     press(play.throwButtonPoint());
     release(play.throwButtonPoint());
     ASSERT_TRUE(play.state().playFlags.isHit);
   }
-  void hookFish(Play& play, const char* id = "FS0001") {
-    play.state().playFlags.isChance = true;
-    play.state().hookedFish = gp::hookedFishFrom(*data::getFish(id));
-    play.startFight();
+  // Casts to 10 m and sets the hook at FS0001's first nibble.
+  void hookAtTheFirstNibble(Play& play) {
+    dev::forceFishID = {{"AR0001", {"FS0001"}}};
+    castFor(play, 1000);
+    hookAtTheNextNibble(play);
+  }
+  // One turn of the manual reel: a press, one move, the release.
+  void reelOnce(Play& play) {
+    const engine::Point reel = play.throwButtonPoint();
+    press(reel);
+    move({reel.x + 5, reel.y});
+    release(reel);
   }
   // Turns the reel by hand until the empty line is wound in and the throw
   // button is back.

@@ -67,16 +67,6 @@ TEST_F(PlayTest, AReleaseRightAfterTheCastFiresLandsTheLineInsteadOfCancelling) 
   EXPECT_TRUE(TimerArr.count("playFishing"));
 }
 
-TEST_F(PlayTest, ATimerStartedAgainUnderItsKeyReplacesTheRunningOne) {
-  Play& play = enter();
-  press(play.throwButtonPoint());
-  wait(1010);
-  play.castLine();  // the cast's timers started a second time
-  wait(66 * 4);
-  EXPECT_EQ(play.state().lineDistance, 550 + 4 * 25);
-  release(play.throwButtonPoint());
-}
-
 TEST_F(PlayTest, GyroscopeModeCastsOnlyOnAShakeWhileTheButtonIsHeld) {
   fake->gyroscope = true;
   db::setSettingGyro(1);
@@ -235,7 +225,7 @@ TEST_F(PlayTest, AnEmptyLineIsWoundInAndTheThrowButtonComesBackWithNothingUsed) 
   const int bait = baitCount();
   castFor(play, 400);
   play.state().lineDistance = 155;
-  play.reelStep();
+  reelOnce(play);
   ASSERT_TRUE(play.state().playFlags.isGameBreak);
   EXPECT_EQ(play.state().lineDistance, 150);
   wait(66 * 3 + 5);
@@ -271,33 +261,47 @@ TEST_F(PlayTest, ReelingPastTheEndOfACastEndsNoFurtherCasts) {
 
 TEST_F(PlayTest, TheEndOfACastRunsOnceAndNothingActsOnTheCastAfterIt) {
   Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
   play.state().line_vitality = 0;
-  play.endFight(false);
+  ::testing::internal::CaptureStderr();
+  reelOnce(play);  // the line snaps
   const gp::Centimetres after = play.state().lineDistance;
-  play.endFight(false);
-  play.reelStep();
-  play.powerTick();
+  reelOnce(play);
+  reelOnce(play);
   EXPECT_EQ(play.state().lineDistance, after);
   EXPECT_TRUE(TimerArr.count("minusDistance"));
   EXPECT_FALSE(TimerArr.count("changePowerFish"));
-  wait(3000);
+  wait(5000);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find("cast ending="), log.rfind("cast ending=")) << log;
+  EXPECT_NE(log.find("cast ending=snapped"), std::string::npos) << log;
   EXPECT_TRUE(play.throwButtonUp());
   EXPECT_EQ(play.state().riseStock, 0);
   EXPECT_FALSE(play.state().playFlags.isChance);
 }
 
+// In gyroscope mode no hook button covers the reel while a fish nibbles.
 TEST_F(PlayTest, ChanceEndsWithTheCast) {
+  fake->gyroscope = true;
+  db::setSettingGyro(1);
+  config::loadConfig();
+  dev::forceFishID = {{"AR0001", {"FS0001"}}};
   Play& play = enter();
-  castFor(play, 400);
-  play.state().playFlags.isChance = true;
-  play.state().hookedFish = gp::hookedFishFrom(*data::getFish("FS0001"));
-  play.state().lineDistance = 150;
-  play.endFight(false);
+  press(play.throwButtonPoint());
+  wait(600);
+  runtime->sensors().shake();
+  wait(500);
+  release(play.throwButtonPoint());
+  wait(700);
+  for (int tick = 0; tick < 600 && !play.state().playFlags.isChance; ++tick) wait(100);
+  ASSERT_TRUE(play.state().playFlags.isChance);
+  play.state().lineDistance = 155;
+  reelOnce(play);  // in to the boat with the fish still nibbling
+  EXPECT_TRUE(play.state().playFlags.isGameBreak);
   EXPECT_FALSE(play.state().playFlags.isChance);
   EXPECT_FALSE(TimerArr.count("chancePlay"));
-  play.startFight();
+  runtime->sensors().flick(runtime->now());
+  wait(200);
   EXPECT_FALSE(play.state().playFlags.isHit);
 }
 
@@ -329,11 +333,12 @@ TEST_F(PlayTest, GoingHomeEmptiesTodaysCatchesAndOpensTheLoadingScreenOnce) {
 
 TEST_F(PlayTest, AHookedFishIsLandedAtOneAndAHalfMetres) {
   Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);
-  ASSERT_TRUE(play.state().playFlags.isHit);
-  play.state().line_margin = 1000;
-  while (!play.state().playFlags.isGameBreak) play.reelStep();
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  play.state().line_margin = 1000;  // slack enough to reel it all in
+  const engine::Point reel = play.throwButtonPoint();
+  press(reel);
+  for (int i = 0; i < 1000 && !play.state().playFlags.isGameBreak; ++i) move({reel.x + (i % 2 ? 5.0f : -5.0f), reel.y});
+  release(reel);
   EXPECT_EQ(play.state().lineDistance, gp::kLandedAt);
   EXPECT_EQ(play.state().catchCount, 1);
 }
@@ -395,7 +400,7 @@ TEST_F(PlayTest, AutoplayPlaysOnACastMadeByHand) {
       {"the line winding in", [this](Play& play) {
          castFor(play, 30);
          play.state().lineDistance = 155;
-         play.reelStep();
+         reelOnce(play);
        }},
   };
   for (const Case& c : cases) {
@@ -542,12 +547,10 @@ std::vector<float> pose(const engine::Group& figure) {
 }
 
 TEST_F(PlayTest, TheLandedFishWigglesOnTheSuccessScreenUntilTheNextButton) {
-  dev::forceFishID = {{"AR0001", {"FS0001"}}};
   Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);
-  play.state().lineDistance = 149;
-  play.reelStep();
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  play.state().lineDistance = 155;
+  reelOnce(play);
   wait(SuccessScreen::kScreenMs - 500);
   auto found = kelpra_test::findById(runtime->stage(), "landed_fish");
   ASSERT_TRUE(found);
@@ -570,8 +573,7 @@ TEST_F(PlayTest, TheLandedFishWigglesOnTheSuccessScreenUntilTheNextButton) {
 TEST_F(PlayTest, ARecordSizeHookSetSendsUpRedSparksForAnOrdinaryRank) {
   dev::forceKelpra = true;
   Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);  // FS0001, rank "c"
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));  // FS0001, rank "c"
   ASSERT_EQ(play.state().hookedFish->size_now, "xl");
   auto sparks = [this](const char* id) {
     return std::dynamic_pointer_cast<engine::Emitter>(kelpra_test::findById(runtime->stage(), id));

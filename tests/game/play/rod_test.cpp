@@ -15,7 +15,7 @@ TEST_F(PlayTest, TheLineFollowsTheFloatAndThenTheFishInPlace) {
   ASSERT_TRUE(line && line->isVisible);
   const float floatY = Screen.CENTER_Y + 400 - static_cast<float>(gp::metres(play.state().lineDistance)) * 12.5f;
   EXPECT_NEAR(line->points().back().y, floatY, 13);
-  hookFish(play);
+  ASSERT_NO_FATAL_FAILURE(hookAtTheNextNibble(play));
   wait(300);
   EXPECT_EQ(kelpra_test::findById(runtime->stage(), "line"), line);  // moved, never rebuilt
   ASSERT_EQ(line->points().size(), 2u);

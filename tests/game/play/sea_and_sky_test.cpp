@@ -61,10 +61,9 @@ TEST_F(SeaAndSkyTest, SunnyWeatherLeavesTheSeaUntinted) {
 // before it stops with the success screen.
 TEST_F(SeaAndSkyTest, TheSeaZoomsAndShimmersWhileTheCatchComesUpThenSettles) {
   Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);
-  play.state().lineDistance = 149;
-  play.reelStep();
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  play.state().lineDistance = 155;
+  reelOnce(play);
   wait(2100);
   EXPECT_NEAR(shown("sea").xScale, 1.2f, 1e-3);
   EXPECT_NEAR(shown("sea").yScale, 1.2f, 1e-3);

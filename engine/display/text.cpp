@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -237,6 +239,36 @@ void Text::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
   Point corners[4] = {world.apply({left, top}), world.apply({left + w, top}),
                       world.apply({left + w, top + h}), world.apply({left, top + h})};
   canvas.drawText(raster_, blendMode, corners, faded(fill, alpha * parentAlpha));
+}
+
+Bounds Text::inkBounds(int minAlpha) const {
+  if (glyphsDue_) render();
+  Bounds ink = Bounds::empty();
+  if (!raster_) return ink;
+  SDL_Surface* surface = raster_->surface;
+  if (SDL_LockSurface(surface) != 0) return ink;
+  int left = surface->w, right = -1, top = surface->h, bottom = -1;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 pixel = 0;
+      std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
+      if (a < minAlpha) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  SDL_UnlockSurface(surface);
+  if (right < 0) return ink;
+  // As draw() places the rendering around the anchor.
+  const float scale = raster_->scale;
+  const float w = surface->w / scale, h = surface->h / scale;
+  const float x0 = -anchorX * w, y0 = -anchorY * h;
+  return {x0 + left / scale, y0 + top / scale, x0 + (right + 1) / scale, y0 + (bottom + 1) / scale};
 }
 
 std::shared_ptr<Text> newText(const Placement& at, TextOptions options) {

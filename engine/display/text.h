@@ -57,6 +57,11 @@ class Text : public Node {
 
   void draw(Canvas& canvas, const Affine& world, float parentAlpha) const override;
 
+  // The box around the glyphs' pixels of at least `minAlpha` (of 255), in the
+  // text's own coordinates as localBounds(); empty when nothing is drawn.
+  // Tighter than localBounds(), which holds the whole line height.
+  Bounds inkBounds(int minAlpha = 64) const;
+
   // How many times any text has been rendered into glyphs since start.
   static std::uint64_t rasterCount();
 

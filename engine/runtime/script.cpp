@@ -33,6 +33,15 @@ long processMemoryKb(const std::string& field) {
   return -1;
 }
 
+// A day of the game's clock; a longer wait or a later frame is a slip of the
+// keyboard, not a script that means to run for ever.
+constexpr double kLongestTimeMs = 86'400'000;
+
+// A time in ms from 0 to a day.
+bool readTime(std::istringstream& in, double& out) {
+  return static_cast<bool>(in >> out) && std::isfinite(out) && out >= 0 && out <= kLongestTimeMs;
+}
+
 // A whole number from 1.
 bool readCount(std::istringstream& in, int& out) {
   float number;
@@ -49,12 +58,9 @@ bool atEnd(std::istringstream& in) {
 // Reads the words after the command name; returns an error text or "".
 std::string parseArguments(ScriptCommand& c, const std::string& name, std::istringstream& in) {
   switch (c.kind) {
-    case Kind::Wait: {
-      float ms;
-      if (!readNumber(in, ms) || ms < 0) return "wait needs a time in ms";
-      c.ms = ms;
+    case Kind::Wait:
+      if (!readTime(in, c.ms)) return "wait needs a time in ms from 0 to 86400000 (a day)";
       break;
-    }
     case Kind::Tap:
     case Kind::Press:
     case Kind::Move:
@@ -73,7 +79,7 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
         return "sample needs three rates in rad/s";
       break;
     case Kind::At:
-      if (!(in >> c.ms) || !std::isfinite(c.ms) || c.ms < 0) return "at needs a time in ms";
+      if (!readTime(in, c.ms)) return "at needs a time in ms from 0 to 86400000 (a day)";
       break;
     case Kind::Reply:
       if (!readCount(in, c.count)) return "reply needs the number of a request";
@@ -401,7 +407,8 @@ bool ScriptRunner::run(const ScriptCommand& c) {
       break;
     case Kind::Screenshot:
       renderer_.drawFrame(runtime_.stage(), Runtime::kBackground);
-      if (!renderer_.saveScreenshot(c.text)) return fail(c, "cannot write " + c.text);
+      if (std::string problem; !renderer_.saveScreenshot(c.text, &problem))
+        return fail(c, "cannot write " + c.text + ": " + problem);
       break;
     case Kind::Autoplay:
       if (!runtime_.autoplay()) return fail(c, "autoplay is not offered by this game");

@@ -49,10 +49,11 @@ void buildNoNetwork(engine::Group& parent) {
   const float frameTop = Screen.CENTER_Y - height / 2;
   const float frameBottom = Screen.CENTER_Y + height / 2;
 
-  utils::ShadowLabel title, line1, line2;
+  utils::ShadowLabel title, line2;
   shadowLine(*notice, title, utils::getLang("share", 50), frameTop + 45, Font, 50);
   if (auto main = title.main.lock()) main->fill = kTitleGold;
-  shadowLine(*notice, line1, utils::getLang("share", 60), frameTop + 115, FontNum, 35);
+  noNetworkLine = {};
+  shadowLine(*notice, noNetworkLine, utils::getLang("share", 60), frameTop + 115, FontNum, 35);
   shadowLine(*notice, line2, utils::getLang("share", 70), frameTop + 160, FontNum, 35);
 
   auto close = [](engine::Node&) { closeNoNetwork(); };
@@ -183,6 +184,12 @@ void setDiamond(std::int64_t total, std::optional<std::int64_t> change) {
 }
 
 void showNoNetwork() {
+  utils::changeFont(noNetworkLine, utils::getLang("share", 60));
+  if (auto notice = noNetworkGroup.lock()) notice->isVisible = true;
+}
+
+void showServerUnreachable() {
+  utils::changeFont(noNetworkLine, utils::getLang("share", 80));
   if (auto notice = noNetworkGroup.lock()) notice->isVisible = true;
 }
 

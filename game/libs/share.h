@@ -28,6 +28,7 @@ inline constexpr engine::Color kWarning = engine::Color::rgb(255, 96, 96);    //
 
 // The latest build's elements; each new header or panel replaces them.
 inline std::weak_ptr<engine::Group> noNetworkGroup;
+inline utils::ShadowLabel noNetworkLine;  // its first line, which says what could not be reached
 inline utils::ShadowLabel gold_num;
 inline utils::ShadowLabel diamond_num;
 inline std::weak_ptr<engine::Text> change_num;
@@ -47,6 +48,9 @@ void setGold(std::int64_t total, std::optional<std::int64_t> change = std::nullo
 void setDiamond(std::int64_t total, std::optional<std::int64_t> change = std::nullopt);
 
 void showNoNetwork();
+// The same window, saying that the game's server could not be reached while
+// the device itself is online.
+void showServerUnreachable();
 void closeNoNetwork();
 
 // --- windows and buttons ---

@@ -104,7 +104,10 @@ const engine::Placement kCardBase{.width = 209, .height = 262};
 const engine::Placement kCardPhoto{.width = 149, .height = 202};
 const engine::Placement kCardFlag{.x = -66, .y = 95, .width = 64, .height = 64};
 const engine::Placement kCardPin{.x = 10, .y = -90, .width = 88, .height = 88};
-constexpr float kCardNameY = 165, kCardCountryY = 210;
+// The name is narrowed to the width two neighbouring cards leave it, and
+// the country stands a little lower than its 210 so that the name's
+// descenders clear it on the raised current card.
+constexpr float kCardNameY = 165, kCardCountryY = 216, kCardNameMaxWidth = 230;
 
 // The ticket, around its centre 70 below the screen's centre. Its texts
 // start at the middle; the fish list starts 40 further left so that its
@@ -117,7 +120,7 @@ const engine::Placement kTicketThumb{.width = 290, .height = 390};
 constexpr float kAreaPictureWidth = 342, kAreaPictureHeight = 482;
 constexpr float kTextLeft = 0, kAmountRight = 320;
 constexpr float kNameY = -340, kCountryY = -285, kRuleY = -255;
-constexpr float kFareY = -215, kPlayY = -125, kFishHeadingY = -45, kPriceLineGap = 45;
+constexpr float kFareY = -215, kPlayY = -125, kFishHeadingY = -48, kPriceLineGap = 45;
 const engine::Placement kFishList{.x = -40, .y = -20};
 constexpr float kNameMaxWidth = 150 / 0.78f;
 const engine::Placement kTicketClose{.x = 310, .y = -365, .width = 80, .height = 80, .id = "btn_close"};
@@ -309,7 +312,9 @@ void Area::buildCard(const data::Row& area, bool current) {
   engine::newImageIn(kCardPhoto.in(group), utils::dataFilepath(), "materials/area/" + id + "/thumb.jpg");
   engine::newImage(kCardFlag.in(group), "images/flag/" + area.text("country_id") + ".png");
   if (current) engine::newImage(kCardPin.in(group), "images/area/card_pin.png");
-  label(*group, area::nameOf(area), 0, kCardNameY, Font, 50, 0.8f, 0.5f, current ? kWhite : kOrange);
+  utils::ShadowLabel name =
+      label(*group, area::nameOf(area), 0, kCardNameY, Font, 50, 0.8f, 0.5f, current ? kWhite : kOrange);
+  utils::fitFont(name, kCardNameMaxWidth);
   const data::Row* country = data::getCountry(area.text("country_id"));
   label(*group, country ? country->text("name_en") : "", 0, kCardCountryY, Font, 30, 0.8f);
   cards_.push_back(std::move(card));

@@ -458,14 +458,22 @@ void Home::claim() {
     share::setDiamond(user::profile.diamond + bonusPresent_.diamond, bonusPresent_.diamond);
   }
   user::loadUdb();
-  if (forcedReturn_) {
+  share::popOut(bonusWindow_, "home_bonus");
+  if (forcedReturn_ && home::mustReturnToMap(fees_, user::profile)) {
     // The forced return keeps the screen blocked until the world map opens.
     utils::transitionCancel(TranArr["home_dim"]);
     TranArr["home_dim"] = App->tweens().to(dim_, {.time = 50, .alpha = kBlockAlpha});
-  } else {
-    share::hideDim(dim_, "home_dim");
+    return;
   }
-  share::popOut(bonusWindow_, "home_bonus");
+  if (forcedReturn_) cancelForcedReturn();
+  share::hideDim(dim_, "home_dim");
+}
+
+// The bonus has made the fee payable: the player stays and may go fishing.
+void Home::cancelForcedReturn() {
+  forcedReturn_ = false;
+  TimerArr["home_force_return"] = utils::timerCancel(TimerArr["home_force_return"]);
+  sound::playMusic("home", {.time = 1500});
 }
 
 }  // namespace game::source

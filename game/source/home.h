@@ -105,6 +105,7 @@ class Home : public GameScene {
   void payAndGo(home::Currency currency);
   void openBonus(int day);
   void claim();
+  void cancelForcedReturn();
 
   home::Fees fees_;
   bool forcedReturn_ = false;

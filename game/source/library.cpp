@@ -129,6 +129,7 @@ const engine::Placement kDetailClose{.x = 320, .y = -420, .width = 80, .height =
 // Figure lines: the label starts at the left, the value ends at 250 and a
 // unit or flag follows it. The second line is 80 below the first, the rest 50.
 constexpr float kFigureLabelX = -310, kFigureValueX = 250, kFigureUnitX = 258, kFirstFigureY = 30;
+constexpr float kFigureRightEdge = 330;  // inside the window's rim
 const engine::Placement kFlag{.x = kFigureUnitX + 20, .width = 40, .height = 40};
 
 // A shadowed label at a placement; its anchor starts (0) or ends (1) it there.
@@ -372,7 +373,15 @@ void Library::openLibraryDetail(const std::string& fish_id) {
           30, 0.8f);
     auto shown = label({.x = kFigureValueX, .y = y, .anchorX = 1, .parent = in}, value, FontNum, size);
     colour(shown, kLightBlue);
-    if (!unit.empty()) label({.x = kFigureUnitX, .y = y, .anchorX = 0, .parent = in}, unit, Font, 30, 0.8f);
+    if (!unit.empty()) {
+      auto after = label({.x = kFigureUnitX, .y = y, .anchorX = 0, .parent = in}, unit, Font, 30, 0.8f);
+      // A long unit ("sec or more") takes its value left with it rather than pass the window's edge.
+      const float over = kFigureUnitX + utils::widthFont(after) - kFigureRightEdge;
+      if (over > 0) {
+        utils::pointFont(shown, kFigureValueX - over, y);
+        utils::pointFont(after, kFigureUnitX - over, y);
+      }
+    }
     const float lineY = y;
     y += ++line == 1 ? 80 : 50;
     return std::pair{shown, lineY};

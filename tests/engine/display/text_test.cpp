@@ -206,3 +206,19 @@ TEST_F(TextTest, OnALargerDisplayGlyphsAreRenderedFinerAtTheSameSize) {
   EXPECT_NEAR(fine->width, plain->width, 2);
   EXPECT_NEAR(fine->height, plain->height, 2);
 }
+
+TEST_F(TextTest, InkBoundsHoldTheGlyphsWithinTheLine) {
+  auto line = newText({.x = 100, .y = 50}, {.text = "ace", .size = 40});
+  const Bounds box = line->localBounds(), ink = line->inkBounds();
+  ASSERT_FALSE(ink.isEmpty());
+  // Letters without ascenders or descenders sit well inside the line's height.
+  EXPECT_GT(ink.yMin, box.yMin + 5);
+  EXPECT_LT(ink.yMax, box.yMax - 5);
+  EXPECT_GE(ink.xMin, box.xMin);
+  EXPECT_LE(ink.xMax, box.xMax);
+  EXPECT_GT(ink.width(), box.width() * 0.8f);
+
+  line->anchorX = 0;  // the ink moves with the anchor as the drawing does
+  EXPECT_NEAR(line->inkBounds().xMin, ink.xMin + box.width() / 2, 0.01f);
+  EXPECT_TRUE(newText({}, {.text = "", .size = 40})->inkBounds().isEmpty());
+}

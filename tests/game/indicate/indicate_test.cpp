@@ -312,14 +312,15 @@ TEST_F(IndicateTest, AFailureBeforeTheFetchingReturnsToTheOpeningScreen) {
     const char* what;
     bool network;
     Reply list;
+    const char* unreachable;  // what the title is to say
   };
   const Case cases[] = {
-      {"no network", false, {}},
-      {"a server error", true, {500, R"({"error": "SUCCESS", "RESULT": {"TOTAL": 0}})"}},
-      {"a reply that is no JSON", true, {200, "<html>maintenance</html>"}},
-      {"an error in the reply", true, {200, R"({"error": "UNKNOWN_AREA"})"}},
+      {"no network", false, {}, "network"},
+      {"a server error", true, {500, R"({"error": "SUCCESS", "RESULT": {"TOTAL": 0}})"}, "server"},
+      {"a reply that is no JSON", true, {200, "<html>maintenance</html>"}, "server"},
+      {"an error in the reply", true, {200, R"({"error": "UNKNOWN_AREA"})"}, "server"},
       {"a climbing folder", true, {200, R"({"error": "SUCCESS", "RESULT": {"TOTAL": 1, "AREA": [
-                  {"DIR": "../x", "NAME": "a.png", "URL": "http://127.0.0.1:1/a.png"}]}})"}},
+                  {"DIR": "../x", "NAME": "a.png", "URL": "http://127.0.0.1:1/a.png"}]}})"}, "server"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,6 +335,7 @@ TEST_F(IndicateTest, AFailureBeforeTheFetchingReturnsToTheOpeningScreen) {
     EXPECT_EQ(current(), "source.indicate");
     wait(20);
     EXPECT_EQ(current(), "source.opening");
+    EXPECT_EQ(Arrival::given["source.opening"], (nlohmann::json{{"unreachable", c.unreachable}}));
     EXPECT_EQ(testing::filesBelow(folder), std::vector<std::string>{});
     EXPECT_LE(server.targets().size(), 1u);
 
@@ -423,6 +425,7 @@ TEST_F(IndicateTest, AFileThatNeverComesReturnsToTheOpeningScreen) {
   EXPECT_EQ(targets[1], "/dl/sky.jpg?v=1");
   EXPECT_EQ(targets.back(), "/dl/sky.jpg");
   EXPECT_FALSE(fs::exists(deviceMaterials() / "area" / "AR0001" / "sky.jpg"));
+  EXPECT_EQ(Arrival::given["source.opening"], (nlohmann::json{{"unreachable", "server"}}));
 }
 
 // Production serves the tree as plain files: the generator's lists and the

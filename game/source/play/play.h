@@ -20,6 +20,7 @@
 #include "game/source/play/result.h"
 #include "game/source/play/rod.h"
 #include "game/source/play/sea_and_sky.h"
+#include "game/source/play/success_screen.h"
 #include "game/source/play/state.h"
 #include "game/source/play/tacklebox.h"
 #include "game/source/play/tension_panel.h"
@@ -34,7 +35,7 @@
 //   TensionPanel   tension_panel.h  the fight's gauges and their drag to either side
 //   Footer         footer.h         footer buttons, hint, tackle advice, empty-tackle notice, today's catches
 //   TackleBox      tacklebox.h      the tackle box
-//   SuccessScreen, LossMessage  result.h  the ending of a cast on screen
+//   SuccessScreen, LossMessage  success_screen.h  the ending of a cast on screen (its records: result.h)
 //   HomeWindow     home_window.h    the go-home window
 //   DebugOverlay   debug.h          the tuning overlay
 //

@@ -24,8 +24,8 @@ bool ends(const engine::TouchEvent& event) {
 
 }  // namespace
 
-RodControls::RodControls(engine::Group& parent, game::play::PlayState& state, Keyed& keyed, Rod& rod, bool gyro,
-                         ControlsHost host)
+RodControls::RodControls(engine::Group& parent, game::play::PlayState& state, Keyed& keyed, Rod& rod,
+                         bool gyro, ControlsHost host)
     : state_(state), keyed_(keyed), rod_(rod), gyro_(gyro), host_(std::move(host)) {
   build(parent);
 }
@@ -42,7 +42,8 @@ void RodControls::build(engine::Group& parent) {
   riseLever_->onTouch = [this](const engine::TouchEvent& e) { return onRiseLever(e); };
 
   const float x = Screen.CENTER_X, y = Screen.BOTTOM - 450;
-  throwButton_ = place(parent, gyro_ ? "images/play/btn_throw.png" : "images/play/btn_throw_nosensor.png", 426, 426, x, y);
+  throwButton_ = place(parent, gyro_ ? "images/play/btn_throw.png" : "images/play/btn_throw_nosensor.png",
+                       426, 426, x, y);
   throwButton_->id = "btn_throw";
   throwButton_->isVisible = false;
   throwButton_->onTouch = [this](const engine::TouchEvent& e) { return onThrowButton(e); };
@@ -90,20 +91,25 @@ void RodControls::pressThrow() {
   if (state_.throwPhase != game::play::ThrowPhase::Sleep || !flags.isPermitBtnThrow) return;
   host_.hideHint();
   flags.isPermitBtnThrow = false;
-  keyed_.tween("throwButton", throwButton_, {.time = 200, .easing = engine::Easing::InOutQuad, .xScale = 0.8f,
-                                      .yScale = 0.8f, .alpha = 0.5f, .onComplete = [this] { host_.showHint(100); }});
+  keyed_.tween("throwButton", throwButton_,
+               {.time = 200,
+                .easing = engine::Easing::InOutQuad,
+                .xScale = 0.8f,
+                .yScale = 0.8f,
+                .alpha = 0.5f,
+                .onComplete = [this] { host_.showHint(100); }});
   const float rest = restY();
   rod_.swing({.time = 400,
-            .easing = engine::Easing::OutQuad,
-            .x = Screen.CENTER_X + 600,
-            .y = rest + 1500,
-            .xScale = 6.0f,
-            .yScale = 6.0f,
-            .rotation = 45.0f,
-            .alpha = 0.0f,
-            .onComplete = [this] {
-              if (!state_.playFlags.isThrow) state_.throwPhase = game::play::ThrowPhase::Ready;
-            }});
+              .easing = engine::Easing::OutQuad,
+              .x = Screen.CENTER_X + 600,
+              .y = rest + 1500,
+              .xScale = 6.0f,
+              .yScale = 6.0f,
+              .rotation = 45.0f,
+              .alpha = 0.0f,
+              .onComplete = [this] {
+                if (!state_.playFlags.isThrow) state_.throwPhase = game::play::ThrowPhase::Ready;
+              }});
   if (!gyro_) keyed_.runTimer("readyCounter", 1000, [this](const engine::TimerEvent&) { host_.castLine(); });
 }
 
@@ -127,8 +133,9 @@ void RodControls::releaseThrow() {
     state_.throwPhase = game::play::ThrowPhase::Sleep;
     state_.playFlags.isPermitBtnThrow = true;
     host_.showHint(90);
-    keyed_.tween("throwButton", throwButton_,
-          {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+    keyed_.tween(
+        "throwButton", throwButton_,
+        {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
   });
 }
 
@@ -188,7 +195,8 @@ void RodControls::reelPress() {
   const float rest = restY();
   rod_.swing({.time = 100, .y = rest + 20, .xScale = 1.1f, .yScale = 1.1f});
   if (state_.equipment.reelAuto) {
-    keyed_.runTimer("execWindReel", 50, [this](const engine::TimerEvent&) { host_.reelStep(); }, 0);
+    keyed_.runTimer(
+        "execWindReel", 50, [this](const engine::TimerEvent&) { host_.reelStep(); }, 0);
     state_.playFlags.isReel = true;
   } else {
     state_.playFlags.isReel = false;
@@ -208,11 +216,15 @@ void RodControls::shrinkReelButtons() {
     if (!(*button)->isVisible) continue;
     auto node = *button;
     keyed_.tween(node == reelAutoButton_ ? "reelAutoButton" : "reelButton", node,
-          {.time = 500, .easing = engine::Easing::InQuad, .xScale = 0.1f, .yScale = 0.1f, .alpha = 0.0f,
-           .onComplete = [node] {
-             node->isVisible = false;
-             node->rotation = 0;
-           }});
+                 {.time = 500,
+                  .easing = engine::Easing::InQuad,
+                  .xScale = 0.1f,
+                  .yScale = 0.1f,
+                  .alpha = 0.0f,
+                  .onComplete = [node] {
+                    node->isVisible = false;
+                    node->rotation = 0;
+                  }});
   }
 }
 
@@ -227,23 +239,42 @@ bool RodControls::onHookButton(const engine::TouchEvent& event) {
     touch.setFocus(hookButton_, event.id);
     keyed_.tween("hookButton", hookButton_, {.time = 50, .xScale = 1.3f, .yScale = 1.3f});
     const float rest = restY();
-    rod_.swing({.time = 50, .y = rest + 150, .xScale = 1.3f, .yScale = 1.3f, .rotation = 15.0f, .onComplete = [this, rest] {
-                rod_.swing({.time = 200, .easing = engine::Easing::InOutQuad, .y = rest, .xScale = 1.0f, .yScale = 1.0f,
-                          .rotation = 0.0f});
-              }});
+    rod_.swing({.time = 50,
+                .y = rest + 150,
+                .xScale = 1.3f,
+                .yScale = 1.3f,
+                .rotation = 15.0f,
+                .onComplete = [this, rest] {
+                  rod_.swing({.time = 200,
+                              .easing = engine::Easing::InOutQuad,
+                              .y = rest,
+                              .xScale = 1.0f,
+                              .yScale = 1.0f,
+                              .rotation = 0.0f});
+                }});
     if (flags.isChance) {
       host_.startFight();
       const engine::Point lever = riseLeverPoint();
-      keyed_.tween("hookButton", hookButton_, {.time = 200, .easing = engine::Easing::OutQuad, .xScale = 1.7f,
-                                        .yScale = 1.7f, .alpha = 0.6f, .onComplete = [this, lever] {
-                                          keyed_.tween("hookButton", hookButton_,
-                                                {.time = 800, .easing = engine::Easing::InOutExpo, .x = lever.x,
-                                                 .y = lever.y, .xScale = 0.3f, .yScale = 0.3f, .alpha = 0.0f,
-                                                 .onComplete = [this] {
-                                                   hookButton_->x = Screen.CENTER_X;
-                                                   hookButton_->y = Screen.BOTTOM - 450;
-                                                 }});
-                                        }});
+      keyed_.tween("hookButton", hookButton_,
+                   {.time = 200,
+                    .easing = engine::Easing::OutQuad,
+                    .xScale = 1.7f,
+                    .yScale = 1.7f,
+                    .alpha = 0.6f,
+                    .onComplete = [this, lever] {
+                      keyed_.tween("hookButton", hookButton_,
+                                   {.time = 800,
+                                    .easing = engine::Easing::InOutExpo,
+                                    .x = lever.x,
+                                    .y = lever.y,
+                                    .xScale = 0.3f,
+                                    .yScale = 0.3f,
+                                    .alpha = 0.0f,
+                                    .onComplete = [this] {
+                                      hookButton_->x = Screen.CENTER_X;
+                                      hookButton_->y = Screen.BOTTOM - 450;
+                                    }});
+                    }});
     }
   } else if (holds(event) && (ends(event) || !inBounds(event))) {
     touch.setFocus(nullptr, event.id);
@@ -294,13 +325,19 @@ void RodControls::popInThrowButton() {
   throwButton_->isVisible = true;
   throwButton_->alpha = 0;
   throwButton_->xScale = throwButton_->yScale = 0.1f;
-  keyed_.tween("throwButton", throwButton_,
-               {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+  keyed_.tween(
+      "throwButton", throwButton_,
+      {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
 }
 
 void RodControls::dropThrowButton() {
-  keyed_.tween("throwButton", throwButton_, {.time = 500, .easing = engine::Easing::InQuad, .xScale = 0.1f, .yScale = 0.1f,
-                                             .alpha = 0.0f, .onComplete = [this] { throwButton_->isVisible = false; }});
+  keyed_.tween("throwButton", throwButton_,
+               {.time = 500,
+                .easing = engine::Easing::InQuad,
+                .xScale = 0.1f,
+                .yScale = 0.1f,
+                .alpha = 0.0f,
+                .onComplete = [this] { throwButton_->isVisible = false; }});
 }
 
 void RodControls::popInReelButton() {
@@ -308,8 +345,9 @@ void RodControls::popInReelButton() {
   button->isVisible = true;
   button->xScale = button->yScale = 0.1f;
   button->alpha = 0;
-  keyed_.tween(state_.equipment.reelAuto ? "reelAutoButton" : "reelButton", button,
-               {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+  keyed_.tween(
+      state_.equipment.reelAuto ? "reelAutoButton" : "reelButton", button,
+      {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
 }
 
 void RodControls::spinReel() {
@@ -325,8 +363,9 @@ void RodControls::bringUpHookButton() {
   if (gyro_ || !host_.gate(133)) return;
   hookButton_->alpha = 0;
   hookButton_->xScale = hookButton_->yScale = 0.01f;
-  keyed_.tween("hookButton", hookButton_, {.time = 200, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f,
-                                           .alpha = 1.0f});
+  keyed_.tween(
+      "hookButton", hookButton_,
+      {.time = 200, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
 }
 
 void RodControls::hideHookButton() {
@@ -357,12 +396,17 @@ void RodControls::flashHit(std::function<void()> then) {
   actionHit_->isVisible = true;
   actionHit_->alpha = 1;
   actionHit_->xScale = actionHit_->yScale = 1;
-  keyed_.tween("actionHit", actionHit_, {.time = 350, .easing = engine::Easing::InExpo, .xScale = 20.0f, .yScale = 20.0f,
-                                         .alpha = 0.0f, .onComplete = [this, then = std::move(then)] {
-                                           actionHit_->isVisible = false;
-                                           actionHit_->xScale = actionHit_->yScale = 1;
-                                           then();
-                                         }});
+  keyed_.tween("actionHit", actionHit_,
+               {.time = 350,
+                .easing = engine::Easing::InExpo,
+                .xScale = 20.0f,
+                .yScale = 20.0f,
+                .alpha = 0.0f,
+                .onComplete = [this, then = std::move(then)] {
+                  actionHit_->isVisible = false;
+                  actionHit_->xScale = actionHit_->yScale = 1;
+                  then();
+                }});
 }
 
 void RodControls::hideLever() {

@@ -97,8 +97,8 @@ class RodControls {
   int heldFinger_ = -1;
   float riseStartY_ = 0;
   std::shared_ptr<engine::Group> controller_;
-  std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_, riseGuide_,
-      actionHit_;
+  std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_,
+      riseGuide_, actionHit_;
 };
 
 }  // namespace game::source::play

@@ -27,11 +27,13 @@ void HomeWindow::build(engine::Group& parent) {
   utils::colorFont(title, 1, 0.38f, 0.38f);
   utils::trimFont(*window_, body_, utils::getLang("play", 250), 0, -20, Font, 28, 2, "center");
   utils::fitFont(body_, 620);
-  auto yes = engine::newImage({.x = 0, .y = 70, .width = 270, .height = 89, .id = "btn_home_yes", .parent = window_.get()},
-                              "images/btn/btn_yes.png");
+  auto yes = engine::newImage(
+      {.x = 0, .y = 70, .width = 270, .height = 89, .id = "btn_home_yes", .parent = window_.get()},
+      "images/btn/btn_yes.png");
   yes->onTouch = share::buttonListener([this](engine::Node&) { goHome(); }, {.sound = ""});
-  close_ = engine::newImage({.x = 320, .y = -100, .width = 80, .height = 80, .id = "btn_home_close", .parent = window_.get()},
-                            "images/btn/btn_close_small.png");
+  close_ = engine::newImage(
+      {.x = 320, .y = -100, .width = 80, .height = 80, .id = "btn_home_close", .parent = window_.get()},
+      "images/btn/btn_close_small.png");
   close_->onTouch = share::buttonListener([this](engine::Node&) {
     hide();
     closed_();

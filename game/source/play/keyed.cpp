@@ -6,8 +6,8 @@
 
 namespace game::source::play {
 
-void Keyed::runTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
-                     int iterations) {
+void Keyed::runTimer(const std::string& key, double delay,
+                     std::function<void(const engine::TimerEvent&)> fire, int iterations) {
   cancelTimer(key);
   TimerArr[key] = App->timers().start(
       view_, delay,
@@ -24,7 +24,8 @@ void Keyed::cancelTimer(const std::string& key) {
   TimerArr.erase(found);
 }
 
-void Keyed::tween(const std::string& key, const std::shared_ptr<engine::Node>& node, engine::TweenOptions options) {
+void Keyed::tween(const std::string& key, const std::shared_ptr<engine::Node>& node,
+                  engine::TweenOptions options) {
   cancelTween(key);
   if (options.onComplete) {
     options.onComplete = [this, then = std::move(options.onComplete)] {

@@ -15,7 +15,8 @@ namespace {
 
 constexpr engine::Color kLineColour{1, 1, 1, 0.2f};
 constexpr std::array<float, 13> kHandleOffset = {-55, -52, -45, -35, -25, -15, 0, 15, 25, 35, 45, 52, 55};
-constexpr std::array<float, 13> kLeverScale = {1, 0.9f, 0.8f, 0.7f, 0.6f, 0.4f, 0.2f, 0.4f, 0.6f, 0.7f, 0.8f, 0.9f, 1};
+constexpr std::array<float, 13> kLeverScale = {1,    0.9f, 0.8f, 0.7f, 0.6f, 0.4f, 0.2f,
+                                               0.4f, 0.6f, 0.7f, 0.8f, 0.9f, 1};
 
 }  // namespace
 
@@ -57,10 +58,13 @@ void Rod::draw() {
   reelBody_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_body.png", 240, 140, 0, at(550));
   const float handleX = 55 + static_cast<float>(gear.reelOffset);
   handle1_ = 1, handle2_ = 13, handlesForward_ = true;
-  handle1Image_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_handle.png", 29, 22, handleX, at(550 - 55));
-  handle2Image_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_handle.png", 29, 22, handleX, at(550 + 55));
+  handle1Image_ =
+      place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_handle.png", 29, 22, handleX, at(550 - 55));
+  handle2Image_ =
+      place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_handle.png", 29, 22, handleX, at(550 + 55));
   handle1Image_->anchorX = handle2Image_->anchorX = 0;
-  reelLever_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_lever.png", 6, 128, handleX, at(550));
+  reelLever_ =
+      place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_lever.png", 6, 128, handleX, at(550));
   drawReelLine();
 }
 
@@ -94,7 +98,8 @@ void Rod::reset() {
 void Rod::dipTip(double downFor, std::function<void()> back) {
   keyed_.tween("rodTip", rodTip_, {.time = 60, .easing = engine::Easing::OutQuad, .yScale = 0.95f});
   keyed_.runTimer("returnRod", downFor, [this, back = std::move(back)](const engine::TimerEvent&) {
-    keyed_.tween("rodTip", rodTip_, {.time = 120, .easing = engine::Easing::OutQuad, .yScale = 1.0f, .onComplete = back});
+    keyed_.tween("rodTip", rodTip_,
+                 {.time = 120, .easing = engine::Easing::OutQuad, .yScale = 1.0f, .onComplete = back});
   });
 }
 
@@ -146,7 +151,8 @@ void Rod::turnReel() {
 void Rod::drawReelLine() {
   const float rest = static_cast<float>(state_.equipment.rodRestHeight);
   const float swing = static_cast<float>(reelSwing_);
-  auto line = engine::newLine({.parent = rodGroup_.get()}, {{swing, 505 - rest}, {swing / 4, 350 - rest}, {0, -rest}});
+  auto line = engine::newLine({.parent = rodGroup_.get()},
+                              {{swing, 505 - rest}, {swing / 4, 350 - rest}, {0, -rest}});
   line->strokeColor = kLineColour;
   line->strokeWidth = 1;
   rodGroup_->insert(0, line);
@@ -157,8 +163,9 @@ void Rod::drawReelLine() {
 void Rod::redrawLine() {
   const engine::Point tip = rodTip_->localToContent({0, -rodTip_->height + 10});
   const float distance = static_cast<float>(game::play::metres(state_.lineDistance));
-  const engine::Point end = state_.playFlags.isHit ? engine::Point{fishShadow_->x, fishShadow_->y}
-                                                   : engine::Point{Screen.CENTER_X, Screen.CENTER_Y + 150 + 250 - distance * 12.5f};
+  const engine::Point end =
+      state_.playFlags.isHit ? engine::Point{fishShadow_->x, fishShadow_->y}
+                             : engine::Point{Screen.CENTER_X, Screen.CENTER_Y + 150 + 250 - distance * 12.5f};
   const engine::Point points[] = {tip, end};
   fishingLine_->setPoints(points);
   fishingLine_->isVisible = true;

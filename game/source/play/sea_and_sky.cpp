@@ -24,7 +24,12 @@ void SeaAndSky::build(engine::Group& parent) {
   const std::filesystem::path downloads = utils::dataFilepath();
   const std::string area = "materials/area/" + user::profile.area_id + "/";
   const engine::Color tint = weather_.grey() ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{};
-  engine::newImageIn({.x = Screen.CENTER_X, .y = Screen.CENTER_Y, .width = 1080, .height = 640, .anchorY = 1, .parent = backdrop_.get()},
+  engine::newImageIn({.x = Screen.CENTER_X,
+                      .y = Screen.CENTER_Y,
+                      .width = 1080,
+                      .height = 640,
+                      .anchorY = 1,
+                      .parent = backdrop_.get()},
                      downloads, area + (weather_.grey() ? "sky_cloudy.jpg" : "sky.jpg"));
 
   sea_ = engine::newGroup(backdrop_.get());
@@ -32,7 +37,8 @@ void SeaAndSky::build(engine::Group& parent) {
   sea_->x = Screen.CENTER_X;
   sea_->y = Screen.CENTER_Y;
   auto seaPicture = [&](const std::string& file, float w, float h, float y, float xScale, float yScale) {
-    auto image = engine::newImageIn({.y = y, .width = w, .height = h, .parent = sea_.get()}, downloads, area + file);
+    auto image =
+        engine::newImageIn({.y = y, .width = w, .height = h, .parent = sea_.get()}, downloads, area + file);
     image->xScale = xScale;
     image->yScale = yScale;
     image->fill = tint;
@@ -43,8 +49,11 @@ void SeaAndSky::build(engine::Group& parent) {
     const char* file;
     float height, below;
   };
-  constexpr Strip kStrips[] = {
-      {"sea01.png", 300, 1020}, {"sea02.png", 259, 620}, {"sea03.png", 124, 270}, {"sea04.png", 76, 130}, {"sea05.png", 54, 50}};
+  constexpr Strip kStrips[] = {{"sea01.png", 300, 1020},
+                               {"sea02.png", 259, 620},
+                               {"sea03.png", 124, 270},
+                               {"sea04.png", 76, 130},
+                               {"sea05.png", 54, 50}};
   for (std::size_t i = 0; i < waves_.size(); ++i) {
     const float yScale = static_cast<float>(App->random().range(200, 220)) / 100;
     waves_[i] = {seaPicture(kStrips[i].file, 540, kStrips[i].height, kStrips[i].below, 2, yScale),
@@ -59,7 +68,10 @@ void SeaAndSky::build(engine::Group& parent) {
   }
   stopShimmer();
 
-  fishShadow_ = engine::newImage({.x = Screen.CENTER_X, .y = Screen.CENTER_Y + 250, .width = 300, .height = 130,
+  fishShadow_ = engine::newImage({.x = Screen.CENTER_X,
+                                  .y = Screen.CENTER_Y + 250,
+                                  .width = 300,
+                                  .height = 130,
                                   .parent = backdrop_.get()},
                                  "images/play/fish_shadow.png");
   fishShadow_->alpha = 0.5f;
@@ -74,30 +86,45 @@ void SeaAndSky::startWaves() {
 
 void SeaAndSky::swell(std::size_t pair) {
   const auto& [strip, mirror] = waves_[pair];
-  const game::play::WaveCycle cycle = game::play::waveCycle(strip->yScale, App->random().range(1, 10), lastFades_);
+  const game::play::WaveCycle cycle =
+      game::play::waveCycle(strip->yScale, App->random().range(1, 10), lastFades_);
   const double time = App->random().range(2500, 4000);
   const std::string key = "wave" + std::to_string(pair + 1);
-  keyed_.tween(key, strip, {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
-                     .alpha = cycle.fades.strip, .onComplete = [this, pair] { swell(pair); }});
+  keyed_.tween(key, strip,
+               {.time = time,
+                .easing = engine::Easing::InOutQuad,
+                .yScale = cycle.yScale,
+                .alpha = cycle.fades.strip,
+                .onComplete = [this, pair] { swell(pair); }});
   keyed_.tween(key + "_mirror", mirror,
-        {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale, .alpha = cycle.fades.mirror});
+               {.time = time,
+                .easing = engine::Easing::InOutQuad,
+                .yScale = cycle.yScale,
+                .alpha = cycle.fades.mirror});
 }
 
 void SeaAndSky::startShimmer() {
   for (const auto& layer : shimmer_) layer->isVisible = true;
   const game::play::ShimmerCycle cycle = game::play::shimmerCycle(shimmer_[0]->anchorX);
   const double time = App->random().range(5000, 7000);
-  keyed_.tween("shimmer1", shimmer_[0], {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
-                                  .alpha = cycle.alphaFirst, .onComplete = [this] { startShimmer(); }});
+  keyed_.tween("shimmer1", shimmer_[0],
+               {.time = time,
+                .easing = engine::Easing::InOutQuad,
+                .yScale = cycle.yScale,
+                .alpha = cycle.alphaFirst,
+                .onComplete = [this] { startShimmer(); }});
   keyed_.tween("shimmer2", shimmer_[1],
-        {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale, .alpha = cycle.alphaSecond});
+               {.time = time,
+                .easing = engine::Easing::InOutQuad,
+                .yScale = cycle.yScale,
+                .alpha = cycle.alphaSecond});
   // Anchors are not tweened by the engine; they move with a value tween.
   const float from[] = {shimmer_[0]->anchorX, shimmer_[1]->anchorX};
   const float to[] = {cycle.anchorFirst, cycle.anchorSecond};
   TranArr["shimmerAnchor"] = App->tweens().value(
       *shimmer_[0], {.time = time, .easing = engine::Easing::InOutQuad, .onStep = [this, from, to](float v) {
-                      for (int i = 0; i < 2; ++i) shimmer_[i]->anchorX = from[i] + (to[i] - from[i]) * v;
-                    }});
+                       for (int i = 0; i < 2; ++i) shimmer_[i]->anchorX = from[i] + (to[i] - from[i]) * v;
+                     }});
 }
 
 void SeaAndSky::fadeShimmer() {
@@ -105,14 +132,16 @@ void SeaAndSky::fadeShimmer() {
   keyed_.tween("shimmer1", shimmer_[0], {.time = 2000, .alpha = 0.0f});
   keyed_.tween("shimmer2", shimmer_[1], {.time = 2000, .alpha = 0.0f});
   const float from[] = {shimmer_[0]->anchorX, shimmer_[1]->anchorX};
-  TranArr["shimmerAnchor"] = App->tweens().value(*shimmer_[0], {.time = 2000, .onStep = [this, from](float v) {
-                                                   for (int i = 0; i < 2; ++i)
-                                                     shimmer_[i]->anchorX = from[i] + (0.5f - from[i]) * v;
-                                                 }});
+  TranArr["shimmerAnchor"] =
+      App->tweens().value(*shimmer_[0], {.time = 2000, .onStep = [this, from](float v) {
+                                           for (int i = 0; i < 2; ++i)
+                                             shimmer_[i]->anchorX = from[i] + (0.5f - from[i]) * v;
+                                         }});
 }
 
 void SeaAndSky::zoomSea(float scale) {
-  keyed_.tween("seaZoom", sea_, {.time = 2000, .easing = engine::Easing::InOutQuad, .xScale = scale, .yScale = scale});
+  keyed_.tween("seaZoom", sea_,
+               {.time = 2000, .easing = engine::Easing::InOutQuad, .xScale = scale, .yScale = scale});
 }
 
 void SeaAndSky::stopShimmer() {
@@ -139,16 +168,20 @@ void SeaAndSky::holdFishPictures(const std::string& fishId) {
 
 void SeaAndSky::startBobbing() {
   const float to = backdrop_->y < 0 ? 0.0f : -10.0f;
-  keyed_.tween("backdropBob", backdrop_, {.time = static_cast<double>(App->random().range(3000, 4000)),
-                                   .easing = engine::Easing::InOutQuad, .y = to, .onComplete = [this] { startBobbing(); }});
+  keyed_.tween("backdropBob", backdrop_,
+               {.time = static_cast<double>(App->random().range(3000, 4000)),
+                .easing = engine::Easing::InOutQuad,
+                .y = to,
+                .onComplete = [this] { startBobbing(); }});
 }
 
 void SeaAndSky::leaveWater() {
   keyed_.cancelTween("backdropBob");
   startShimmer();
   fishShadow_->isVisible = false;
-  keyed_.tween("backdrop", backdrop_,
-               {.time = 2000, .easing = engine::Easing::InOutQuad, .y = -(static_cast<float>(Screen.CENTER_Y) + 300)});
+  keyed_.tween(
+      "backdrop", backdrop_,
+      {.time = 2000, .easing = engine::Easing::InOutQuad, .y = -(static_cast<float>(Screen.CENTER_Y) + 300)});
   zoomSea(1.2f);
 }
 
@@ -166,19 +199,22 @@ void SeaAndSky::drawMiracle() {
   state_.playFlags.isMiraclePlay = true;
   if (auto old = miracle_.lock()) old->removeSelf();
   const int side = App->random().range(1, 2);
-  auto picture = engine::newImage({.parent = backdrop_.get()}, "images/play/obj/" + event->text("id") + ".png");
+  auto picture =
+      engine::newImage({.parent = backdrop_.get()}, "images/play/obj/" + event->text("id") + ".png");
   miracle_ = picture;
   fishShadow_->toFront();
   const std::string type = event->text("type");
   const float left = static_cast<float>(Screen.LEFT), right = static_cast<float>(Screen.RIGHT);
   const float mirror = side == 1 ? 1.0f : -1.0f;
   float fromX = side == 1 ? right + 100 : left - 100, toX = side == 1 ? left - 100 : right + 100;
-  float fromY = Screen.CENTER_Y - 250, toY = Screen.CENTER_Y - 250, fromScale = 1, toScale = 1, fromAlpha = 0.8f, toAlpha = 0.8f;
+  float fromY = Screen.CENTER_Y - 250, toY = Screen.CENTER_Y - 250, fromScale = 1, toScale = 1,
+        fromAlpha = 0.8f, toAlpha = 0.8f;
   double time = 40000;
   std::string sound = "fly_by";
   if (type == "plane_takeoff") {
     toX = side == 1 ? Screen.CENTER_X - 500 : Screen.CENTER_X + 500;
-    fromY = Screen.CENTER_Y - 50, toY = Screen.CENTER_Y - 500, fromScale = 0.1f, fromAlpha = 0.3f, toAlpha = 1, time = 30000;
+    fromY = Screen.CENTER_Y - 50, toY = Screen.CENTER_Y - 500, fromScale = 0.1f, fromAlpha = 0.3f,
+    toAlpha = 1, time = 30000;
   } else if (type == "airship") {
     time = 50000, sound = "old_plane";
   } else if (type == "miniplane_side") {
@@ -187,17 +223,22 @@ void SeaAndSky::drawMiracle() {
     fromX = side == 1 ? right + 200 : left - 200, toX = side == 1 ? left - 200 : right + 200;
     fromScale = toScale = App->random().range(3, 10) / 10.0f;
     time = App->random().range(400, 750);
-    fromY = Screen.CENTER_Y + App->random().range(-150, 150), toY = Screen.CENTER_Y + App->random().range(-150, 150);
+    fromY = Screen.CENTER_Y + App->random().range(-150, 150),
+    toY = Screen.CENTER_Y + App->random().range(-150, 150);
     sound = "bird";
   }
   picture->x = fromX, picture->y = fromY, picture->alpha = fromAlpha;
   picture->xScale = fromScale * mirror, picture->yScale = fromScale;
   sound::playSound(sound);
   // Its own tween, not a cast's: it outlives the cast, and only leaving the scene stops it.
-  TranArr["miracle"] = App->tweens().to(picture, {.time = time, .x = toX, .y = toY, .xScale = toScale * mirror,
-                                                  .yScale = toScale, .alpha = toAlpha, .onComplete = [this] {
-                                                    state_.playFlags.isMiraclePlay = false;
-                                                  }});
+  TranArr["miracle"] =
+      App->tweens().to(picture, {.time = time,
+                                 .x = toX,
+                                 .y = toY,
+                                 .xScale = toScale * mirror,
+                                 .yScale = toScale,
+                                 .alpha = toAlpha,
+                                 .onComplete = [this] { state_.playFlags.isMiraclePlay = false; }});
 }
 
 }  // namespace game::source::play

@@ -60,7 +60,8 @@ class SeaAndSky {
   Keyed& keyed_;
   game::play::Weather weather_;
   std::shared_ptr<engine::Group> backdrop_, sea_;
-  std::array<std::pair<std::shared_ptr<engine::Image>, std::shared_ptr<engine::Image>>, 5> waves_;  // strip, mirror
+  std::array<std::pair<std::shared_ptr<engine::Image>, std::shared_ptr<engine::Image>>, 5>
+      waves_;  // strip, mirror
   std::array<std::shared_ptr<engine::Image>, 2> shimmer_;
   game::play::Fades lastFades_;
   std::shared_ptr<engine::Image> fishShadow_;

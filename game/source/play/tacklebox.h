@@ -28,7 +28,8 @@ namespace game::source::play {
 class TackleBox {
  public:
   // `equipmentChanged` reloads what the scene shows of the tackle.
-  TackleBox(engine::Group& parent, game::play::PlayState& state, Keyed& keyed, std::function<void()> equipmentChanged);
+  TackleBox(engine::Group& parent, game::play::PlayState& state, Keyed& keyed,
+            std::function<void()> equipmentChanged);
 
   // Opens on the category last shown.
   void open();

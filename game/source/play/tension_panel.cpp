@@ -55,7 +55,8 @@ void TensionPanel::build(engine::Group& parent) {
   marker_->alpha = 0;
   number_ = label(*panel_, "Margin", 22, -100, marker_->y);
   marginGauge_ = engine::newGroup(panel_.get());
-  auto frame = engine::newRoundedRect({.x = 0, .y = 0, .width = 77, .height = 14, .parent = marginGauge_.get()}, 4);
+  auto frame =
+      engine::newRoundedRect({.x = 0, .y = 0, .width = 77, .height = 14, .parent = marginGauge_.get()}, 4);
   frame->fill = {0, 0, 0, 0.4f};
   frame->strokeColor = {1, 1, 1, 0.5f};
   frame->strokeWidth = 1;
@@ -123,7 +124,8 @@ void TensionPanel::placeBySavedSide(bool animate) {
     return;
   }
   keyed_.tween("tensionAlign", panel_, {.time = 200, .easing = engine::Easing::InOutQuad, .x = panelX});
-  keyed_.tween("controllerAlign", controller_, {.time = 200, .easing = engine::Easing::InOutQuad, .x = controllerX});
+  keyed_.tween("controllerAlign", controller_,
+               {.time = 200, .easing = engine::Easing::InOutQuad, .x = controllerX});
 }
 
 void TensionPanel::showDistance() {
@@ -145,17 +147,20 @@ float TensionPanel::slackShare() const {
 void TensionPanel::update(const std::string& key) {
   if (key == "line_margin") {
     const float share = slackShare();
-    keyed_.tween("marginBar", marginBar_, {.time = period(), .xScale = share, .alpha = share <= 0.01f ? 0.0f : 1.0f});
+    keyed_.tween("marginBar", marginBar_,
+                 {.time = period(), .xScale = share, .alpha = share <= 0.01f ? 0.0f : 1.0f});
     const int level = share <= 0.25f ? 1 : share <= 0.5f ? 2 : share <= 0.75f ? 3 : 4;
     if (level != marginLevel_) {
       marginLevel_ = level;
-      auto icon = engine::newImage({.width = 50, .height = 50, .parent = marginGauge_.get()}, "images/play/ic_margin" + std::to_string(level) + ".png");
+      auto icon = engine::newImage({.width = 50, .height = 50, .parent = marginGauge_.get()},
+                                   "images/play/ic_margin" + std::to_string(level) + ".png");
       icon->x = marginIcon_->x, icon->y = marginIcon_->y;
       marginIcon_->removeSelf();
       marginIcon_ = icon;
     }
   } else if (key == "fish_vitality") {
-    keyed_.tween("meterNeedle", meterNeedle_, {.time = period(), .rotation = 95 - 190 * state_.fish_vitality / 100.0f});
+    keyed_.tween("meterNeedle", meterNeedle_,
+                 {.time = period(), .rotation = 95 - 190 * state_.fish_vitality / 100.0f});
   }
 }
 
@@ -163,7 +168,8 @@ void TensionPanel::showTick(const gp::TickResult& tick) {
   if (tick.hurt) {
     fishIconRed_->alpha = 1;
     fishIconGroup_->xScale = fishIconGroup_->yScale = 0.6f;
-    keyed_.tween("fishIcon", fishIconGroup_, {.time = 800, .easing = engine::Easing::InQuad, .xScale = 0.4f, .yScale = 0.4f});
+    keyed_.tween("fishIcon", fishIconGroup_,
+                 {.time = 800, .easing = engine::Easing::InQuad, .xScale = 0.4f, .yScale = 0.4f});
     keyed_.tween("fishIconRed", fishIconRed_, {.time = 800, .easing = engine::Easing::InQuad, .alpha = 0.0f});
   }
   if (!state_.playFlags.isActiveTentionGroup) return;
@@ -174,13 +180,16 @@ void TensionPanel::showTick(const gp::TickResult& tick) {
 }
 
 void TensionPanel::showLineHealth() {
-  if (state_.playFlags.isActiveTentionGroup) lineBar_->yScale = std::max(0.01f, state_.line_vitality / 100.0f);
+  if (state_.playFlags.isActiveTentionGroup)
+    lineBar_->yScale = std::max(0.01f, state_.line_vitality / 100.0f);
 }
 
 void TensionPanel::raise() {
   state_.playFlags.isActiveTentionGroup = true;
-  keyed_.tween("tensionPanel", panel_, {.time = 1000, .easing = engine::Easing::OutBack, .y = Screen.BOTTOM + 10});
-  keyed_.tween("lineBar", lineBar_, {.time = 600, .easing = engine::Easing::InOutQuad, .yScale = 1.0f, .alpha = 1.0f});
+  keyed_.tween("tensionPanel", panel_,
+               {.time = 1000, .easing = engine::Easing::OutBack, .y = Screen.BOTTOM + 10});
+  keyed_.tween("lineBar", lineBar_,
+               {.time = 600, .easing = engine::Easing::InOutQuad, .yScale = 1.0f, .alpha = 1.0f});
   powerBar_->yScale = 0.01f;
   keyed_.tween("powerBar", powerBar_, {.time = 1000, .easing = engine::Easing::InOutQuad, .alpha = 1.0f});
   marker_->y = kBarBase - kBarHeight;
@@ -192,10 +201,15 @@ void TensionPanel::raise() {
 }
 
 void TensionPanel::lower() {
-  keyed_.tween("tensionPanel", panel_, {.time = 1500, .easing = engine::Easing::InQuad, .y = Screen.BOTTOM + 730,
-                                        .onComplete = [this] { state_.playFlags.isActiveTentionGroup = false; }});
-  keyed_.tween("lineBar", lineBar_, {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});
-  keyed_.tween("powerBar", powerBar_, {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});
+  keyed_.tween(
+      "tensionPanel", panel_,
+      {.time = 1500, .easing = engine::Easing::InQuad, .y = Screen.BOTTOM + 730, .onComplete = [this] {
+         state_.playFlags.isActiveTentionGroup = false;
+       }});
+  keyed_.tween("lineBar", lineBar_,
+               {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});
+  keyed_.tween("powerBar", powerBar_,
+               {.time = 1500, .easing = engine::Easing::InOutQuad, .yScale = 0.01f, .alpha = 0.0f});
   number_->isVisible = false;
   marginGauge_->isVisible = false;
 }

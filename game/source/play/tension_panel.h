@@ -27,8 +27,8 @@ class TensionPanel {
  public:
   // `heldFinger`: the one touch the reel, the lever and the panel follow
   // between them (-1 none).
-  TensionPanel(engine::Group& parent, game::play::PlayState& state, Keyed& keyed, std::shared_ptr<engine::Node> controller,
-               int& heldFinger);
+  TensionPanel(engine::Group& parent, game::play::PlayState& state, Keyed& keyed,
+               std::shared_ptr<engine::Node> controller, int& heldFinger);
 
   // Where the saved side puts the panel and the controller.
   void placeBySavedSide(bool animate);
@@ -59,7 +59,8 @@ class TensionPanel {
   std::shared_ptr<engine::Node> controller_;
   int& heldFinger_;
   std::shared_ptr<engine::Group> panel_, marginGauge_, fishIconGroup_;
-  std::shared_ptr<engine::Image> lineBar_, powerBar_, marker_, marginBar_, meterNeedle_, fishIconRed_, marginIcon_;
+  std::shared_ptr<engine::Image> lineBar_, powerBar_, marker_, marginBar_, meterNeedle_, fishIconRed_,
+      marginIcon_;
   std::shared_ptr<engine::Text> number_;
   int marginLevel_ = 1;
 };

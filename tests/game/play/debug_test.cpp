@@ -21,7 +21,8 @@ TEST_F(PlayTest, WithTheDebugSwitchesOffNothingOfTheOverlayShows) {
     kelpra_test::tapId(*runtime, id);
   }
   EXPECT_FALSE(dev::isOpenDebugWindow);
-  auto toggle = std::dynamic_pointer_cast<engine::Text>(kelpra_test::findById(runtime->stage(), "no_show_kelpra"));
+  auto toggle =
+      std::dynamic_pointer_cast<engine::Text>(kelpra_test::findById(runtime->stage(), "no_show_kelpra"));
   EXPECT_EQ(toggle->text(), "Show Kelpra Text") << "a tap on the hidden toggle flips nothing";
   EXPECT_EQ(play.state().lineDistance, distance);
 }

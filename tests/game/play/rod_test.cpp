@@ -13,7 +13,8 @@ TEST_F(PlayTest, TheLineFollowsTheFloatAndThenTheFishInPlace) {
   castFor(play, 400);
   auto line = std::dynamic_pointer_cast<engine::Line>(kelpra_test::findById(runtime->stage(), "line"));
   ASSERT_TRUE(line && line->isVisible);
-  const float floatY = Screen.CENTER_Y + 400 - static_cast<float>(gp::metres(play.state().lineDistance)) * 12.5f;
+  const float floatY =
+      Screen.CENTER_Y + 400 - static_cast<float>(gp::metres(play.state().lineDistance)) * 12.5f;
   EXPECT_NEAR(line->points().back().y, floatY, 13);
   ASSERT_NO_FATAL_FAILURE(hookAtTheNextNibble(play));
   wait(300);

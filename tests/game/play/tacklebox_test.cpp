@@ -106,8 +106,10 @@ TEST_F(TackleBoxTest, TheItemOverlaysMarkTheEquippedTheSelectedAndTheUnequippabl
   };
   for (const Step& step : steps) {
     tapItem(step.tapped);
-    for (const auto& [item, overlay] : step.shown) EXPECT_TRUE(showsOverlay(item, overlay)) << item << " " << overlay;
-    for (const auto& [item, overlay] : step.hidden) EXPECT_FALSE(showsOverlay(item, overlay)) << item << " " << overlay;
+    for (const auto& [item, overlay] : step.shown)
+      EXPECT_TRUE(showsOverlay(item, overlay)) << item << " " << overlay;
+    for (const auto& [item, overlay] : step.hidden)
+      EXPECT_FALSE(showsOverlay(item, overlay)) << item << " " << overlay;
   }
   EXPECT_EQ(equipped("IC0006"), std::vector<std::string>{"IT6001"});
 }

@@ -20,6 +20,7 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/desktop_window.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/recorder.h"
 #include "engine/runtime/script.h"
@@ -299,9 +300,28 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
   return runtime.exitCode();
 }
 
-void toggleFullscreen(SDL_Window* window) {
-  bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+Environment processEnvironment() {
+  return [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+}
+
+// F12: the screen as the player sees it, kept among the player's pictures.
+void keepScreenPicture(Runtime& runtime, Renderer& renderer) {
+  Environment env = processEnvironment();
+  std::filesystem::path folder = picturesFolder(runtime.options().profile, env, readUserDirs(env));
+  std::error_code error;
+  if (folder.empty() || (std::filesystem::create_directories(folder, error), error)) {
+    std::fprintf(stderr, "kelpra: no folder for the picture of the screen (%s): %s\n", folder.c_str(),
+                 error ? error.message().c_str() : "no home folder");
+    return;
+  }
+  std::filesystem::path file = screenPictureFile(folder, std::time(nullptr));
+  if (renderer.saveScreenshot(file))
+    std::fprintf(stderr, "kelpra: the picture of the screen is %s\n", file.c_str());
+  else
+    std::fprintf(stderr, "kelpra: the picture of the screen could not be written to %s\n", file.c_str());
 }
 
 // The size to keep for the next start: the window as the player last left it
@@ -318,6 +338,8 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(runtime, renderer, std::move(*script));
   WindowEvents events(runtime);
+  FullscreenToggle fullscreen;
+  setWindowIcon(window, runtime.device().resourceFolder() / "icon.png");
   FrameTimes frameTimes(runtime.options().frameTimes, renderer);
   Uint64 last = SDL_GetTicks64();
   for (bool running = true; running && !runtime.quitRequested();) {
@@ -330,7 +352,11 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
         noteWindowedSize(window, keptSize);
       }
       if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
-        toggleFullscreen(window);
+        fullscreen.toggle(window);
+        continue;
+      }
+      if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
+        keepScreenPicture(runtime, renderer);
         continue;
       }
       int windowWidth = 1, windowHeight = 1;
@@ -419,10 +445,7 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
   std::filesystem::path sizeFile;
   WindowSize size = options.headless ? WindowSize{720, 1280} : WindowSize{405, 720};
   if (!options.headless) {
-    sizeFile = windowSizeFile(options.profile, [](const char* name) {
-      const char* value = std::getenv(name);
-      return std::string(value ? value : "");
-    });
+    sizeFile = windowSizeFile(options.profile, processEnvironment());
     size = readWindowSize(sizeFile).value_or(size);
   }
   if (options.width > 0) size = {options.width, options.height};

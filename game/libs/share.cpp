@@ -4,6 +4,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/libs/data.h"
 #include "game/libs/globals.h"
+#include "game/libs/notice.h"
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 
@@ -132,6 +133,7 @@ std::shared_ptr<engine::Group> header(std::optional<std::string> title, bool hid
   text->setFillColor(0, 0, 0);
 
   buildNoNetwork(*group);
+  notice::build(*group);
   return group;
 }
 

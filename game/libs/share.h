@@ -17,7 +17,7 @@
 //
 //   view().insert(share::calendarHeader());        // under the scene's windows
 //   view().insert(share::header());                // topmost: the place line
-//   share::setGold(user::profile.gold + 500, 500); // after db::setGold
+//   share::setGold(user::profile.gold, 500);       // after wallet::credit and loadUdb
 //   if (!utils::isNetworkOn()) share::showNoNetwork();
 namespace game::share {
 

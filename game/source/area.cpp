@@ -7,6 +7,7 @@
 #include "game/libs/config.h"
 #include "game/libs/globals.h"
 #include "game/libs/init.h"
+#include "game/libs/notice.h"
 #include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
@@ -56,16 +57,13 @@ std::vector<FishLine> fishLines(std::string_view area_id) {
   return lines;
 }
 
-std::optional<std::int64_t> payFlight(const Flight& flight, Currency currency, const db::Udb& player) {
-  if (flight.destination.empty() || !canPay(flight.fare, currency, player)) return std::nullopt;
-  const std::int64_t total =
-      (currency == Currency::Gold ? player.gold : player.diamond) - *flight.fare.in(currency);
+wallet::Outcome payFlight(const Flight& flight, Currency currency) {
+  if (flight.destination.empty() || !flight.fare.in(currency)) return wallet::Outcome::Refused;
   db::Transaction change;
-  currency == Currency::Gold ? db::setGold(total) : db::setDiamond(total);
+  const wallet::Outcome paid = wallet::pay(currency, *flight.fare.in(currency));
   db::setArea(flight.destination);
   db::forwardWeek();
-  if (!change.commit()) return std::nullopt;
-  return total;
+  return wallet::settle(change, paid);
 }
 
 bool flyToStart() {
@@ -584,9 +582,15 @@ void Area::pay(Currency currency) {
   }
   if (flying_ || !flight_) return;
   if (currency == Currency::Diamond) sound::playSound("click");
-  std::optional<std::int64_t> total = area::payFlight(*flight_, currency, user::profile);
-  if (!total) {
+  const wallet::Outcome paid = area::payFlight(*flight_, currency);
+  if (paid != wallet::Outcome::Done) {
     utils::log("area: the flight to " + flight_->destination + " could not be paid; nothing was written");
+    if (paid == wallet::Outcome::Short) {
+      // The fare window showed money the save no longer holds.
+      wallet::show(currency);
+      closePayWindow();
+      notice::tellShort(currency);
+    }
     return;
   }
   flying_ = true;
@@ -595,8 +599,7 @@ void Area::pay(Currency currency) {
   payWindow_->takesTouches = false;
   share::popOut(payWindow_, "area_pay");
   share::hideDim(dim_, "area_dim");
-  currency == Currency::Gold ? share::setGold(*total, change) : share::setDiamond(*total, change);
-  user::loadUdb();
+  wallet::show(currency, change);
   takeOff();
 }
 

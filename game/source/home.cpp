@@ -5,6 +5,7 @@
 #include "game/libs/data.h"
 #include "game/libs/globals.h"
 #include "game/libs/init.h"
+#include "game/libs/notice.h"
 #include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/tutorial.h"
@@ -26,10 +27,6 @@ std::optional<std::int64_t> fee(const data::Row& area, std::string_view column) 
   return std::nullopt;
 }
 
-std::int64_t held(const db::Udb& player, Currency currency) {
-  return currency == Currency::Gold ? player.gold : player.diamond;
-}
-
 }  // namespace
 
 bool Fees::isFree() const {
@@ -44,22 +41,20 @@ Fees fishingFees(std::string_view area_id) {
 
 bool canPay(const Fees& fees, Currency currency, const db::Udb& player) {
   std::optional<std::int64_t> cost = fees.in(currency);
-  return cost && held(player, currency) >= *cost;
+  return cost && wallet::held(player, currency) >= *cost;
 }
 
 bool mustReturnToMap(const Fees& fees, const db::Udb& player) {
   return !fees.isFree() && !canPay(fees, Currency::Gold, player) && !canPay(fees, Currency::Diamond, player);
 }
 
-std::optional<std::int64_t> payFishingFee(const Fees& fees, Currency currency, const db::Udb& player) {
+wallet::Outcome payFishingFee(const Fees& fees, Currency currency) {
   const bool free = fees.isFree();
-  if (!free && !canPay(fees, currency, player)) return std::nullopt;
-  const std::int64_t total = held(player, currency) - (free ? 0 : *fees.in(currency));
+  if (!free && !fees.in(currency)) return wallet::Outcome::Refused;
   db::Transaction change;
-  if (!free) currency == Currency::Gold ? db::setGold(total) : db::setDiamond(total);
+  const wallet::Outcome paid = free ? wallet::Outcome::Done : wallet::pay(currency, *fees.in(currency));
   db::resetTodayFish();
-  if (!change.commit()) return std::nullopt;
-  return total;
+  return wallet::settle(change, paid);
 }
 
 std::optional<int> bonusDayDue(const std::optional<db::Bonus>& last, std::string_view today,
@@ -86,12 +81,12 @@ std::string greeting(int draw, int day) {
   return replaced(utils::getLang("home", 70 + 10 * draw), "#s", utils::number_format(day));
 }
 
-bool claimBonus(int day, const Present& present, const db::Udb& player) {
+bool claimBonus(int day, const Present& present) {
   db::Transaction change;
   if (present.gold > 0) {
-    db::setGold(player.gold + present.gold);
+    wallet::credit(Currency::Gold, present.gold);
   } else if (present.diamond > 0) {
-    db::setDiamond(player.diamond + present.diamond);
+    wallet::credit(Currency::Diamond, present.diamond);
   }
   db::addLastBonus(day);
   return change.commit();
@@ -410,18 +405,22 @@ void Home::closeConfirmation() {
 }
 
 void Home::payAndGo(Currency currency) {
-  std::optional<std::int64_t> total = home::payFishingFee(fees_, currency, user::profile);
-  if (!total) {
+  const wallet::Outcome paid = home::payFishingFee(fees_, currency);
+  if (paid != wallet::Outcome::Done) {
     utils::log("home: the fishing fee was not saved; the player stays at home");
+    if (paid == wallet::Outcome::Short) {
+      wallet::show(currency);
+      notice::tellShort(currency);
+    }
     feePaid_ = false;
     return;
   }
-  if (!fees_.isFree()) {
+  if (fees_.isFree()) {
+    user::loadUdb();
+  } else {
     sound::playSound("thanks");
-    const std::int64_t change = -*fees_.in(currency);
-    currency == Currency::Gold ? share::setGold(*total, change) : share::setDiamond(*total, change);
+    wallet::show(currency, -*fees_.in(currency));
   }
-  user::loadUdb();
   sound::playSound("door");
   std::vector<std::string> texts;
   for (int id : {200, 210, 220, 230}) texts.push_back(utils::getLang("home", id));
@@ -450,12 +449,12 @@ void Home::claim() {
   bonusOpen_ = false;
   sound::playSound("thanks");
   sound::playSound("get_diamond");
-  if (!home::claimBonus(bonusDay_, bonusPresent_, user::profile)) {
+  if (!home::claimBonus(bonusDay_, bonusPresent_)) {
     utils::log("home: the daily bonus was not saved");
   } else if (bonusPresent_.gold > 0) {
-    share::setGold(user::profile.gold + bonusPresent_.gold, bonusPresent_.gold);
+    wallet::show(Currency::Gold, bonusPresent_.gold);
   } else if (bonusPresent_.diamond > 0) {
-    share::setDiamond(user::profile.diamond + bonusPresent_.diamond, bonusPresent_.diamond);
+    wallet::show(Currency::Diamond, bonusPresent_.diamond);
   }
   user::loadUdb();
   share::popOut(bonusWindow_, "home_bonus");

@@ -2,6 +2,7 @@
 
 // One reset of the globals every scene shares, for the end of a game test.
 
+#include "game/libs/db.h"
 #include "game/libs/globals.h"
 
 namespace kelpra_test {
@@ -20,6 +21,7 @@ inline void resetGameGlobals() {
   game::exitGroup.reset();
   game::setTutorialID(0);
   game::setTutorialOpen(false);
+  game::db::onRefusal(nullptr);
 }
 
 }  // namespace kelpra_test

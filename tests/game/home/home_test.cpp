@@ -6,6 +6,7 @@
 #include "game/libs/config.h"
 #include "game/libs/data.h"
 #include "game/libs/dev.h"
+#include "game/libs/notice.h"
 #include "tests/game/scene_fixture.h"
 
 namespace game {
@@ -138,6 +139,26 @@ TEST_F(HomeTest, PayingInGoldChargesTheFeeEmptiesTodaysCatchesAndGoesFishing) {
   EXPECT_EQ(user::profile.gold, 400);
   EXPECT_TRUE(db::getTodayFishList().empty());
   EXPECT_TRUE(shows("船の準備をしています…"));
+}
+
+// The confirmation showed the 500 gold this copy read; another copy on the
+// same save spent most of it since.
+TEST_F(HomeTest, AFeeTheSaveCannotCoverIsToldAndThePlayerStaysHome) {
+  prepare(500, 5, "AR0002");
+  db::addTodayFish("FS0001", 1, 300, 400, "s", "s", 12, "B");
+  enter("source.home");
+  openConfirmation();
+  storeGold(50);
+
+  tap("confirm_btn_gold");
+  wait(400);
+
+  EXPECT_EQ(current(), "source.home");
+  EXPECT_TRUE(notice::showing());
+  EXPECT_TRUE(shows("ゴールドが足りません"));
+  EXPECT_EQ(db::getUdb()->gold, 50);
+  EXPECT_EQ(user::profile.gold, 50);
+  EXPECT_EQ(db::getTodayFishList().size(), 1u);
 }
 
 TEST_F(HomeTest, PayingInDiamondsChargesTheDiamondFee) {

@@ -79,8 +79,8 @@ bool onKey(const engine::KeyEvent& event) {
 // leaves the save as it is: headless with a line and exit 3, in a window with
 // a notice in the device's language, whose button ends it the same way.
 void refuseSecondCopy(engine::Runtime& runtime) {
-  std::fprintf(stderr, "kelpra: another copy of the game is using the save in %s; this one ends without touching it\n",
-               runtime.device().documentsFolder().c_str());
+  utils::log("another copy of the game is using the save in " + runtime.device().documentsFolder().string() +
+             "; this one ends without touching it");
   if (runtime.options().headless) {
     runtime.quit(3);
     return;
@@ -144,8 +144,7 @@ void startUp(engine::Runtime& runtime) {
   TimerArr.clear();
   TranArr.clear();
   loadSounds();
-  Font = "";
-  FontNum = DeviceType.isAndroid ? "ERASDEMI" : "Eras Demi ITC";
+  chooseFonts(DeviceType);
   setTutorialID(0);
   setTutorialOpen(false);
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/core/log.h"
 #include "engine/display/canvas.h"
 #include "engine/display/font_files.h"
 
@@ -43,10 +43,6 @@ bool hasJapanese(const std::string& text) {
   return false;
 }
 
-bool isNumberFont(const std::string& family) {
-  return strncasecmp(family.c_str(), "Eras", 4) == 0 || strcasecmp(family.c_str(), "ERASDEMI") == 0;
-}
-
 TTF_Font* openFont(const std::string& file, int size) {
   static bool ready = TTF_WasInit() || TTF_Init() == 0;
   static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
@@ -56,8 +52,7 @@ TTF_Font* openFont(const std::string& file, int size) {
   if (found != fonts.end()) return found->second;
   TTF_Font* font = TTF_OpenFont(file.c_str(), size);
   static std::set<std::string> unreadable;
-  if (!font && unreadable.insert(file).second)
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "font %s unreadable: %s", file.c_str(), TTF_GetError());
+  if (!font && unreadable.insert(file).second) log("font " + file + " unreadable: " + TTF_GetError());
   fonts[key] = font;
   return font;
 }
@@ -129,13 +124,12 @@ std::string fontFileFor(const std::string& family, const std::string& text) {
   const bool japanese = hasJapanese(text);
   std::string file = carriedFontFile(family, japanese);
   if (file.empty()) {
-    const char* fallback = japanese ? "IPAGothic" : isNumberFont(family) ? "Comfortaa" : "DejaVu Sans";
+    const char* fallback = japanese ? "IPAGothic" : "DejaVu Sans";
     file = carriedFontFile(fallback, false);
     static std::set<std::pair<std::string, bool>> logged;
-    if (!family.empty() && logged.insert({family, japanese}).second) {
-      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "font \"%s\" %s; using %s", family.c_str(),
-                   japanese ? "not carried or without Japanese" : "not carried", fallback);
-    }
+    if (!family.empty() && logged.insert({family, japanese}).second)
+      log("font \"" + family + "\" " + (japanese ? "not carried or without Japanese" : "not carried") +
+          "; using " + fallback);
     if (file.empty()) file = carriedFontFile("DejaVu Sans", false);
   }
   return file;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 
@@ -19,7 +20,7 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no renderer for the window: %s", SDL_GetError());
+    log(std::string("no renderer for the window: ") + SDL_GetError());
     return nullptr;
   }
   return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, PixelBuffer(nullptr, std::free)));
@@ -68,12 +69,13 @@ SoftwareTarget softwareTarget(int pixelWidth, int pixelHeight) {
                                                                      pitch, SDL_PIXELFORMAT_ARGB8888)
                                 : nullptr;
   if (!surface) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no %dx%d surface: %s", pixelWidth, pixelHeight, SDL_GetError());
+    log("no " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) +
+        " surface: " + SDL_GetError());
     return {};
   }
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no software renderer: %s", SDL_GetError());
+    log(std::string("no software renderer: ") + SDL_GetError());
     SDL_FreeSurface(surface);
     return {};
   }
@@ -194,7 +196,7 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string* pr
   }
   if (shot) SDL_FreeSurface(shot);
   if (!reason.empty()) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "screenshot %s not written: %s", file.c_str(), reason.c_str());
+    log("screenshot " + file.string() + " not written: " + reason);
     if (problem) *problem = reason;
   }
   return reason.empty();

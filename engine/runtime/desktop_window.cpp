@@ -8,13 +8,14 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 bool setWindowIcon(SDL_Window* window, const std::filesystem::path& iconFile) {
   SDL_Surface* icon = IMG_Load(iconFile.c_str());
   if (!icon) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The window's icon %s cannot be read: %s", iconFile.c_str(),
-                IMG_GetError());
+    log("the window's icon " + iconFile.string() + " cannot be read: " + IMG_GetError());
     return false;
   }
   SDL_SetWindowIcon(window, icon);

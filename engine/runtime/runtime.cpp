@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/audio/sdl_mixer.h"
+#include "engine/core/log.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "engine/render/renderer.h"
@@ -34,6 +35,16 @@
 
 namespace engine {
 
+namespace {
+
+// SDL's own messages, and those of its image, font and sound libraries, go
+// to the one log with the rest.
+void logFromSdl(void*, int, SDL_LogPriority, const char* message) {
+  log(message);
+}
+
+}  // namespace
+
 std::tm machineLocalTime() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -50,6 +61,7 @@ Runtime::Runtime(Options options, Devices devices, int pixelWidth, int pixelHeig
       overlay_(newGroup(stage_.get())),
       scenes_(std::make_unique<SceneManager>(*sceneLayer_)),
       touch_(*stage_) {
+  SDL_LogSetOutputFunction(logFromSdl, nullptr);
   seed_ = options_.seed ? *options_.seed : options_.headless ? 1 : std::random_device{}();
   random_.seed(seed_);
   // Any fixed offset makes the stream independent of the game's.
@@ -185,12 +197,12 @@ bool readScript(const Options& options, Script& script) {
   if (options.script.empty()) return true;
   std::ifstream in(options.script);
   if (!in) {
-    std::fprintf(stderr, "kelpra: cannot read the script %s\n", options.script.c_str());
+    log("cannot read the script " + options.script.string());
     return false;
   }
   script = parseScript(in);
   if (script.errorLine) {
-    std::fprintf(stderr, "kelpra: script line %d: %s\n", script.errorLine, script.error.c_str());
+    log("script line " + std::to_string(script.errorLine) + ": " + script.error);
     return false;
   }
   return true;
@@ -221,7 +233,7 @@ class FrameTimes {
     if (file.empty()) return;
     out_ = std::fopen(file.c_str(), "w");
     if (!out_) {
-      std::fprintf(stderr, "kelpra: cannot write the frame times to %s\n", file.c_str());
+      log("cannot write the frame times to " + file.string());
       return;
     }
     std::fprintf(out_, "renderer %s\n", renderer.name().c_str());
@@ -261,10 +273,10 @@ class FrameTimes {
 void awaitReleasedReplies(Runtime& runtime) {
   net::OrderedHttpClient* order = runtime.replyOrder();
   if (!order || order->releasedHaveArrived()) return;
-  std::fprintf(stderr, "kelpra: waiting for the reply to request %d\n", order->firstMissing());
+  log("waiting for the reply to request " + std::to_string(order->firstMissing()));
   while (!order->releasedHaveArrived()) {
     if (!order->busy()) {
-      std::fprintf(stderr, "kelpra: the reply to request %d never came\n", order->firstMissing());
+      log("the reply to request " + std::to_string(order->firstMissing()) + " never came");
       return;
     }
     order->wait(100);
@@ -281,7 +293,7 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
     // else would look for it. The run ends between frames, where every save
     // is whole.
     if (SDL_QuitRequested()) {
-      std::fputs("kelpra: asked to stop; ending the run\n", stderr);
+      log("asked to stop; ending the run");
       break;
     }
     frameTimes.frameBegins(runtime.clock());
@@ -313,15 +325,15 @@ void keepScreenPicture(Runtime& runtime, Renderer& renderer) {
   std::filesystem::path folder = picturesFolder(runtime.options().profile, env, readUserDirs(env));
   std::error_code error;
   if (folder.empty() || (std::filesystem::create_directories(folder, error), error)) {
-    std::fprintf(stderr, "kelpra: no folder for the picture of the screen (%s): %s\n", folder.c_str(),
-                 error ? error.message().c_str() : "no home folder");
+    log("no folder for the picture of the screen (" + folder.string() +
+        "): " + (error ? error.message() : "no home folder"));
     return;
   }
   std::filesystem::path file = screenPictureFile(folder, std::time(nullptr));
   if (renderer.saveScreenshot(file))
-    std::fprintf(stderr, "kelpra: the picture of the screen is %s\n", file.c_str());
+    log("the picture of the screen is " + file.string());
   else
-    std::fprintf(stderr, "kelpra: the picture of the screen could not be written to %s\n", file.c_str());
+    log("the picture of the screen could not be written to " + file.string());
 }
 
 // The size to keep for the next start: the window as the player last left it
@@ -405,7 +417,7 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
 int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd end) {
   ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "kelpra: %s (kelpra --help lists the options)\n", parsed.error.c_str());
+    log(parsed.error + " (kelpra --help lists the options)");
     return 2;
   }
   if (parsed.options.help || parsed.options.version) {
@@ -416,14 +428,14 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
   if (!readScript(parsed.options, script)) return 2;
   Options options = parsed.options;
   if (std::string contradiction = adoptScriptHead(options, script.head); !contradiction.empty()) {
-    std::fprintf(stderr, "kelpra: %s\n", contradiction.c_str());
+    log(contradiction);
     return 2;
   }
   std::unique_ptr<Recorder> recorder;
   if (!options.record.empty()) {
     recorder = std::make_unique<Recorder>(options.record);
     if (!recorder->ok()) {
-      std::fprintf(stderr, "kelpra: cannot write the recording %s\n", options.record.c_str());
+      log("cannot write the recording " + options.record.string());
       return 2;
     }
   }
@@ -434,7 +446,7 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
   if (options.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   SdlSession sdl(options.headless);
   if (!sdl.ok) {
-    std::fprintf(stderr, "kelpra: SDL did not start: %s\n", SDL_GetError());
+    log(std::string("SDL did not start: ") + SDL_GetError());
     return 1;
   }
 #ifdef __EMSCRIPTEN__
@@ -459,7 +471,7 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
     window = SDL_CreateWindow("Kelpra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-      std::fprintf(stderr, "kelpra: no window: %s\n", SDL_GetError());
+      log(std::string("no window: ") + SDL_GetError());
       return 1;
     }
     renderer = Renderer::forWindow(window);
@@ -483,7 +495,12 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
     Runtime runtime(options, std::move(devices), renderer->area().pixelWidth, renderer->area().pixelHeight);
     runtime.setReplyOrder(replyOrder);
     if (recorder) {
-      recorder->begin(runtime, renderer->area().pixelWidth, renderer->area().pixelHeight);
+      recorder->begin({.seed = runtime.seed(),
+                       .pixelWidth = renderer->area().pixelWidth,
+                       .pixelHeight = renderer->area().pixelHeight,
+                       .startDate = runtime.startDate(),
+                       .dev = options.dev},
+                      runtime.device());
       runtime.setRecorder(recorder.get());
     }
     boot(runtime);

@@ -11,8 +11,9 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/core/log.h"
+#include "engine/core/outside_text.h"
 #include "engine/render/renderer.h"
-#include "engine/runtime/outside_text.h"
 #include "engine/runtime/recorder.h"
 
 namespace engine {
@@ -333,13 +334,13 @@ bool ScriptRunner::runDue() {
 }
 
 bool ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
-  std::fprintf(stderr, "kelpra: script line %d: %s\n", c.line, message.c_str());
+  log("script line " + std::to_string(c.line) + ": " + message);
   runtime_.quit(2);
   return false;
 }
 
 bool ScriptRunner::run(const ScriptCommand& c) {
-  std::fprintf(stderr, "script %d: %s\n", c.line, c.source.c_str());
+  log("script " + std::to_string(c.line) + ": " + c.source);
   if (Recorder* recorder = runtime_.recorder(); recorder && recorded(c.kind)) recorder->input(c);
   Touch& touch = runtime_.touch();
   switch (c.kind) {
@@ -416,7 +417,8 @@ bool ScriptRunner::run(const ScriptCommand& c) {
       autoplayCommand_ = &c;
       break;
     case Kind::Memory:
-      std::fprintf(stderr, "memory: %ld kB, peak %ld kB\n", processMemoryKb("VmRSS:"), processMemoryKb("VmHWM:"));
+      log("memory: " + std::to_string(processMemoryKb("VmRSS:")) + " kB, peak " +
+          std::to_string(processMemoryKb("VmHWM:")) + " kB");
       break;
     case Kind::Quit:
       runtime_.quit(0);

@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "engine/audio/sdl_mixer.h"
+#include "engine/display/font_files.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/events.h"
 #include "engine/web/browser.h"
@@ -120,6 +121,7 @@ void runPage(const Options& options, const BootFn& boot) {
     return;
   }
   installPageHandlers();
+  fetchJapaneseFontWith([] { fetchJapaneseFont(); });
   mountLastingFolder([page] { page->filesReady = true; });
   if (wantsJapanese(options)) {
     page->fontReady = false;

@@ -145,8 +145,8 @@ constexpr float kBackSlide = 200;
 constexpr double kFlashMs = 1300, kAirplaneMs = 2000, kLeaveAfterMs = 1500;
 
 // The world map's buttons settle back without overshoot.
-void mapButtonLook(const std::shared_ptr<engine::Node>& button, bool pressed) {
-  if (pressed) {
+void mapButtonLook(const std::shared_ptr<engine::Node>& button, share::Press press) {
+  if (press == share::Press::Down) {
     utils::buttonActive(button, true);
     return;
   }
@@ -305,8 +305,13 @@ void Area::buildCard(const data::Row& area, bool current) {
     currentCard_ = card.group;
   }
   auto base = engine::newImage(kCardBase.in(group), "images/area/card_base_mini.png");
-  const std::size_t index = cards_.size();
-  base->onTouch = [this, index](const engine::TouchEvent& event) { return touchCard(cards_[index], event); };
+  // A card grows a little under the finger and opens its ticket when let go on it.
+  base->onTouch = share::buttonListener(
+      [this, id](engine::Node&) {
+        if (const data::Row* tapped = data::getArea(id)) openTicket(*tapped);
+      },
+      {.look =
+           share::cardLook(card.group, {.growMs = 100, .restScale = card.restScale, .key = "area_card"})});
   engine::newImageIn(kCardPhoto.in(group), utils::dataFilepath(), "materials/area/" + id + "/thumb.jpg");
   engine::newImage(kCardFlag.in(group), "images/flag/" + area.text("country_id") + ".png");
   if (current) engine::newImage(kCardPin.in(group), "images/area/card_pin.png");
@@ -409,44 +414,6 @@ bool Area::dragMap(const engine::TouchEvent& event) {
 void Area::setOffset(float offset) {
   offset_ = std::clamp(offset, -limit_, limit_);
   map_->x = offset_;
-}
-
-// A card grows a little under the finger and opens its ticket when let go on it.
-bool Area::touchCard(Card& card, const engine::TouchEvent& event) {
-  engine::Touch& touch = App->touch();
-  const bool held = touch.focus(event.id) == event.target;
-  auto scaleTo = [&card](float scale, double ms, engine::Easing easing) {
-    utils::transitionCancel(TranArr["area_card"]);
-    TranArr["area_card"] =
-        App->tweens().to(card.group, {.time = ms, .easing = easing, .xScale = scale, .yScale = scale});
-  };
-  switch (event.phase) {
-    case engine::TouchPhase::Began:
-      touch.setFocus(event.target, event.id);
-      scaleTo(1.05f, 100, engine::Easing::OutBack);
-      break;
-    case engine::TouchPhase::Moved:
-      if (held && !inBounds(event)) {
-        scaleTo(card.restScale, 500, engine::Easing::OutBack);
-        touch.setFocus(nullptr, event.id);
-      }
-      break;
-    case engine::TouchPhase::Ended:
-      if (held) {
-        touch.setFocus(nullptr, event.id);
-        sound::playSound("click");
-        scaleTo(card.restScale, 500, engine::Easing::OutQuad);
-        if (const data::Row* area = data::getArea(card.area_id)) openTicket(*area);
-      }
-      break;
-    case engine::TouchPhase::Cancelled:
-      if (held) {
-        scaleTo(card.restScale, 500, engine::Easing::OutBack);
-        touch.setFocus(nullptr, event.id);
-      }
-      break;
-  }
-  return true;
 }
 
 // The glow starts lit, so the first beat dims it while the card leans left.

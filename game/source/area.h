@@ -107,7 +107,6 @@ class Area : public GameScene {
 
   bool dragMap(const engine::TouchEvent& event);
   void setOffset(float offset);
-  bool touchCard(Card& card, const engine::TouchEvent& event);
   void glowCurrentCard();
   void driftCards();
 

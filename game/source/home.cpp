@@ -142,15 +142,6 @@ void colour(utils::ShadowLabel& text, engine::Color c) {
   utils::colorFont(text, c.r, c.g, c.b);
 }
 
-// A button that stays quite still, not even showing its pressed look, while
-// `open` says no.
-engine::TouchListener gated(std::function<bool()> open, engine::TouchListener listener) {
-  return [open = std::move(open), listener = std::move(listener)](const engine::TouchEvent& event) {
-    if (event.phase == engine::TouchPhase::Began && !open()) return true;
-    return listener(event);
-  };
-}
-
 void lean(const std::shared_ptr<engine::Node>& node, float scale, float rotation, bool pressed) {
   App->tweens().to(node, {.time = pressed ? 250.0 : 500.0,
                           .easing = engine::Easing::OutBack,
@@ -200,14 +191,15 @@ void Home::buildDestinations() {
 
   for (Destination* d : {&area_, &store_, &library_, &fishing_}) {
     // A picture card grows with its button and both lean the same way.
-    auto look = [d](const std::shared_ptr<engine::Node>&, bool pressed) {
+    auto look = [d](const std::shared_ptr<engine::Node>&, share::Press press) {
+      const bool pressed = press == share::Press::Down;
       if (d->picture) lean(d->picture, pressed ? 1.05f : 1, pressed ? d->tilt : 0, pressed);
       lean(d->button, pressed ? 1.2f : 1, pressed ? d->tilt : 0, pressed);
     };
     auto open = d == &fishing_ ? std::function<bool()>([this] { return fishingAllowed(); })
                                : std::function<bool()>([this] { return tutorialDone(); });
     d->button->onTouch =
-        gated(open, share::buttonListener([this](engine::Node& b) { onButton(b); }, {.look = look}));
+        share::buttonListener([this](engine::Node& b) { onButton(b); }, {.look = look, .open = open});
     d->button->alpha = 0;
     App->tweens().to(d->button,
                      {.time = 1500, .delay = 50, .easing = engine::Easing::OutQuad, .alpha = 1.0f});
@@ -235,8 +227,8 @@ void Home::buildCorners() {
         {.x = x + fromX, .y = y + kCornerSlide, .width = 250, .height = 250, .id = id, .parent = &view()},
         file);
     button->alpha = 0;
-    button->onTouch = gated([this] { return tutorialDone(); },
-                            share::buttonListener([this](engine::Node& b) { onButton(b); }));
+    button->onTouch = share::buttonListener([this](engine::Node& b) { onButton(b); },
+                                            {.open = [this] { return tutorialDone(); }});
     App->tweens().to(
         button, {.time = 200, .delay = at, .easing = engine::Easing::OutBack, .x = x, .y = y, .alpha = 1.0f});
     return button;
@@ -255,8 +247,8 @@ void Home::buildConfirmation() {
   diamondLine_ = buildFeeLine(Currency::Diamond, kDiamondLineY);
 
   auto close = engine::newImage(kConfirmClose.in(&window), "images/btn/btn_close_small.png");
-  close->onTouch = gated([this] { return tutorialDone() && confirmationOpen_; },
-                         share::buttonListener([this](engine::Node& b) { onButton(b); }));
+  close->onTouch = share::buttonListener([this](engine::Node& b) { onButton(b); },
+                                         {.open = [this] { return tutorialDone() && confirmationOpen_; }});
 }
 
 // The label stands right of the centre, the amount with its icon left of it,
@@ -279,8 +271,9 @@ Home::FeeLine Home::buildFeeLine(Currency currency, float y) {
                                .id = gold ? "confirm_btn_gold" : "confirm_btn_diamond",
                                .parent = &window},
                               "images/btn/btn_yes.png");
-  line.pay->onTouch = gated([this] { return fishingAllowed() && confirmationOpen_; },
-                            share::buttonListener([this](engine::Node& b) { onButton(b); }));
+  line.pay->onTouch =
+      share::buttonListener([this](engine::Node& b) { onButton(b); },
+                            {.open = [this] { return fishingAllowed() && confirmationOpen_; }});
   line.shortage = label(window, utils::getLang("home", gold ? 40 : 60), 0, y + 60, 35);
   colour(line.shortage, kWarning);
   return line;

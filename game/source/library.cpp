@@ -201,9 +201,10 @@ void Library::buildTabs() {
     // Let go, a tab returns to light blue when it is the chosen one.
     tab->onTouch = share::buttonListener(
         [this, code](engine::Node&) { buildLibraryList(code); },
-        {.look = [this, code](const std::shared_ptr<engine::Node>& button, bool pressed) {
-           utils::buttonActiveBlue(button, pressed, code == currentClass_ ? kLightBlue : kWhite);
-         }});
+        {.look = [this, code](const std::shared_ptr<engine::Node>& button, share::Press press) {
+          utils::buttonActiveBlue(button, press == share::Press::Down,
+                                  code == currentClass_ ? kLightBlue : kWhite);
+        }});
     tabs_.emplace_back(code, tab);
     at.x += pitch;
   }
@@ -283,48 +284,13 @@ void Library::buildRow(engine::ScrollView& list, const db::Library& record, floa
   count->fill = kCountBlue;
   count->xScale = library::countSqueeze(record.num);
 
-  std::weak_ptr<engine::Group> weakRow = row;
-  row->onTouch = [this, weakRow, fish_id = record.fish_id](const engine::TouchEvent& event) {
-    auto held = weakRow.lock();
-    return held && onRowTouch(held, fish_id, event);
-  };
-}
-
-// Rows grow under the finger; the list takes a touch that moves 5 px over.
-bool Library::onRowTouch(const std::shared_ptr<engine::Group>& row, const std::string& fish_id,
-                         const engine::TouchEvent& event) {
-  engine::Touch& touch = App->touch();
-  const bool held = touch.focus(event.id) == row.get();
-  auto shrink = [&](engine::Easing easing) {
-    TranArr["library_row"] =
-        App->tweens().to(row, {.time = 500, .easing = easing, .xScale = 1.0f, .yScale = 1.0f});
-  };
-  switch (event.phase) {
-    case engine::TouchPhase::Began:
-      touch.setFocus(row, event.id);
-      TranArr["library_row"] = App->tweens().to(
-          row, {.time = 250, .easing = engine::Easing::OutBack, .xScale = 1.05f, .yScale = 1.05f});
-      break;
-    case engine::TouchPhase::Moved:
-      if (held && !engine::inBounds(*row, event.x, event.y)) {
-        shrink(engine::Easing::OutBack);
-        touch.setFocus(nullptr, event.id);
-      }
-      break;
-    case engine::TouchPhase::Ended:
-      if (!held) break;
-      touch.setFocus(nullptr, event.id);
-      sound::playSound("click");
-      shrink(engine::Easing::OutQuad);
-      share::showDim(veil_, "library_veil");
-      openLibraryDetail(fish_id);
-      break;
-    case engine::TouchPhase::Cancelled:  // the list took the touch, or the system did
-      shrink(engine::Easing::OutBack);
-      if (held) touch.setFocus(nullptr, event.id);
-      break;
-  }
-  return true;
+  // Rows grow under the finger; the list takes a touch that moves 5 px over.
+  row->onTouch = share::buttonListener(
+      [this, fish_id = record.fish_id](engine::Node&) {
+        share::showDim(veil_, "library_veil");
+        openLibraryDetail(fish_id);
+      },
+      {.look = share::cardLook(row, {.key = "library_row"})});
 }
 
 //   detail layer (30 below the centre)

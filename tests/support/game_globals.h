@@ -16,8 +16,7 @@ inline void resetGameGlobals() {
   game::MusicChannel.clear();
   game::TimerArr.clear();
   game::TranArr.clear();
-  game::Font = "";
-  game::FontNum = "Eras Demi ITC";
+  game::chooseFonts({});
   game::exitGroup.reset();
   game::setTutorialID(0);
   game::setTutorialOpen(false);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/display/canvas.h"
+#include "engine/display/font_files.h"
 #include "engine/render/renderer.h"
 #include "tests/support/build_resources.h"
 
@@ -19,6 +20,7 @@ struct TextTest : ::testing::Test {
 }  // namespace
 
 TEST_F(TextTest, EachFamilyAndTextTakeACarriedFontFile) {
+  standInFont("Phone Numbers", "Comfortaa");
   struct Case {
     const char* family;
     const char* text;
@@ -28,11 +30,11 @@ TEST_F(TextTest, EachFamilyAndTextTakeACarriedFontFile) {
       {"dejavu sans", "Hello", "DejaVuSans.ttf"},
       {"Comfortaa", "1,000", "Comfortaa-Regular.ttf"},
       {"IPAGothic", "Hello", "ipag.ttf"},
-      {"Eras Demi ITC", "1,000", "Comfortaa-Regular.ttf"},
-      {"ERASDEMI", "12", "Comfortaa-Regular.ttf"},
+      {"Phone Numbers", "1,000", "Comfortaa-Regular.ttf"},
+      {"PHONE NUMBERS", "12", "Comfortaa-Regular.ttf"},
       {"No Such Family", "Hello", "DejaVuSans.ttf"},
       {"", "Hello", "DejaVuSans.ttf"},
-      {"Eras Demi ITC", "釣り", "ipag.ttf"},
+      {"Phone Numbers", "釣り", "ipag.ttf"},
       {"", "つり", "ipag.ttf"},
       {"DejaVu Sans", "Gold 釣り", "ipag.ttf"},  // no Japanese in it
       {"Comfortaa", "ＡＢ", "ipag.ttf"},         // full-width forms
@@ -61,7 +63,7 @@ TEST_F(TextTest, EachCarriedFontDrawsAndHasItsLicenceBesideIt) {
 }
 
 TEST_F(TextTest, WidthIsMeasuredAndFollowsTheText) {
-  auto text = newText({}, {.text = "1", .font = "Eras Demi ITC", .size = 40});
+  auto text = newText({}, {.text = "1", .font = "Comfortaa", .size = 40});
   float one = text->width;
   EXPECT_GT(one, 0);
   EXPECT_GT(text->height, 30);
@@ -105,12 +107,12 @@ TEST_F(TextTest, MeasuredSizeIsTheSizeOfItsGlyphs) {
     float pixelScale;
   } cases[] = {
       {"Kelpra", "", 40, 1},
-      {"1,000", "Eras Demi ITC", 40, 1},
+      {"1,000", "Comfortaa", 40, 1},
       {"trailing spaces  ", "", 30, 1},
       {"  leading spaces", "", 30, 1},
       {" ", "", 30, 1},
       {"釣りを始める", "", 32, 1},
-      {"つり 1,000 G ", "Eras Demi ITC", 28, 1},
+      {"つり 1,000 G ", "Comfortaa", 28, 1},
       {"Tj/gq", "", 41, 2},
       {"first line\nsecond, longer line", "", 30, 1},
       {"a line that ends\n", "", 30, 1},
@@ -169,7 +171,7 @@ TEST_F(TextTest, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
   renderer->drawFrame(*root, {1, 1, 1, 1});
   EXPECT_EQ(Text::rasterCount(), before);
   text->setText("1000");
-  text->setFont("Eras Demi ITC");
+  text->setFont("Comfortaa");
   text->setSize(31);
   EXPECT_EQ(Text::rasterCount(), before) << "not before it is drawn";
   renderer->drawFrame(*root, {1, 1, 1, 1});

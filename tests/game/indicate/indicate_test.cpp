@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/fake_mixer.h"
@@ -243,25 +241,15 @@ TEST_F(IndicateTest, WithEveryFilePresentItShowsNoPercentageAndLeavesAfterTheTex
   EXPECT_EQ(current(), "source.indicate");
   wait(20);
   EXPECT_EQ(current(), "source.home");
+  // The server writes a request's line once its client has taken the reply.
+  testing::eventually([&] { return server.readLog().find("GET /api/") != std::string::npos; });
   const std::string log = server.readLog();
   EXPECT_NE(log.find("GET /api/material_list/?area_id=AR0001&im=.jpg"), std::string::npos) << log;
   EXPECT_EQ(log.find("/dl/"), std::string::npos) << log;
 }
 
-// What the game writes to its log while it lives.
-class LogCapture {
- public:
-  LogCapture() : previous_(std::clog.rdbuf(text_.rdbuf())) {}
-  ~LogCapture() { std::clog.rdbuf(previous_); }
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::streambuf* previous_;
-};
-
 TEST_F(IndicateTest, TheShareOfFilesPresentShowsAsEachFetchEnds) {
-  LogCapture log;
+  ::testing::internal::CaptureStderr();
   testing::ScriptedServer server([&](const std::string& target) {
     if (target.starts_with("/api/")) {
       nlohmann::json area = nlohmann::json::array();
@@ -303,8 +291,9 @@ TEST_F(IndicateTest, TheShareOfFilesPresentShowsAsEachFetchEnds) {
     EXPECT_EQ(testing::readFile(deviceMaterials() / "area" / "AR0001" / name), testing::pictureBytes(name));
   std::size_t bytes = 0;
   for (std::size_t i = 3; i < testing::kAreaFiles.size(); ++i) bytes += testing::pictureBytes(testing::kAreaFiles[i]).size();
-  EXPECT_THAT(log.text(), ::testing::ContainsRegex("download area=AR0001 files=7 bytes=" + std::to_string(bytes) +
-                                                   " ms=[0-9]+\n"));
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              ::testing::ContainsRegex("download area=AR0001 files=7 bytes=" + std::to_string(bytes) +
+                                       " ms=[0-9]+\n"));
 }
 
 TEST_F(IndicateTest, AFailureBeforeTheFetchingReturnsToTheOpeningScreen) {

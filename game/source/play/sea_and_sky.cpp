@@ -8,6 +8,7 @@
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/source/fish_parts.h"
 #include "game/source/play/footer.h"
 
 namespace game::source::play {

@@ -113,7 +113,7 @@ engine::Runtime::AutoplayTurn Autoplay::frame() {
     started_ = true;
     takeOver(*play);
   }
-  if (play->homeConfirmShowing()) {
+  if (findVisible(play->view(), "btn_home_yes")) {
     lift();
     return kDone;  // the trip's limit: the player can only go home now
   }

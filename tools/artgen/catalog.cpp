@@ -861,7 +861,8 @@ void actionBanner(std::vector<Picture>& out, const std::string& path, int w, int
                  }});
 }
 
-// One of the big round controls at the bottom of the fishing scene.
+// One of the big round controls at the bottom of the fishing scene. The reel
+// buttons spin as the reel turns, so they carry no word that would turn upside down.
 void bigControl(std::vector<Picture>& out, const std::string& path, Colour colour, const std::string& label,
                 std::function<void(cairo_t*)> icon) {
   out.push_back({path, 426, 426, [=](cairo_t* cr) {
@@ -873,6 +874,7 @@ void bigControl(std::vector<Picture>& out, const std::string& path, Colour colou
                    gloss.drop = 10;
                    glossyCircle(cr, 213, 208, 178, gloss);
                    icon(cr);
+                   if (label.empty()) return;
                    TextStyle style = titleFont(66, shade(colour, -0.5));
                    style.maxWidth = 300;
                    text(cr, label, 213, 308, style);
@@ -976,8 +978,8 @@ void addPlay(std::vector<Picture>& out) {
   bigControl(out, "play/btn_throw.png", orange, "Cast", [](cairo_t* cr) { phoneTilt(cr, 213, 170, 180); });
   bigControl(out, "play/btn_throw_nosensor.png", orange, "Cast",
              [](cairo_t* cr) { rod(cr, 213, 170, 190, navy); });
-  bigControl(out, "play/btn_reel.png", sea, "Reel", [](cairo_t* cr) { reel(cr, 213, 170, 180, aqua); });
-  bigControl(out, "play/btn_reel_auto.png", leaf, "Auto", [](cairo_t* cr) { reel(cr, 213, 170, 180, sun); });
+  bigControl(out, "play/btn_reel.png", sea, "", [](cairo_t* cr) { reel(cr, 213, 213, 200, aqua); });
+  bigControl(out, "play/btn_reel_auto.png", leaf, "", [](cairo_t* cr) { reel(cr, 213, 213, 200, sun); });
   bigControl(out, "play/btn_hook.png", red, "Hook!", [](cairo_t* cr) { hook(cr, 213, 165, 190, silver); });
   out.push_back({"play/btn_rise.png", 160, 160, [](cairo_t* cr) {
                    glossyCircle(cr, 80, 78, 70, {shade(sun, 0.3), orange, white, 6, 5});

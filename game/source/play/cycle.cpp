@@ -1,5 +1,5 @@
 // The fishing scene's life and the cycle of one cast: entering, the cast, the
-// landing, the end of the cast and the winding in, the reset, going home.
+// landing, the end of the cast and the winding in, the reset.
 #include <cstdio>
 
 #include "engine/runtime/runtime.h"
@@ -28,47 +28,57 @@ void Play::onCreate(const nlohmann::json&) {
   state_.tripMonth = user::profile.month;
   state_.tripWeek = user::profile.week;
   state_.areaFish = data::getFishArea(user::profile.area_id);
-  gyro_ = config::setting.usegyro == 1 && App->device().hasGyroscope();
 
   game::play::ensureDefaultGear();
-  buildBackdrop();
+  sea_ = std::make_unique<SeaAndSky>(view(), state_, keyed_);
+  fishShadow_ = sea_->fishShadow();
   buildStatusBar();
   equipColumn_ = engine::newGroup(&view());
   adviceColumn_ = engine::newGroup(&view());
   lineLayer_ = engine::newGroup(&view());
-  buildRod();
-  buildTensionPanel();
-  buildControls();
+  rod_ = std::make_unique<Rod>(*lineLayer_, view(), state_, keyed_, fishShadow_);
+  const bool gyro = config::setting.usegyro == 1 && App->device().hasGyroscope();
+  controls_ = std::make_unique<RodControls>(
+      view(), state_, keyed_, *rod_, gyro,
+      ControlsHost{.gate = [this](int step) { return gate(step); },
+                   .gateEither = [this](int stepA, int stepB) { return gate(stepA, stepB); },
+                   .castLine = [this] { castLine(); },
+                   .startFight = [this] { startFight(); },
+                   .reelStep = [this] { reelStep(); },
+                   .showHint = [this](std::optional<double> text) { showHint(text); },
+                   .hideHint = [this] { hideHint(); }});
+  tensionPanel_ = std::make_unique<TensionPanel>(view(), state_, keyed_, controls_->controller(), controls_->heldFinger());
   buildFooter();
   buildResult();
   buildSparks();
-  buildTackleBox();
-  buildHomeWindow();
+  tackleBox_ = std::make_unique<TackleBox>(view(), state_, keyed_, [this] { loadEquipment(); });
+  homeWindow_ = std::make_unique<HomeWindow>(view(), state_, [this] { showHint(); });
   view().insert(share::calendarHeader());
   view().insert(share::header());
   view().insert(tutorial::createTutorial());
   buildDebugOverlay();
   stackLayers();
   loadEquipment();
-  placeByAlign(false);
+  tensionPanel_->placeBySavedSide(false);
 
-  runTimer("startFooter", 1500, [this](const engine::TimerEvent&) { footer_->slideIn(); });
-  runTimer("startInfo", kStartDelayMs, [this](const engine::TimerEvent&) {
+  keyed_.runTimer("startFooter", 1500, [this](const engine::TimerEvent&) { footer_->slideIn(); });
+  keyed_.runTimer("startInfo", kStartDelayMs, [this](const engine::TimerEvent&) {
     if (NowTutorialID == 65) markTutorial(65);
     showHint(90);
   });
-  runTimer("startThrowButtun", kStartDelayMs, [this](const engine::TimerEvent&) {
+  keyed_.runTimer("startThrowButtun", kStartDelayMs, [this](const engine::TimerEvent&) {
     state_.playFlags.isPermitBtnThrow = true;
-    popInThrowButton();
+    controls_->popInThrowButton();
   });
-  if (gyro_) gyroListener_ = App->sensors().onGyroscope([this](const engine::GyroSample& s) { onGyro(s); });
+  if (usesGyro())
+    gyroListener_ = App->sensors().onGyroscope([this](const engine::GyroSample& s) { controls_->onGyro(s); });
   sound::playMusic("sea", {.time = 1600});
   db::forwardWeek();
   user::loadUdb();
 }
 
 void Play::onDidShow(const nlohmann::json&) {
-  if (gyro_) shakeListener_ = App->sensors().onShake([this] { onShake(); });
+  if (usesGyro()) shakeListener_ = App->sensors().onShake([this] { controls_->onShake(); });
 }
 
 // Leaving: nothing of the cast may act any more, and the sensors stop at
@@ -87,41 +97,6 @@ void Play::removeSensors() {
   if (shakeListener_) App->sensors().remove(shakeListener_);
   if (gyroListener_) App->sensors().remove(gyroListener_);
   shakeListener_ = gyroListener_ = {};
-}
-
-void Play::runTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
-                    int iterations) {
-  cancelTimer(key);
-  TimerArr[key] = startTimer(
-      delay,
-      [this, fire = std::move(fire)](const engine::TimerEvent& event) {
-        if (!state_.leaving) fire(event);
-      },
-      iterations);
-}
-
-void Play::cancelTimer(const std::string& key) {
-  auto found = TimerArr.find(key);
-  if (found == TimerArr.end()) return;
-  utils::timerCancel(found->second);
-  TimerArr.erase(found);
-}
-
-void Play::tween(const std::string& key, const std::shared_ptr<engine::Node>& node, engine::TweenOptions options) {
-  cancelTween(key);
-  if (options.onComplete) {
-    options.onComplete = [this, then = std::move(options.onComplete)] {
-      if (!state_.leaving) then();
-    };
-  }
-  TranArr[key] = App->tweens().to(node, std::move(options));
-}
-
-void Play::cancelTween(const std::string& key) {
-  auto found = TranArr.find(key);
-  if (found == TranArr.end()) return;
-  utils::transitionCancel(found->second);
-  TranArr.erase(found);
 }
 
 bool Play::tutorialDone() const {
@@ -154,7 +129,7 @@ void Play::loadEquipment() {
   state_.equipment = game::play::loadEquipment();
   fightStrength_ = game::play::lineStrengthFor(state_.equipment);
   drawEquipmentColumn();
-  drawRodAndReel();
+  rod_->draw();
 }
 
 void Play::castLine() {
@@ -163,9 +138,9 @@ void Play::castLine() {
   flags.isThrow = true;
   hideHint();
   sound::playSound("throw");
-  runTimer("execMiracle", 100, [this](const engine::TimerEvent&) { drawMiracle(); },
+  keyed_.runTimer("execMiracle", 100, [this](const engine::TimerEvent&) { sea_->drawMiracle(); },
              init::defaultMiracleChanceNum + state_.equipment.miracleBonus);
-  rodTween({.time = 60,
+  rod_->swing({.time = 60,
             .easing = engine::Easing::OutQuad,
             .x = Screen.CENTER_X,
             .y = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight),
@@ -176,14 +151,14 @@ void Play::castLine() {
             .onComplete = [this] {
               showHint(110);
               state_.throwPhase = game::play::ThrowPhase::Playing;
-              rodTween({.time = 300, .easing = engine::Easing::InOutQuad, .yScale = 0.7f, .rotation = 0.0f});
+              rod_->swing({.time = 300, .easing = engine::Easing::InOutQuad, .yScale = 0.7f, .rotation = 0.0f});
             }});
   state_.lineDistance = game::play::kCastStart;
-  setDistance(state_.lineDistance);
-  runTimer("addDistance", 66, [this](const engine::TimerEvent&) {
+  showDistance();
+  keyed_.runTimer("addDistance", game::play::kCastStepMs, [this](const engine::TimerEvent&) {
     if (state_.playFlags.isTouchBtnThrow && state_.lineDistance < game::play::kCastMax) {
       state_.lineDistance = std::min(game::play::kCastMax, state_.lineDistance + game::play::kCastStep);
-      setDistance(state_.lineDistance);
+      showDistance();
       if (state_.lineDistance > game::play::kBiteMin) state_.playFlags.isFishing = true;
     } else {
       landLine();
@@ -192,68 +167,57 @@ void Play::castLine() {
 }
 
 void Play::landLine() {
-  cancelTimer("addDistance");
+  keyed_.cancelTimer("addDistance");
   hideHint();
-  runTimer("showHint", 200, [this](const engine::TimerEvent&) { showHint(120); });
+  keyed_.runTimer("showHint", 200, [this](const engine::TimerEvent&) { showHint(120); });
   sound::playSound("drop");
-  rodToRest(300);
-  tween("throwButton", throwButton_, {.time = 500, .easing = engine::Easing::InQuad, .xScale = 0.1f, .yScale = 0.1f,
-                                      .alpha = 0.0f, .onComplete = [this] { throwButton_->isVisible = false; }});
+  rod_->toRest(300);
+  controls_->dropThrowButton();
   markTutorial(123);
-  runTimer("dropDistance", 500, [this](const engine::TimerEvent&) { lineInWater(); });
+  keyed_.runTimer("dropDistance", 500, [this](const engine::TimerEvent&) { lineInWater(); });
 }
 
 void Play::lineInWater() {
   state_.castDistance = state_.lineDistance;
-  runTimer("playFishing", 500, [this](const engine::TimerEvent&) { biteCheck(); }, 0);
-  auto& button = state_.equipment.reelAuto ? reelAutoButton_ : reelButton_;
-  button->isVisible = true;
-  button->xScale = button->yScale = 0.1f;
-  button->alpha = 0;
-  tween(state_.equipment.reelAuto ? "reelAutoButton" : "reelButton", button, {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f,
-                               .alpha = 1.0f});
-  runTimer("createLine", 33, [this](const engine::TimerEvent&) { redrawLine(); }, 0);
+  keyed_.runTimer("playFishing", 500, [this](const engine::TimerEvent&) { biteCheck(); }, 0);
+  controls_->popInReelButton();
+  keyed_.runTimer("createLine", 33, [this](const engine::TimerEvent&) { rod_->redrawLine(); }, 0);
 }
 
 void Play::endFight(bool landed) {
   auto& flags = state_.playFlags;
-  shrinkReelButtons();
-  cancelTimer("createLine");
-  cancelTimer("execMiracle");
-  hideHookButton();
-  riseLever_->alpha = riseGuide_->alpha = 0;
+  controls_->shrinkReelButtons();
+  keyed_.cancelTimer("createLine");
+  keyed_.cancelTimer("execMiracle");
+  controls_->hideHookButton();
+  controls_->hideLever();
   if (flags.isGameBreak) return;
   flags.isGameBreak = true;
   hideHint();
-  lowerTensionPanel();
-  cancelTimer("playFishing");
-  panelNumber_->isVisible = false;
-  marginGauge_->isVisible = false;
+  tensionPanel_->lower();
+  keyed_.cancelTimer("playFishing");
   if (!flags.isHit) {
-    cancelTimer("chancePlay");
+    keyed_.cancelTimer("chancePlay");
     flags.isChance = false;
     state_.hookedFish.reset();
   }
   const Ending ending = landed ? Ending::Landed : game::play::failureEnding(state_);
   runEnding(ending);
   logCast(ending);
-  cancelTimer("successTimer");
-  cancelTimer("changeDegreeFish");
-  cancelTimer("changePowerFish");
-  if (fishingLine_) fishingLine_->isVisible = false;
-  if (state_.equipment.reelAuto) cancelTimer("execWindReel");
-  runTimer("minusDistance", 66, [this, ending](const engine::TimerEvent&) {
+  keyed_.cancelTimer("successTimer");
+  keyed_.cancelTimer("changeDegreeFish");
+  keyed_.cancelTimer("changePowerFish");
+  rod_->hideLine();
+  if (state_.equipment.reelAuto) keyed_.cancelTimer("execWindReel");
+  keyed_.runTimer("minusDistance", 66, [this, ending](const engine::TimerEvent&) {
     state_.lineDistance -= ending == Ending::Landed ? 2 : 20;
-    reelAnimStep();
-    if (ending != Ending::Landed) reelAnimStep();
-    setDistance(state_.lineDistance);
+    rod_->turnReel();
+    if (ending != Ending::Landed) rod_->turnReel();
+    showDistance();
     if (state_.lineDistance > 0) return;
-    cancelTimer("minusDistance");
-    if (ending == Ending::Landed) {
-      landedWoundIn();
-    } else {
-      backToIdle();
-    }
+    keyed_.cancelTimer("minusDistance");
+    // After a landing the success screen's next button goes back to idle.
+    if (ending != Ending::Landed) backToIdle();
   }, 0);
 }
 
@@ -262,13 +226,10 @@ void Play::runEnding(Ending ending) {
   if (ending == Ending::Snapped || ending == Ending::GotAway) showLoss(ending);
 }
 
-// After a landing the success screen's next button goes back to idle.
-void Play::landedWoundIn() {}
-
 void Play::backToIdle() {
   showHint(90);
   resetCast();
-  popInThrowButton();
+  controls_->popInThrowButton();
 }
 
 void Play::logCast(Ending ending) const {
@@ -292,34 +253,21 @@ void Play::resetCast() {
   state_.fishDirection = state_.castDistance = state_.fish_position = state_.fish_vitality = 0;
   state_.line_vitality = 100;
   state_.riseStock = 0;
-  setDistance(0);
+  showDistance();
   for (const char* key : {"fish_power", "fish_position", "line_margin", "line_vitality", "fish_vitality", "line_str_per"})
     updateGauge(key);
   flags.isFishing = flags.isThrow = flags.isHit = flags.isGameBreak = false;
   flags.isRiseThuru = flags.isRise = flags.isReel = flags.isChance = false;
   flags.isPermitBtnThrow = true;
-  cancelTimer("chancePlay");
-  shrinkReelButtons();
+  keyed_.cancelTimer("chancePlay");
+  controls_->shrinkReelButtons();
   state_.throwPhase = game::play::ThrowPhase::Sleep;
   state_.fightSeconds = 0;
-  // An early end can cut the hook button's flight to the lever short, and
-  // with it the tween's completion that brings it back.
-  cancelTween("hookButton");
-  hookButton_->x = throwButton_->x;
-  hookButton_->y = throwButton_->y;
-  hookButton_->alpha = 0;
-  hookButton_->xScale = hookButton_->yScale = 1;
+  controls_->resetHookButton();
   fishShadow_->isVisible = false;
   state_.hookedFish.reset();
-  cancelTween("rod");
-  rodView_->x = Screen.CENTER_X;
-  rodView_->y = Screen.CENTER_Y + static_cast<float>(state_.equipment.rodRestHeight);
-  rodView_->xScale = rodView_->yScale = 1;
-  rodView_->alpha = 1;
-  rodView_->rotation = 0;
-  rodGroup_->xScale = rodGroup_->yScale = 1;
-  rodTip_->yScale = 1;
-  riseLever_->alpha = riseGuide_->alpha = 0;
+  rod_->reset();
+  controls_->hideLever();
   user::loadUdb();
   sound::stopMusic("success", {.time = 500});
   success_->hideBanner();
@@ -328,58 +276,13 @@ void Play::resetCast() {
     showChangeEquip();
   } else if (state_.catchCount >= init::defaultFishPerDay) {
     hideHint();
-    showHomeConfirm(true);
+    homeWindow_->show(true);
   }
-}
-
-void Play::popInThrowButton() {
-  throwButton_->isVisible = true;
-  throwButton_->alpha = 0;
-  throwButton_->xScale = throwButton_->yScale = 0.1f;
-  tween("throwButton", throwButton_,
-        {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
-}
-
-void Play::showHomeConfirm(bool forced) {
-  if (state_.leaving) return;
-  hideHint();
-  share::showDim(dim_, "play_dim");
-  homeBody_->setText(utils::getLang("play", forced ? 260 : 250));
-  homeClose_->isVisible = !forced;
-  share::popIn(homeWindow_, "homeWindow");
-}
-
-void Play::hideHomeConfirm() {
-  share::hideDim(dim_, "play_dim");
-  share::popOut(homeWindow_, "homeWindow");
-}
-
-bool Play::homeConfirmShowing() const {
-  return homeWindow_->isVisible && homeWindow_->alpha >= 0.1f;
-}
-
-void Play::goHomeYes() {
-  if (homeYesDone_) return;
-  homeYesDone_ = true;
-  state_.leaving = true;
-  sound::playSound("click");
-  sound::playSound("door");
-  hideHomeConfirm();
-  db::resetTodayFish();
-  sound::stopMusic("sea", {.time = 500});
-  App->gotoScene("source.indicate",
-                 {.effect = engine::SceneEffect::CrossFade,
-                  .time = 300,
-                  .params = {{"page", "source.home"},
-                             {"text", nlohmann::json::array({utils::getLang("play", 390)})},
-                             {"showtime", 3000},
-                             {"stopMusicName", "battle"}}});
 }
 
 // The hint window belongs to the footer's windows; with hints off (every
 // start of the game) it never opens.
 void Play::showHint(std::optional<double> text) {
-  if (text) hintText_ = *text;
   if (footer_) footer_->showHint(text);
 }
 

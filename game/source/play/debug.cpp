@@ -48,6 +48,7 @@ DebugOverlay::DebugOverlay(engine::Group& parent, game::play::PlayState& state, 
 
 void DebugOverlay::buildPanel(engine::Group& parent) {
   panel_ = engine::newGroup(&parent);
+  panel_->id = "debug_panel";
   panel_->isVisible = dev::isShowDebugInfo;
   const float bottom = Screen.BOTTOM;
   auto board = engine::newRoundedRect(
@@ -80,6 +81,7 @@ void DebugOverlay::buildPanel(engine::Group& parent) {
 
 void DebugOverlay::buildButtons(engine::Group& parent) {
   buttons_ = engine::newGroup(&parent);
+  buttons_->id = "debug_buttons";
   buttons_->isVisible = dev::isShowDebugButton;
   warpButton_ = engine::newImage({.x = Screen.LEFT + 90, .y = Screen.TOP + 610, .width = 150, .height = 60,
                                   .id = "btn_warp", .parent = buttons_.get()},

@@ -13,9 +13,10 @@
 
 namespace game::source::play {
 
-// The tuning overlay of the fishing scene: the debug icon, the panel of fight
-// read-outs with the fish's direction dial and the banner toggle, and the warp
-// button. Nothing of it shows unless the developer switches ask for it.
+// The tuning overlay of the fishing scene: the debug icon "debug", the panel
+// "debug_panel" of fight read-outs with the fish's direction dial and the
+// banner toggle "no_show_kelpra", and the warp button "btn_warp" in
+// "debug_buttons". Nothing of it shows unless the developer switches ask for it.
 class DebugOverlay {
  public:
   // `warp`: called when the warp button is pressed while a fish is hooked,
@@ -30,10 +31,6 @@ class DebugOverlay {
   // The debug icon's press: slides the panel and the buttons in or out.
   void toggle();
 
-  const std::shared_ptr<engine::Group>& panel() const { return panel_; }
-  const std::shared_ptr<engine::Group>& buttons() const { return buttons_; }
-  const std::shared_ptr<engine::Text>& readout(const std::string& key) const { return readouts_.at(key); }
-  const std::shared_ptr<engine::Text>& bannerToggle() const { return bannerToggle_; }
 
   static constexpr float kWarpDistanceCm = 149;
 

@@ -136,6 +136,12 @@ Footer::Footer(engine::Group& layer, engine::Group& column, FooterHost host)
   buildNotice();
 }
 
+void Footer::holdAboveBar(std::shared_ptr<engine::Node> node) {
+  const auto& children = layer_.children();
+  const auto bar = std::find(children.begin(), children.end(), footer_);
+  layer_.insert(static_cast<std::size_t>(bar - children.begin()) + 1, std::move(node));
+}
+
 void Footer::buildFooter() {
   footer_ = engine::newGroup(&layer_);
   const float bottom = static_cast<float>(Screen.BOTTOM);
@@ -456,10 +462,10 @@ void Play::buildFooter() {
   footer_ = std::make_unique<Footer>(
       *footerLayer_, *adviceColumn_,
       FooterHost{.tutorialDone = [this] { return tutorialDone(); },
-                 .tackleBoxUp = [this] { return tackleBoxUp_; },
-                 .openTackleBox = [this] { openTackleBox(); },
-                 .closeTackleBox = [this] { closeTackleBox(); },
-                 .goHome = [this] { showHomeConfirm(false); },
+                 .tackleBoxUp = [this] { return tackleBox_->up(); },
+                 .openTackleBox = [this] { tackleBox_->open(); },
+                 .closeTackleBox = [this] { tackleBox_->close(); },
+                 .goHome = [this] { homeWindow_->show(false); },
                  .loadEquipment = [this] { loadEquipment(); },
                  .advice = [this] { return state_.equipment.advice; }});
   footer_->buildTodayList();

@@ -73,6 +73,10 @@ class Footer {
  public:
   Footer(engine::Group& layer, engine::Group& column, FooterHost host);
 
+  // A control that must show over the footer's bar but under its windows
+  // (the rise lever, pulled down, reaches over the bar).
+  void holdAboveBar(std::shared_ptr<engine::Node> node);
+
   void slideIn();
   // Slides away while the success screen shows; its guard swallows touches.
   void slideAway();

@@ -1,44 +1,58 @@
 #pragma once
 
-#include <array>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/display/image.h"
-#include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/input/sensors.h"
-#include "engine/input/touch.h"
-#include "engine/motion/timer.h"
-#include "engine/motion/tween.h"
 #include "engine/widget/emitter.h"
-#include "engine/widget/scroll_view.h"
 #include "game/source/fish_figure.h"
 #include "game/source/game_scene.h"
+#include "game/source/play/controls.h"
 #include "game/source/play/debug.h"
 #include "game/source/play/fight.h"
 #include "game/source/play/footer.h"
+#include "game/source/play/home_window.h"
+#include "game/source/play/keyed.h"
 #include "game/source/play/result.h"
-#include "game/source/play/scenery.h"
+#include "game/source/play/rod.h"
+#include "game/source/play/sea_and_sky.h"
+#include "game/source/play/success_screen.h"
 #include "game/source/play/state.h"
+#include "game/source/play/tacklebox.h"
+#include "game/source/play/tension_panel.h"
 
-// "source.play": one fishing trip. The cast's cycle and the scene's life are in
-// cycle.cpp, the rod controls in controls.cpp, the bite and the fight on screen
-// in fishing.cpp, the tackle box in tacklebox.cpp, the pictures in view.cpp.
+// "source.play": one fishing trip. Play coordinates the cast's cycle over one
+// PlayState (state.h) that every part reads; each part owns its nodes and
+// their touch handlers and shares the scene's keyed timers and tweens (Keyed):
+//
+//   SeaAndSky      sea_and_sky.h    the weather, the sea, the waves, the fish's shadow, miracle flights
+//   Rod            rod.h            the rod and reel, the fishing line
+//   RodControls    controls.h       throw, reel and hook buttons, the rise lever, the gyroscope
+//   TensionPanel   tension_panel.h  the fight's gauges and their drag to either side
+//   Footer         footer.h         footer buttons, hint, tackle advice, empty-tackle notice, today's catches
+//   TackleBox      tacklebox.h      the tackle box
+//   SuccessScreen, LossMessage  success_screen.h  the ending of a cast on screen (its records: result.h)
+//   HomeWindow     home_window.h    the go-home window
+//   DebugOverlay   debug.h          the tuning overlay
+//
+// Play itself: the scene's life and the cycle (cycle.cpp), the bite and the
+// fight as the scene plays them (fishing.cpp), the status bar, the equipment
+// column and the sparks (view.cpp), and the parts' hosts (footer.cpp, result.cpp).
 //
 //   view
-//   ├── backdrop: sea, fish shadow
-//   ├── status bar (distance read-out), equipment column, line
-//   ├── rod view: rod group (rod, tip, reel line, reel body, handles, lever)
-//   ├── tension panel, controller (rise lever, guide)
-//   ├── throw button, reel buttons, hook button
-//   ├── tackle box, dim layer, go-home window
-//   └── header, tutorial overlay
+//   ├── backdrop (SeaAndSky): sky, sea, waves, shimmer, miracle flight, fish shadow
+//   ├── status bar (weather, temperature, distance), equipment column, advice column
+//   ├── line layer, rod view (Rod)
+//   ├── throw button, reel buttons, hook button (RodControls), tension panel, hit flash
+//   ├── footer layer: footer bar, rise lever (RodControls), footer windows
+//   ├── tackle box (under the footer), result layer, sparks
+//   ├── dim, go-home window
+//   ├── calendar header, header, tutorial overlay
+//   └── debug overlay
 namespace game::source::play {
 
 using game::play::Centimetres;
@@ -52,74 +66,40 @@ class Play : public GameScene {
   Play() : GameScene("play") {}
   void destroy() override;
 
+  // The state of the trip and the cast, as autoplay's player and the tests read it.
   PlayState& state() { return state_; }
   const PlayState& state() const { return state_; }
 
+  // Where the controls are, for a finger (the script's or autoplay's).
+  engine::Point throwButtonPoint() const { return controls_->throwButtonPoint(); }
+  engine::Point riseLeverPoint() const { return controls_->riseLeverPoint(); }
+  bool reelButtonUp() const { return controls_->reelButtonUp(); }
+  bool hookButtonUp() const { return controls_->hookButtonUp(); }
+  bool throwButtonUp() const { return controls_->throwButtonUp(); }
+  bool usesGyro() const { return controls_->usesGyro(); }
+  bool tutorialDone() const;
+
+ private:
   // The cycle of one cast.
   void castLine();
-  void releaseThrow();
   void resetCast();
   void endFight(bool landed);
   void startFight();
   void reelStep();
-  void reelAnimStep();
   void powerTick();
   void changeDirection();
   void loadEquipment();
 
-  // The go-home window; forced, it has no close button.
-  void showHomeConfirm(bool forced);
-  void hideHomeConfirm();
-  void goHomeYes();
-  bool homeConfirmShowing() const;
-
   // The hint window; without a text it shows its current one.
   void showHint(std::optional<double> text = std::nullopt);
   void hideHint();
-  double lastHint() const { return hintText_; }
   void showChangeEquip();
 
-  // The tackle box.
-  void openTackleBox();
-  void closeTackleBox();
-  void buildTackleList(const std::string& category);
-  // Tap on an item of the list: the first tap looks, the second equips.
-  void tapItem(const std::string& itemId);
-  const std::string& tackleMessage() const { return tackleMessage_; }
-
-  // Where the controls are, for a finger (the script's or autoplay's).
-  engine::Point throwButtonPoint() const;
-  engine::Point riseLeverPoint() const;
-  engine::Point tensionPanelPoint() const;
-  bool reelButtonUp() const;
-  bool hookButtonUp() const;
-  bool throwButtonUp() const;
-  bool usesGyro() const { return gyro_; }
-  bool tutorialDone() const;
-
-  // Touch handlers.
-  bool onThrowButton(const engine::TouchEvent& event);
-  bool onReelButton(const engine::TouchEvent& event);
-  bool onHookButton(const engine::TouchEvent& event);
-  bool onRiseLever(const engine::TouchEvent& event);
-  bool onTensionPanel(const engine::TouchEvent& event);
-  void onShake();
-  void onGyro(const engine::GyroSample& sample);
-
- private:
   void onCreate(const nlohmann::json& params) override;
   void onDidShow(const nlohmann::json& params) override;
   void onWillHide() override;
   void removeSensors();
 
-  // Timers and tweens under their keys in TimerArr / TranArr. A key started
-  // again cancels what it held; a callback does nothing once the player
-  // chose to go home.
-  void runTimer(const std::string& key, double delay, std::function<void(const engine::TimerEvent&)> fire,
-                  int iterations = 1);
-  void cancelTimer(const std::string& key);
-  void tween(const std::string& key, const std::shared_ptr<engine::Node>& node, engine::TweenOptions options);
-  void cancelTween(const std::string& key);
   // While the tutorial runs, a taught control acts only at its step.
   bool gate(int step) const;
   bool gate(int stepA, int stepB) const;
@@ -130,64 +110,25 @@ class Play : public GameScene {
   // cycle.cpp
   void landLine();
   void lineInWater();
-  void windIn();
   void backToIdle();
-  // The endings' records and the success screen: at the end of a cast, and
-  // once a landed fish's line is wound in.
+  // The endings' records and the success screen, at the end of a cast.
   void runEnding(Ending ending);
-  void landedWoundIn();
   void logCast(Ending ending) const;
-  void popInThrowButton();
 
   // fishing.cpp
   void biteCheck();
   void nibble();
-  void drawMiracle();
-  void bringUpHookButton();
-  void hideHookButton();
   void applyTick(const game::play::TickResult& tick);
   void showWear(const game::play::WearResult& wear);
-  void setDistance(Centimetres distance, bool animate = false);
+  // The line's length on the status bar and the tension panel.
+  void showDistance();
   void updateGauge(const std::string& key);
-  void raiseTensionPanel();
-  void lowerTensionPanel();
-
-  // controls.cpp
-  void pressThrow();
-  void reelPress();
-  void reelRelease();
-  void placeByAlign(bool animate);
-  void rodToRest(double time, std::function<void()> then = nullptr);
-  void rodTween(engine::TweenOptions options);
-  void shrinkReelButtons();
 
   // view.cpp
-  void buildBackdrop();
-  void startWaves();
-  void swell(std::size_t pair);
-  // The shimmer of the success sequence; fading takes both layers out and
-  // back to the centre, stopping resets them.
-  void startShimmer();
-  void fadeShimmer();
-  void stopShimmer();
-  // The sea grows about the horizon while the catch comes up.
-  void zoomSea(float scale);
-  // From the nibble on, the fish's pictures are decoded while the player
-  // sets the hook, so that building the fish then and landing it cost no decode.
-  void holdFishPictures(const std::string& fishId);
-  void startBobbing();
-  void stopBobbing();
   void buildStatusBar();
-  void buildRod();
-  void buildControls();
-  void buildTensionPanel();
-  void buildHomeWindow();
   void buildDebugOverlay();
   void buildSparks();
   void stackLayers();
-  void buildTackleBox();
-  void showItemTexts(const std::string& itemId);
-  void centreItem(const std::string& itemId, double time);
   void drawEquipmentColumn();
 
   // footer.cpp, result.cpp
@@ -195,79 +136,29 @@ class Play : public GameScene {
   void buildResult();
   void showLanding();
   void showLoss(Ending ending);
-  void drawRodAndReel();
-  void redrawLine();
-  void drawReelLine();
 
   PlayState state_;
-  bool gyro_ = false;
-  double hintText_ = 90;
-  bool homeYesDone_ = false;
+  Keyed keyed_{view(), state_};
   engine::SensorListener shakeListener_{}, gyroListener_{};
-  int reelFinger_ = -1;  // the touch the reel, lever or panel follows; -1 none
-  float riseStartY_ = 0;
   bool noFishLogged_ = false;
-
-  // Reel animation.
-  int handle1_ = 1, handle2_ = 13;
-  bool handlesForward_ = true;
-  int reelSwing_ = 20;
-
-  std::shared_ptr<engine::Group> backdrop_, statusBar_, equipColumn_, lineLayer_, rodView_, rodGroup_;
-  std::shared_ptr<engine::Group> tensionPanel_, controller_, tackleBox_, homeWindow_;
-  std::shared_ptr<engine::Image> fishShadow_, rodMain_, rodTip_, reelBody_, handle1Image_, handle2Image_, reelLever_;
-  std::shared_ptr<engine::Line> reelLine_, fishingLine_;
-  std::shared_ptr<engine::Image> throwButton_, reelButton_, reelAutoButton_, hookButton_, riseLever_, riseGuide_;
-  std::shared_ptr<engine::Text> distanceText_;
-  std::shared_ptr<engine::Image> lineBar_, powerBar_, marker_, marginBar_, meterNeedle_, fishIconRed_;
-  std::shared_ptr<engine::Image> marginIcon_;
-  std::shared_ptr<engine::Group> marginGauge_, fishIconGroup_;
-  std::shared_ptr<engine::Text> panelNumber_;
-  std::shared_ptr<engine::Rect> dim_;
-  std::shared_ptr<engine::Image> homeClose_;
-  std::shared_ptr<engine::Text> homeBody_;
-  std::shared_ptr<engine::Text> tackleTitle_, tackleText_, itemTitle_, itemDesc1_, itemDesc2_, itemInfo_;
-  std::shared_ptr<engine::Group> classIcons_;
-  std::vector<std::pair<std::string, std::shared_ptr<engine::Image>>> tabs_;
-  std::vector<std::string> stripItems_;
-  std::shared_ptr<engine::ScrollView> tackleStrip_;
-  std::weak_ptr<engine::Image> miracle_;
-  std::string selectedItem_;
-  std::string tackleMessage_;
-  int marginLevel_ = 1;
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
-  std::shared_ptr<engine::Image> actionHit_;
 
-  // The sea and the sky.
-  game::play::Weather weather_;
-  std::shared_ptr<engine::Group> sea_;
-  std::array<std::pair<std::shared_ptr<engine::Image>, std::shared_ptr<engine::Image>>, 5> waves_;  // strip, mirror
-  std::array<std::shared_ptr<engine::Image>, 2> shimmer_;
-  std::vector<std::shared_ptr<const engine::Picture>> fishAhead_;
-  game::play::Fades lastFades_;
-  std::shared_ptr<engine::Text> temperatureText_;
-  std::unique_ptr<DebugOverlay> debug_;
-  std::unique_ptr<FishFigure> fishFigure_;  // the landed fish on the success screen
+  std::shared_ptr<engine::Group> statusBar_, equipColumn_, adviceColumn_, lineLayer_, resultLayer_, footerLayer_;
+  std::shared_ptr<engine::Text> distanceText_;
+  std::shared_ptr<engine::Image> fishShadow_;  // the sea's, moved by the fight
   std::shared_ptr<engine::Emitter> sparkRed_, sparkBlue_;
+  std::unique_ptr<FishFigure> fishFigure_;  // the landed fish on the success screen
 
- public:
-  DebugOverlay* debugOverlay() const { return debug_.get(); }
-  const game::play::Weather& weather() const { return weather_; }
-  // The wave pairs (strip, mirror), nearest first.
-  const auto& waves() const { return waves_; }
-  const engine::Line* fishingLine() const { return fishingLine_.get(); }
-  const engine::Group* backdrop() const { return backdrop_.get(); }
-  const engine::Group* sea() const { return sea_.get(); }
-  const auto& shimmer() const { return shimmer_; }
-  const FishFigure* fishFigure() const { return fishFigure_.get(); }
-  const engine::Emitter* sparks(bool blue) const { return (blue ? sparkBlue_ : sparkRed_).get(); }
-
- private:
-  std::shared_ptr<engine::Group> adviceColumn_, resultLayer_, footerLayer_;
+  std::unique_ptr<SeaAndSky> sea_;
+  std::unique_ptr<Rod> rod_;
+  std::unique_ptr<RodControls> controls_;
+  std::unique_ptr<TensionPanel> tensionPanel_;
   std::unique_ptr<Footer> footer_;
+  std::unique_ptr<TackleBox> tackleBox_;
   std::unique_ptr<SuccessScreen> success_;
   std::unique_ptr<LossMessage> lossMessage_;
-  bool tackleBoxUp_ = false;
+  std::unique_ptr<HomeWindow> homeWindow_;
+  std::unique_ptr<DebugOverlay> debug_;
 };
 
 // The fishing scene on screen, or nullptr.

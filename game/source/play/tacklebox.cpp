@@ -1,6 +1,5 @@
-// The tackle box: tabs by category, the owned items of one category on a
-// sideways strip, tap to look and tap again to equip; no changes while the
-// line is out.
+#include "game/source/play/tacklebox.h"
+
 #include <algorithm>
 
 #include "engine/runtime/runtime.h"
@@ -11,7 +10,6 @@
 #include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/utils.h"
-#include "game/source/play/play.h"
 
 namespace game::source::play {
 
@@ -43,22 +41,28 @@ engine::Color tabTint(bool current) { return current ? engine::Color{0.5f, 1, 0.
 
 }  // namespace
 
-void Play::buildTackleBox() {
-  tackleBox_ = engine::newGroup(&view());
-  tackleBox_->y = Screen.CENTER_Y + 500;
-  tackleBox_->isVisible = false;
-  auto background = engine::newImage({.width = 1080, .height = 920, .parent = tackleBox_.get()}, "images/play/option_bg.png");
+TackleBox::TackleBox(engine::Group& parent, game::play::PlayState& state, Keyed& keyed,
+                     std::function<void()> equipmentChanged)
+    : state_(state), keyed_(keyed), equipmentChanged_(std::move(equipmentChanged)) {
+  build(parent);
+}
+
+void TackleBox::build(engine::Group& parent) {
+  box_ = engine::newGroup(&parent);
+  box_->y = Screen.CENTER_Y + 500;
+  box_->isVisible = false;
+  auto background = engine::newImage({.width = 1080, .height = 920, .parent = box_.get()}, "images/play/option_bg.png");
   background->x = Screen.CENTER_X;
   background->anchorY = 0;
   background->id = "dummy";
   background->onTouch = [](const engine::TouchEvent&) { return true; };
   auto notLeaving = [this] { return !state_.leaving; };
-  auto closeOnRelease = share::buttonListener([this](engine::Node&) { closeTackleBox(); }, {.open = notLeaving});
-  auto title = engine::newImage({.width = 270, .height = 86, .parent = tackleBox_.get()}, "images/play/equip_title.png");
+  auto closeOnRelease = share::buttonListener([this](engine::Node&) { close(); }, {.open = notLeaving});
+  auto title = engine::newImage({.width = 270, .height = 86, .parent = box_.get()}, "images/play/equip_title.png");
   title->x = Screen.CENTER_X, title->y = 50;
   title->id = "btn_equip_close";
   title->onTouch = closeOnRelease;
-  auto close = engine::newImage({.width = 80, .height = 80, .parent = tackleBox_.get()}, "images/btn/btn_close_small.png");
+  auto close = engine::newImage({.width = 80, .height = 80, .parent = box_.get()}, "images/btn/btn_close_small.png");
   close->x = static_cast<float>(Screen.RIGHT) - 50, close->y = 50;
   close->id = "btn_equip_close";
   close->onTouch = closeOnRelease;
@@ -67,39 +71,39 @@ void Play::buildTackleBox() {
   for (std::size_t i = 0; i < n; ++i) {
     const data::Row& category = data::ItemCategory[i];
     const float x = static_cast<float>(Screen.LEFT) + 20 + (Screen.WIDTH - 40) * (static_cast<float>(i) + 0.5f) / n;
-    auto tab = engine::newImage({.width = 158, .height = 153, .parent = tackleBox_.get()}, "images/play/btn_category.png");
+    auto tab = engine::newImage({.width = 158, .height = 153, .parent = box_.get()}, "images/play/btn_category.png");
     tabs_.emplace_back(category.text("id"), tab);
     tab->x = x, tab->y = 160, tab->xScale = 0.85f;
     tab->id = "btn_equip_category";
     const std::string id = category.text("id");
-    auto icon = engine::newImage({.width = 70, .height = 70, .parent = tackleBox_.get()}, "images/item_category/" + id + ".png");
+    auto icon = engine::newImage({.width = 70, .height = 70, .parent = box_.get()}, "images/item_category/" + id + ".png");
     icon->x = x, icon->y = 150, icon->xScale = icon->yScale = 1.2f;
     auto look = [this, id, icon = icon.get()](const std::shared_ptr<engine::Node>& pressed, share::Press press) {
       const bool down = press == share::Press::Down;
       pressed->fill = down ? kOrange : tabTint(id == state_.tackleCategory);
       icon->xScale = icon->yScale = down ? 1.5f : 1.2f;
     };
-    tab->onTouch = share::buttonListener([this, id](engine::Node&) { buildTackleList(id); },
+    tab->onTouch = share::buttonListener([this, id](engine::Node&) { buildList(id); },
                                          {.look = look, .open = notLeaving});
-    auto name = engine::newText({.parent = tackleBox_.get()}, {.text = named(category, "name"), .font = Font, .size = 18});
+    auto name = engine::newText({.parent = box_.get()}, {.text = named(category, "name"), .font = Font, .size = 18});
     name->x = x, name->y = 215;
     name->fill = kInk;
   }
-  tackleTitle_ = engine::newText({.parent = tackleBox_.get()}, {.text = "Rod", .font = FontNum, .size = 40});
-  tackleTitle_->x = Screen.CENTER_X, tackleTitle_->y = 275;
-  tackleText_ = engine::newText({.x = Screen.CENTER_X, .y = 460, .parent = tackleBox_.get()}, {.font = Font, .size = 28});
-  tackleText_->fill = kYellow;
-  itemTitle_ = engine::newText({.x = Screen.CENTER_X, .y = 600, .parent = tackleBox_.get()}, {.text = "Item Name", .font = Font, .size = 32});
+  title_ = engine::newText({.parent = box_.get()}, {.text = "Rod", .font = FontNum, .size = 40});
+  title_->x = Screen.CENTER_X, title_->y = 275;
+  message_ = engine::newText({.x = Screen.CENTER_X, .y = 460, .parent = box_.get()}, {.font = Font, .size = 28});
+  message_->fill = kYellow;
+  itemTitle_ = engine::newText({.x = Screen.CENTER_X, .y = 600, .parent = box_.get()}, {.text = "Item Name", .font = Font, .size = 32});
   itemTitle_->fill = kOrange;
-  itemDesc1_ = engine::newText({.x = Screen.CENTER_X, .y = 650, .parent = tackleBox_.get()}, {.text = "アイテム説明", .font = Font, .size = 24});
-  itemDesc2_ = engine::newText({.x = Screen.CENTER_X, .y = 690, .parent = tackleBox_.get()}, {.text = "アイテム説明", .font = Font, .size = 24});
-  itemInfo_ = engine::newText({.x = Screen.CENTER_X, .y = 740, .parent = tackleBox_.get()}, {.text = "アイテム仕様", .font = Font, .size = 24});
+  itemDesc1_ = engine::newText({.x = Screen.CENTER_X, .y = 650, .parent = box_.get()}, {.text = "アイテム説明", .font = Font, .size = 24});
+  itemDesc2_ = engine::newText({.x = Screen.CENTER_X, .y = 690, .parent = box_.get()}, {.text = "アイテム説明", .font = Font, .size = 24});
+  itemInfo_ = engine::newText({.x = Screen.CENTER_X, .y = 740, .parent = box_.get()}, {.text = "アイテム仕様", .font = Font, .size = 24});
   itemInfo_->fill = kLightGreen;
-  classIcons_ = engine::newGroup(tackleBox_.get());
+  classIcons_ = engine::newGroup(box_.get());
   classIcons_->y = 800;
 }
 
-void Play::showItemTexts(const std::string& itemId) {
+void TackleBox::showItemTexts(const std::string& itemId) {
   const data::Row* item = data::getItem(itemId);
   if (item == nullptr) return;
   for (auto* text : {&itemTitle_, &itemDesc1_, &itemDesc2_, &itemInfo_}) (*text)->isVisible = true;
@@ -128,49 +132,47 @@ void Play::showItemTexts(const std::string& itemId) {
 }
 
 // Item i stands at half the width + 220 i; the content moves it to the centre.
-void Play::centreItem(const std::string& itemId, double time) {
+void TackleBox::centreItem(const std::string& itemId, double time) {
   auto at = std::find(stripItems_.begin(), stripItems_.end(), itemId);
-  if (!tackleStrip_ || at == stripItems_.end()) return;
-  tackleStrip_->scrollToPosition(-220.0f * static_cast<float>(at - stripItems_.begin()), std::nullopt, time);
+  if (!strip_ || at == stripItems_.end()) return;
+  strip_->scrollToPosition(-220.0f * static_cast<float>(at - stripItems_.begin()), std::nullopt, time);
 }
 
-void Play::openTackleBox() {
-  tackleBoxUp_ = true;
-  buildTackleList(state_.tackleCategory);
-  tackleBox_->isVisible = true;
+void TackleBox::open() {
+  up_ = true;
+  buildList(state_.tackleCategory);
+  box_->isVisible = true;
   sound::playSound("equip_window");
-  tween("tackleBox", tackleBox_, {.time = 300, .easing = engine::Easing::OutExpo, .y = kOpenTop});
+  keyed_.tween("tackleBox", box_, {.time = 300, .easing = engine::Easing::OutExpo, .y = kOpenTop});
 }
 
-void Play::closeTackleBox() {
-  tackleBoxUp_ = false;
-  tween("tackleBox", tackleBox_, {.time = 300, .easing = engine::Easing::InExpo, .y = Screen.CENTER_Y + 500,
-                                  .onComplete = [this] { tackleBox_->isVisible = false; }});
-  loadEquipment();
+void TackleBox::close() {
+  up_ = false;
+  keyed_.tween("tackleBox", box_, {.time = 300, .easing = engine::Easing::InExpo, .y = Screen.CENTER_Y + 500,
+                                  .onComplete = [this] { box_->isVisible = false; }});
+  equipmentChanged_();
 }
 
-void Play::buildTackleList(const std::string& category) {
+void TackleBox::buildList(const std::string& category) {
   state_.tackleCategory = category;
   for (const auto& [id, tab] : tabs_) tab->fill = tabTint(id == category);
   stripItems_.clear();
-  if (const data::Row* row = data::getItemCategory(category)) tackleTitle_->setText(row->text("name_en"));
-  if (tackleStrip_) tackleStrip_->removeSelf();
-  tackleStrip_.reset();
+  if (const data::Row* row = data::getItemCategory(category)) title_->setText(row->text("name_en"));
+  if (strip_) strip_->removeSelf();
+  strip_.reset();
   const std::vector<db::MyItem> items = db::getMyItemCategory(category);
   const auto& flags = state_.playFlags;
   if (items.empty() || flags.isFishing || flags.isThrow) {
-    tackleMessage_ = utils::getLang("play", items.empty() && !flags.isFishing && !flags.isThrow ? 20 : 10);
-    tackleText_->setText(tackleMessage_);
-    tackleText_->isVisible = true;
+    message_->setText(utils::getLang("play", items.empty() && !flags.isFishing && !flags.isThrow ? 20 : 10));
+    message_->isVisible = true;
     for (auto* text : {&itemTitle_, &itemDesc1_, &itemDesc2_, &itemInfo_}) (*text)->isVisible = false;
     classIcons_->removeAll();
     return;
   }
-  tackleMessage_.clear();
-  tackleText_->isVisible = false;
+  message_->isVisible = false;
   const float stripTop = Screen.CENTER_Y - 150 - kOpenTop;
-  tackleStrip_ = App->newScrollView(
-      tackleBox_.get(), {.left = static_cast<float>(Screen.LEFT), .top = stripTop, .width = Screen.WIDTH, .height = 240,
+  strip_ = App->newScrollView(
+      box_.get(), {.left = static_cast<float>(Screen.LEFT), .top = stripTop, .width = Screen.WIDTH, .height = 240,
                          .scrollWidth = Screen.WIDTH / 2 + static_cast<float>(items.size() + 2) * 220,
                          .verticalScrollDisabled = true});
   std::string shown = items.front().item_id;
@@ -180,7 +182,7 @@ void Play::buildTackleList(const std::string& category) {
     if (held.is_equip == 1) shown = held.item_id;
     const data::Row* item = data::getItem(held.item_id);
     const float x = Screen.WIDTH / 2 + 220 * static_cast<float>(i);
-    auto cell = engine::newGroup(&tackleStrip_->content());
+    auto cell = engine::newGroup(&strip_->content());
     cell->x = x, cell->y = 120;
     cell->id = held.item_id;
     auto background = engine::newImage({.width = 228, .height = 263, .parent = cell.get()}, "images/play/item_bg.png");
@@ -221,11 +223,11 @@ void Play::buildTackleList(const std::string& category) {
     }
   }
   // The equipped item, or the first when nothing of the category is equipped.
-  itemOverlay(*tackleStrip_, shown, "item_active")->isVisible = true;
+  itemOverlay(*strip_, shown, "item_active")->isVisible = true;
   if (items.size() >= 2) {
     // Room beyond both ends, so that the first and the last item can reach the centre.
     for (float at : {Screen.WIDTH / 2 - 220, Screen.WIDTH / 2 + 220 * static_cast<float>(items.size())}) {
-      auto spacer = engine::newRect({.x = at, .y = 120, .width = 220, .height = 240, .parent = &tackleStrip_->content()});
+      auto spacer = engine::newRect({.x = at, .y = 120, .width = 220, .height = 240, .parent = &strip_->content()});
       spacer->isVisible = false;
       spacer->isHitTestable = false;
     }
@@ -235,10 +237,10 @@ void Play::buildTackleList(const std::string& category) {
   if (items.size() >= 2) centreItem(shown, 0);
 }
 
-void Play::tapItem(const std::string& itemId) {
+void TackleBox::tapItem(const std::string& itemId) {
   // A box opened before the cast stays live during it: the line is checked at the tap.
   if (state_.playFlags.isFishing || state_.playFlags.isThrow) {
-    buildTackleList(state_.tackleCategory);
+    buildList(state_.tackleCategory);
     return;
   }
   sound::playSound("click");
@@ -248,22 +250,22 @@ void Play::tapItem(const std::string& itemId) {
   for (const std::string& other : stripItems_) {
     if (other == itemId) continue;
     for (const char* overlay : {"item_select", "item_noequip"})
-      tween(other + "/" + overlay, itemOverlay(*tackleStrip_, other, overlay), {.time = 100, .alpha = 0});
+      keyed_.tween(other + "/" + overlay, itemOverlay(*strip_, other, overlay), {.time = 100, .alpha = 0});
   }
   if (selectedItem_ == itemId && !equipped && item && item->number("is_equip").value_or(0) == 1) {
     db::Transaction tx;
     db::updateMyItemEquip(itemId, 1);
     tx.commit();
     sound::playSound("equip");
-    loadEquipment();
-    buildTackleList(state_.tackleCategory);
+    equipmentChanged_();
+    buildList(state_.tackleCategory);
     return;
   }
   selectedItem_ = itemId;
   if (!equipped) {
     const bool equippable = item && item->number("is_equip").value_or(0) == 1;
-    auto shown = itemOverlay(*tackleStrip_, itemId, equippable ? "item_select" : "item_noequip");
-    cancelTween(itemId + "/" + shown->id);
+    auto shown = itemOverlay(*strip_, itemId, equippable ? "item_select" : "item_noequip");
+    keyed_.cancelTween(itemId + "/" + shown->id);
     shown->isVisible = true;
     shown->alpha = 1;
   }

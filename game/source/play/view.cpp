@@ -1,5 +1,5 @@
-// The fishing scene's pictures: the plain backdrop, the status bar, the rod
-// and reel, the controls, the tension panel and the go-home window.
+// The fishing scene's own pictures: the status bar, the equipment column, the
+// sparks of a record-size hook-set, the debug overlay, and the order of the parts' layers.
 #include <algorithm>
 
 #include "engine/runtime/runtime.h"
@@ -10,153 +10,10 @@
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
 #include "game/source/play/scenery.h"
+#include "game/source/play/placing.h"
 #include "game/source/play/play.h"
 
 namespace game::source::play {
-
-namespace {
-
-constexpr engine::Color kLineColour{1, 1, 1, 0.2f};
-
-std::shared_ptr<engine::Image> place(engine::Group& group, const std::string& file, float w, float h, float x,
-                                     float y) {
-  auto image = engine::newImage({.width = w, .height = h, .parent = &group}, file);
-  image->x = x;
-  image->y = y;
-  return image;
-}
-
-std::shared_ptr<engine::Text> label(engine::Group& group, const std::string& text, float size, float x, float y,
-                                    float anchorX = 0.5f) {
-  auto t = engine::newText({.parent = &group}, {.text = text, .font = FontNum, .size = size});
-  t->x = x;
-  t->y = y;
-  t->anchorX = anchorX;
-  return t;
-}
-
-}  // namespace
-
-void Play::buildBackdrop() {
-  weather_ = game::play::drawWeather(App->random());
-  backdrop_ = engine::newGroup(&view());
-  const std::filesystem::path downloads = utils::dataFilepath();
-  const std::string area = "materials/area/" + user::profile.area_id + "/";
-  const engine::Color tint = weather_.grey() ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{};
-  engine::newImageIn({.x = Screen.CENTER_X, .y = Screen.CENTER_Y, .width = 1080, .height = 640, .anchorY = 1, .parent = backdrop_.get()},
-                     downloads, area + (weather_.grey() ? "sky_cloudy.jpg" : "sky.jpg"));
-
-  sea_ = engine::newGroup(backdrop_.get());
-  sea_->x = Screen.CENTER_X;
-  sea_->y = Screen.CENTER_Y;
-  auto seaPicture = [&](const std::string& file, float w, float h, float y, float xScale, float yScale) {
-    auto image = engine::newImageIn({.y = y, .width = w, .height = h, .parent = sea_.get()}, downloads, area + file);
-    image->xScale = xScale;
-    image->yScale = yScale;
-    image->fill = tint;
-    return image;
-  };
-  seaPicture("sea_bg.jpg", 540, 730, 0, 2, 2)->anchorY = 0;
-  struct Strip {
-    const char* file;
-    float height, below;
-  };
-  constexpr Strip kStrips[] = {
-      {"sea01.png", 300, 1020}, {"sea02.png", 259, 620}, {"sea03.png", 124, 270}, {"sea04.png", 76, 130}, {"sea05.png", 54, 50}};
-  for (std::size_t i = 0; i < waves_.size(); ++i) {
-    const float yScale = static_cast<float>(App->random().range(200, 220)) / 100;
-    waves_[i] = {seaPicture(kStrips[i].file, 540, kStrips[i].height, kStrips[i].below, 2, yScale),
-                 seaPicture(kStrips[i].file, 540, kStrips[i].height, kStrips[i].below, -2, yScale)};
-  }
-  for (std::size_t i = 0; i < shimmer_.size(); ++i) {
-    shimmer_[i] = seaPicture("sea_trans.png", 450, 356, 640, i == 0 ? 2 : -2, 2);
-    shimmer_[i]->anchorY = 0;
-  }
-  stopShimmer();
-
-  fishShadow_ = place(*backdrop_, "images/play/fish_shadow.png", 300, 130, Screen.CENTER_X, Screen.CENTER_Y + 250);
-  fishShadow_->alpha = 0.5f;
-  fishShadow_->isVisible = false;
-  startWaves();
-  startBobbing();
-}
-
-void Play::startWaves() {
-  for (std::size_t i = 0; i + 1 < waves_.size(); ++i) swell(i);  // the farthest pair stands still
-}
-
-void Play::swell(std::size_t pair) {
-  const auto& [strip, mirror] = waves_[pair];
-  const game::play::WaveCycle cycle = game::play::waveCycle(strip->yScale, App->random().range(1, 10), lastFades_);
-  const double time = App->random().range(2500, 4000);
-  const std::string key = "wave" + std::to_string(pair + 1);
-  tween(key, strip, {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
-                     .alpha = cycle.fades.strip, .onComplete = [this, pair] { swell(pair); }});
-  tween(key + "_mirror", mirror,
-        {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale, .alpha = cycle.fades.mirror});
-}
-
-void Play::startShimmer() {
-  for (const auto& layer : shimmer_) layer->isVisible = true;
-  const game::play::ShimmerCycle cycle = game::play::shimmerCycle(shimmer_[0]->anchorX);
-  const double time = App->random().range(5000, 7000);
-  tween("shimmer1", shimmer_[0], {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale,
-                                  .alpha = cycle.alphaFirst, .onComplete = [this] { startShimmer(); }});
-  tween("shimmer2", shimmer_[1],
-        {.time = time, .easing = engine::Easing::InOutQuad, .yScale = cycle.yScale, .alpha = cycle.alphaSecond});
-  // Anchors are not tweened by the engine; they move with a value tween.
-  const float from[] = {shimmer_[0]->anchorX, shimmer_[1]->anchorX};
-  const float to[] = {cycle.anchorFirst, cycle.anchorSecond};
-  TranArr["shimmerAnchor"] = App->tweens().value(
-      *shimmer_[0], {.time = time, .easing = engine::Easing::InOutQuad, .onStep = [this, from, to](float v) {
-                      for (int i = 0; i < 2; ++i) shimmer_[i]->anchorX = from[i] + (to[i] - from[i]) * v;
-                    }});
-}
-
-void Play::fadeShimmer() {
-  for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) cancelTween(key);
-  tween("shimmer1", shimmer_[0], {.time = 2000, .alpha = 0.0f});
-  tween("shimmer2", shimmer_[1], {.time = 2000, .alpha = 0.0f});
-  const float from[] = {shimmer_[0]->anchorX, shimmer_[1]->anchorX};
-  TranArr["shimmerAnchor"] = App->tweens().value(*shimmer_[0], {.time = 2000, .onStep = [this, from](float v) {
-                                                   for (int i = 0; i < 2; ++i)
-                                                     shimmer_[i]->anchorX = from[i] + (0.5f - from[i]) * v;
-                                                 }});
-}
-
-void Play::zoomSea(float scale) {
-  tween("seaZoom", sea_, {.time = 2000, .easing = engine::Easing::InOutQuad, .xScale = scale, .yScale = scale});
-}
-
-void Play::stopShimmer() {
-  for (const char* key : {"shimmer1", "shimmer2", "shimmerAnchor"}) cancelTween(key);
-  for (std::size_t i = 0; i < shimmer_.size(); ++i) {
-    auto& layer = *shimmer_[i];
-    layer.anchorX = 0.5f;
-    layer.anchorY = 0;
-    layer.xScale = i == 0 ? 2 : -2;
-    layer.yScale = 2;
-    layer.alpha = 0;
-    layer.isVisible = false;
-  }
-}
-
-void Play::holdFishPictures(const std::string& fishId) {
-  const std::filesystem::path folder = utils::dataFilepath();
-  fishAhead_.clear();
-  fishAhead_.push_back(engine::sharedPicture(folder / game::play::fishMouth(fishId)));
-  for (int segment = 0; segment <= 10; ++segment)
-    fishAhead_.push_back(engine::sharedPicture(folder / game::play::fishPart(fishId, segment)));
-  fishAhead_.push_back(engine::sharedPicture(folder / game::play::thumbShadowPath(fishId)));
-}
-
-void Play::startBobbing() {
-  const float to = backdrop_->y < 0 ? 0.0f : -10.0f;
-  tween("backdropBob", backdrop_, {.time = static_cast<double>(App->random().range(3000, 4000)),
-                                   .easing = engine::Easing::InOutQuad, .y = to, .onComplete = [this] { startBobbing(); }});
-}
-
-void Play::stopBobbing() { cancelTween("backdropBob"); }
 
 void Play::buildStatusBar() {
   statusBar_ = engine::newGroup(&view());
@@ -164,76 +21,17 @@ void Play::buildStatusBar() {
   bar->anchorX = 1;
   bar->alpha = 0.5f;
   const bool metric = config::setting.unitname == "cm_kg";
-  place(*statusBar_, "images/global/" + weather_.key + ".png", 70, 54, Screen.LEFT + 50, Screen.TOP + 215);
-  label(*statusBar_, weather_.name, 26, Screen.LEFT + 95, Screen.TOP + 215, 0);
+  place(*statusBar_, "images/global/" + sea_->weather().key + ".png", 70, 54, Screen.LEFT + 50, Screen.TOP + 215);
+  label(*statusBar_, sea_->weather().name, 26, Screen.LEFT + 95, Screen.TOP + 215, 0);
   place(*statusBar_, std::string("images/play/") + (metric ? "temp_ic" : "temp_if") + ".png", 23, 25, Screen.LEFT + 260,
         Screen.TOP + 215);
-  temperatureText_ = label(*statusBar_,
+  label(*statusBar_,
                            game::play::drawTemperature(data::getArea(user::profile.area_id), state_.tripMonth,
                                                        App->random()),
                            26, Screen.LEFT + 280, Screen.TOP + 215, 0);
   label(*statusBar_, "Line Distance", 22, Screen.RIGHT - 230, Screen.TOP + 215, 0);
   distanceText_ = label(*statusBar_, "0", 60, Screen.RIGHT - 75, Screen.TOP + 255, 1);
   label(*statusBar_, metric ? "m" : "yd", 28, Screen.RIGHT - 60, Screen.TOP + 265, 0);
-}
-
-void Play::buildRod() {
-  fishingLine_ = engine::newLine({.parent = lineLayer_.get()}, {{Screen.CENTER_X, Screen.CENTER_Y}, {Screen.CENTER_X, Screen.CENTER_Y}});
-  fishingLine_->strokeColor = kLineColour;
-  fishingLine_->strokeWidth = 1;
-  fishingLine_->isVisible = false;
-  rodView_ = engine::newGroup(&view());
-  rodGroup_ = engine::newGroup(rodView_.get());
-}
-
-void Play::drawRodAndReel() {
-  rodGroup_->removeAll();
-  const auto& gear = state_.equipment;
-  const float rest = static_cast<float>(gear.rodRestHeight);
-  rodView_->x = Screen.CENTER_X;
-  rodView_->y = Screen.CENTER_Y + rest;
-  // Inside the rod group, y 0 is the rest height; the pictures stand where
-  // they would with the rod's own height of 650 below the centre.
-  auto at = [rest](float belowCentre) { return belowCentre - rest; };
-  reelLine_ = engine::newLine({.parent = rodGroup_.get()}, {});
-  reelLine_->strokeColor = kLineColour;
-  reelLine_->strokeWidth = 1;
-  reelSwing_ = 20;
-  state_.playFlags.isReelLineRight = false;
-  rodMain_ = place(*rodGroup_, "images/rod/" + gear.rodId + "_main.png", 0, 0, 0, at(500));
-  const float mainTop = rodMain_->y - rodMain_->height / 2;
-  rodTip_ = place(*rodGroup_, "images/rod/" + gear.rodId + "_tip.png", 0, 0, 0, 0);
-  rodTip_->anchorY = 1;
-  rodTip_->y = mainTop + rodTip_->height;
-  reelBody_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_body.png", 240, 140, 0, at(550));
-  const float handleX = 55 + static_cast<float>(gear.reelOffset);
-  handle1_ = 1, handle2_ = 13, handlesForward_ = true;
-  handle1Image_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_handle.png", 29, 22, handleX, at(550 - 55));
-  handle2Image_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_handle.png", 29, 22, handleX, at(550 + 55));
-  handle1Image_->anchorX = handle2Image_->anchorX = 0;
-  reelLever_ = place(*rodGroup_, "images/reel/" + gear.reelPictureId + "_lever.png", 6, 128, handleX, at(550));
-  drawReelLine();
-}
-
-void Play::drawReelLine() {
-  const float rest = static_cast<float>(state_.equipment.rodRestHeight);
-  const float swing = static_cast<float>(reelSwing_);
-  auto line = engine::newLine({.parent = rodGroup_.get()}, {{swing, 505 - rest}, {swing / 4, 350 - rest}, {0, -rest}});
-  line->strokeColor = kLineColour;
-  line->strokeWidth = 1;
-  rodGroup_->insert(0, line);
-  if (reelLine_) reelLine_->removeSelf();
-  reelLine_ = line;
-}
-
-void Play::redrawLine() {
-  const engine::Point tip = rodTip_->localToContent({0, -rodTip_->height + 10});
-  const float distance = static_cast<float>(game::play::metres(state_.lineDistance));
-  const engine::Point end = state_.playFlags.isHit ? engine::Point{fishShadow_->x, fishShadow_->y}
-                                                   : engine::Point{Screen.CENTER_X, Screen.CENTER_Y + 150 + 250 - distance * 12.5f};
-  const engine::Point points[] = {tip, end};
-  fishingLine_->setPoints(points);
-  fishingLine_->isVisible = true;
 }
 
 void Play::drawEquipmentColumn() {
@@ -250,103 +48,9 @@ void Play::drawEquipmentColumn() {
   }
 }
 
-void Play::buildControls() {
-  controller_ = engine::newGroup(&view());
-  controller_->y = Screen.BOTTOM - 270;
-  riseGuide_ = place(*controller_, "images/play/nav_guide.png", 100, 300, 0, 90);
-  riseLever_ = place(*controller_, "images/play/btn_rise.png", 160, 160, 0, 0);
-  riseLever_->id = "btn_rise";
-  riseLever_->alpha = riseGuide_->alpha = 0;
-  riseLever_->onTouch = [this](const engine::TouchEvent& e) { return onRiseLever(e); };
-
-  const float x = Screen.CENTER_X, y = Screen.BOTTOM - 450;
-  throwButton_ = place(view(), gyro_ ? "images/play/btn_throw.png" : "images/play/btn_throw_nosensor.png", 426, 426, x, y);
-  throwButton_->id = "btn_throw";
-  throwButton_->isVisible = false;
-  throwButton_->onTouch = [this](const engine::TouchEvent& e) { return onThrowButton(e); };
-  reelButton_ = place(view(), "images/play/btn_reel.png", 426, 426, x, y);
-  reelAutoButton_ = place(view(), "images/play/btn_reel_auto.png", 426, 426, x, y);
-  for (auto* button : {&reelButton_, &reelAutoButton_}) {
-    (*button)->id = "btn_reel";
-    (*button)->isVisible = false;
-    (*button)->onTouch = [this](const engine::TouchEvent& e) { return onReelButton(e); };
-  }
-  hookButton_ = place(view(), "images/play/btn_hook.png", 426, 426, x, y);
-  hookButton_->id = "btn_hook";
-  hookButton_->alpha = 0;
-  hookButton_->onTouch = [this](const engine::TouchEvent& e) { return onHookButton(e); };
-  actionHit_ = place(view(), "images/play/action_hit.png", 465, 203, Screen.CENTER_X, Screen.CENTER_Y);
-  actionHit_->isVisible = false;
-}
-
-void Play::buildTensionPanel() {
-  tensionPanel_ = engine::newGroup(&view());
-  tensionPanel_->y = Screen.BOTTOM + 730;
-  auto background = place(*tensionPanel_, "images/play/tention_bg.png", 300, 696, 0, 0);
-  background->anchorY = 1;
-  background->id = "tention";
-  background->onTouch = [this](const engine::TouchEvent& e) { return onTensionPanel(e); };
-  auto meter = place(*tensionPanel_, "images/play/meter_bg.png", 100, 100, 0, -656);
-  meterNeedle_ = place(*tensionPanel_, "images/play/meter_needle.png", 10, 50, meter->x, meter->y);
-  meterNeedle_->anchorY = 0.9f;
-  meterNeedle_->rotation = -95;
-  constexpr float kBarBase = -164;
-  lineBar_ = place(*tensionPanel_, "images/play/tention_line.png", 38, 457, 0, kBarBase);
-  powerBar_ = place(*tensionPanel_, "images/play/tention_power.png", 29, 457, 0, kBarBase);
-  for (auto* bar : {&lineBar_, &powerBar_}) {
-    (*bar)->anchorY = 1;
-    (*bar)->yScale = 0.01f;
-    (*bar)->alpha = 0;
-  }
-  marker_ = place(*tensionPanel_, "images/play/tention_distance.png", 100, 34, 0, kBarBase - 457);
-  marker_->alpha = 0;
-  panelNumber_ = label(*tensionPanel_, "Margin", 22, -100, marker_->y);
-  marginGauge_ = engine::newGroup(tensionPanel_.get());
-  auto frame = engine::newRoundedRect({.x = 0, .y = 0, .width = 77, .height = 14, .parent = marginGauge_.get()}, 4);
-  frame->fill = {0, 0, 0, 0.4f};
-  frame->strokeColor = {1, 1, 1, 0.5f};
-  frame->strokeWidth = 1;
-  marginBar_ = place(*marginGauge_, "images/play/tention_margin.png", 77, 7, -38.5f, 0);
-  marginBar_->anchorX = 0;
-  marginBar_->xScale = 0.01f;
-  marginIcon_ = place(*marginGauge_, "images/play/ic_margin1.png", 50, 50, 0, -35);
-  marginLevel_ = 1;
-  fishIconGroup_ = engine::newGroup(tensionPanel_.get());
-  fishIconGroup_->y = -520;
-  fishIconGroup_->xScale = fishIconGroup_->yScale = 0.4f;
-  place(*fishIconGroup_, "images/play/fish_damage.png", 133, 64, 0, 0);
-  fishIconRed_ = place(*fishIconGroup_, "images/play/fish_damage_red.png", 133, 64, 0, 0);
-  fishIconRed_->alpha = 0;
-}
-
-void Play::buildHomeWindow() {
-  dim_ = share::newDim(view());
-  homeWindow_ = engine::newGroup(&view());
-  homeWindow_->x = Screen.CENTER_X;
-  homeWindow_->y = Screen.CENTER_Y - 100;
-  homeWindow_->insert(utils::createWindow(700, 260));
-  auto title = engine::newText({.parent = homeWindow_.get()}, {.text = utils::getLang("play", 240), .font = Font, .size = 36});
-  title->y = -90;
-  title->fill = {1, 0.38f, 0.38f, 1};
-  homeBody_ = engine::newText({.parent = homeWindow_.get()}, {.text = utils::getLang("play", 250), .font = Font, .size = 28,
-                                                  .wrapWidth = 620, .align = engine::TextAlign::Center});
-  homeBody_->y = -20;
-  auto yes = place(*homeWindow_, "images/btn/btn_yes.png", 270, 89, 0, 70);
-  yes->id = "btn_home_yes";
-  yes->onTouch = share::buttonListener([this](engine::Node&) { goHomeYes(); }, {.sound = ""});
-  homeClose_ = place(*homeWindow_, "images/btn/btn_close_small.png", 80, 80, 320, -100);
-  homeClose_->id = "btn_home_close";
-  homeClose_->onTouch = share::buttonListener([this](engine::Node&) {
-    hideHomeConfirm();
-    showHint();
-  });
-  homeWindow_->isVisible = false;
-  homeWindow_->alpha = 0;
-}
-
 // The built order, mended where a later layer must sit lower: the reel buttons
-// under the tension panel and the lever, the tackle box under the footer and
-// the success screen.
+// under the tension panel and the lever, the lever over the footer's bar, the
+// tackle box under the footer and the success screen.
 void Play::stackLayers() {
   auto moveBelow = [this](const std::shared_ptr<engine::Node>& node, const engine::Node& above) {
     const auto& children = view().children();
@@ -356,9 +60,9 @@ void Play::stackLayers() {
         return;
       }
   };
-  moveBelow(tensionPanel_, *actionHit_);
-  moveBelow(controller_, *actionHit_);
-  moveBelow(tackleBox_, *footerLayer_);
+  moveBelow(tensionPanel_->node(), controls_->hitFlash());
+  footer_->holdAboveBar(controls_->controller());
+  moveBelow(tackleBox_->node(), *footerLayer_);
 }
 
 // The burst of a record-size catch, from the reel button's place.
@@ -383,13 +87,14 @@ void Play::buildSparks() {
                                       .blend = engine::BlendMode::Add, .life = 2000, .colorShift = shift,
                                       .duration = 400};
     *emitter = App->newEmitter(&view(), {slow, bright});
+    (*emitter)->id = emitter == &sparkRed_ ? "sparks_red" : "sparks_blue";
     (*emitter)->x = Screen.CENTER_X;
     (*emitter)->y = Screen.BOTTOM - 450;
   }
 }
 
 void Play::buildDebugOverlay() {
-  debug_ = std::make_unique<DebugOverlay>(view(), state_, [this] { setDistance(state_.lineDistance); });
+  debug_ = std::make_unique<DebugOverlay>(view(), state_, [this] { showDistance(); });
 }
 
 }  // namespace game::source::play

@@ -18,7 +18,7 @@
 #include "game/libs/utils.h"
 #include "game/source/play/autoplay.h"
 #include "game/source/play/bite.h"
-#include "tests/game/libs/runtime_fixture.h"
+#include "tests/game/play/play_fixture.h"
 #include "tests/support/scene_kit.h"
 #include "tests/game/loading_stand_in.h"
 
@@ -26,71 +26,6 @@ namespace game::source::play {
 namespace {
 
 namespace gp = game::play;
-
-// The fishing scene over the shipped master data, in touch mode, with the
-// tutorial done and the starting tackle (a manual reel of 5 cm a step).
-class PlayTest : public RuntimeTest {
- protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    openShippedSave();
-    db::setTutorial(1);
-    config::loadConfig();
-    user::loadUdb();
-    Screen = {};
-    runtime->scenes().define("source.play", [] { return std::make_unique<Play>(); });
-    runtime->scenes().define("source.indicate", [] { return std::make_unique<LoadingStandIn>(); });
-    LoadingStandIn::given = nullptr;
-  }
-  void TearDown() override {
-    setTutorialID(0);
-    TimerArr.clear();
-    TranArr.clear();
-    RuntimeTest::TearDown();
-  }
-
-  Play& enter() {
-    if (runtime->scenes().current() == "source.play") {
-      runtime->gotoScene("source.indicate");
-      wait(20);
-    }
-    runtime->gotoScene("source.play");
-    runtime->advance(0);
-    wait(Play::kStartDelayMs + 600);
-    return *currentPlay();
-  }
-  void press(engine::Point at, int finger = 1) { runtime->touch().press(finger, at.x, at.y); }
-  void release(engine::Point at, int finger = 1) { runtime->touch().release(finger, at.x, at.y); }
-  void move(engine::Point at, int finger = 1) { runtime->touch().move(finger, at.x, at.y); }
-
-  // Holds the throw button until `heldMs` after the cast fired, then lets go.
-  void castFor(Play& play, double heldMs) {
-    press(play.throwButtonPoint());
-    wait(1000 + heldMs);
-    release(play.throwButtonPoint());
-    wait(700);
-  }
-  // Casts to 10 m, waits for FS0001's first nibble and taps the hook button.
-  void hookAtTheFirstNibble(Play& play) {
-    dev::forceFishID = {{"AR0001", {"FS0001"}}};
-    castFor(play, 1000);
-    for (int tick = 0; tick < 600 && !play.hookButtonUp(); ++tick) wait(100);
-    ASSERT_TRUE(play.hookButtonUp());
-    press(play.throwButtonPoint());
-    release(play.throwButtonPoint());
-    ASSERT_TRUE(play.state().playFlags.isHit);
-  }
-  void hookFish(Play& play, const char* id = "FS0001") {
-    play.state().playFlags.isChance = true;
-    play.state().hookedFish = gp::hookedFishFrom(*data::getFish(id));
-    play.startFight();
-  }
-  int baitCount() {
-    for (const db::MyItem& item : db::getMyItemActive())
-      if (item.category_id == "IC0002") return item.num;
-    return -1;
-  }
-};
 
 TEST_F(PlayTest, CastLengthGrowsWithTheHoldUpTo20Metres) {
   const std::pair<double, gp::Centimetres> cases[] = {{30, 550}, {100, 550 + 25}, {1000, 550 + 15 * 25}, {6000, 2000}};
@@ -104,6 +39,7 @@ TEST_F(PlayTest, CastLengthGrowsWithTheHoldUpTo20Metres) {
 }
 
 TEST_F(PlayTest, AReleaseWithinASecondCancelsTheCastAndUsesNothing) {
+  db::setSettingHint(1);
   Play& play = enter();
   const int bait = baitCount();
   press(play.throwButtonPoint());
@@ -114,7 +50,7 @@ TEST_F(PlayTest, AReleaseWithinASecondCancelsTheCastAndUsesNothing) {
   EXPECT_EQ(play.state().lineDistance, 0);
   EXPECT_EQ(play.state().throwPhase, gp::ThrowPhase::Sleep);
   EXPECT_TRUE(play.throwButtonUp());
-  EXPECT_EQ(play.lastHint(), 90);
+  EXPECT_TRUE(textShown(utils::getLang("play", 90)));
   EXPECT_EQ(baitCount(), bait);
 }
 
@@ -129,16 +65,6 @@ TEST_F(PlayTest, AReleaseRightAfterTheCastFiresLandsTheLineInsteadOfCancelling) 
   EXPECT_FALSE(play.throwButtonUp());
   EXPECT_EQ(play.state().castDistance, 550);
   EXPECT_TRUE(TimerArr.count("playFishing"));
-}
-
-TEST_F(PlayTest, ATimerStartedAgainUnderItsKeyReplacesTheRunningOne) {
-  Play& play = enter();
-  press(play.throwButtonPoint());
-  wait(1010);
-  play.castLine();  // the cast's timers started a second time
-  wait(66 * 4);
-  EXPECT_EQ(play.state().lineDistance, 550 + 4 * 25);
-  release(play.throwButtonPoint());
 }
 
 TEST_F(PlayTest, GyroscopeModeCastsOnlyOnAShakeWhileTheButtonIsHeld) {
@@ -294,11 +220,12 @@ TEST_F(PlayTest, AFightStandsStillWhileTheWindowIsInTheBackground) {
 }
 
 TEST_F(PlayTest, AnEmptyLineIsWoundInAndTheThrowButtonComesBackWithNothingUsed) {
+  db::setSettingHint(1);
   Play& play = enter();
   const int bait = baitCount();
   castFor(play, 400);
   play.state().lineDistance = 155;
-  play.reelStep();
+  reelOnce(play);
   ASSERT_TRUE(play.state().playFlags.isGameBreak);
   EXPECT_EQ(play.state().lineDistance, 150);
   wait(66 * 3 + 5);
@@ -306,7 +233,7 @@ TEST_F(PlayTest, AnEmptyLineIsWoundInAndTheThrowButtonComesBackWithNothingUsed) 
   wait(66 * 5 + 600);
   EXPECT_TRUE(play.throwButtonUp());
   EXPECT_FALSE(play.state().playFlags.isThrow);
-  EXPECT_EQ(play.lastHint(), 90);
+  EXPECT_TRUE(textShown(utils::getLang("play", 90)));
   EXPECT_EQ(baitCount(), bait);
 }
 
@@ -334,87 +261,67 @@ TEST_F(PlayTest, ReelingPastTheEndOfACastEndsNoFurtherCasts) {
 
 TEST_F(PlayTest, TheEndOfACastRunsOnceAndNothingActsOnTheCastAfterIt) {
   Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
   play.state().line_vitality = 0;
-  play.endFight(false);
+  ::testing::internal::CaptureStderr();
+  reelOnce(play);  // the line snaps
   const gp::Centimetres after = play.state().lineDistance;
-  play.endFight(false);
-  play.reelStep();
-  play.powerTick();
+  reelOnce(play);
+  reelOnce(play);
   EXPECT_EQ(play.state().lineDistance, after);
   EXPECT_TRUE(TimerArr.count("minusDistance"));
   EXPECT_FALSE(TimerArr.count("changePowerFish"));
-  wait(3000);
+  wait(5000);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find("cast ending="), log.rfind("cast ending=")) << log;
+  EXPECT_NE(log.find("cast ending=snapped"), std::string::npos) << log;
   EXPECT_TRUE(play.throwButtonUp());
   EXPECT_EQ(play.state().riseStock, 0);
   EXPECT_FALSE(play.state().playFlags.isChance);
 }
 
+// In gyroscope mode no hook button covers the reel while a fish nibbles.
 TEST_F(PlayTest, ChanceEndsWithTheCast) {
+  fake->gyroscope = true;
+  db::setSettingGyro(1);
+  config::loadConfig();
+  dev::forceFishID = {{"AR0001", {"FS0001"}}};
   Play& play = enter();
-  castFor(play, 400);
-  play.state().playFlags.isChance = true;
-  play.state().hookedFish = gp::hookedFishFrom(*data::getFish("FS0001"));
-  play.state().lineDistance = 150;
-  play.endFight(false);
+  press(play.throwButtonPoint());
+  wait(600);
+  runtime->sensors().shake();
+  wait(500);
+  release(play.throwButtonPoint());
+  wait(700);
+  for (int tick = 0; tick < 600 && !play.state().playFlags.isChance; ++tick) wait(100);
+  ASSERT_TRUE(play.state().playFlags.isChance);
+  play.state().lineDistance = 155;
+  reelOnce(play);  // in to the boat with the fish still nibbling
+  EXPECT_TRUE(play.state().playFlags.isGameBreak);
   EXPECT_FALSE(play.state().playFlags.isChance);
   EXPECT_FALSE(TimerArr.count("chancePlay"));
-  play.startFight();
+  runtime->sensors().flick(runtime->now());
+  wait(200);
   EXPECT_FALSE(play.state().playFlags.isHit);
-}
-
-TEST_F(PlayTest, ThePanelSideIsSavedAndKeptOnTheNextEntry) {
-  Play& play = enter();
-  const engine::Point panel = play.tensionPanelPoint();
-  press(panel);
-  move({100, panel.y});
-  release({100, panel.y});
-  wait(300);
-  EXPECT_EQ(db::getUdb()->tention_align, "right");
-  Play& again = enter();
-  EXPECT_LT(again.tensionPanelPoint().x, Screen.CENTER_X);
-  EXPECT_GT(again.riseLeverPoint().x, Screen.CENTER_X);
-}
-
-TEST_F(PlayTest, TheTackleBoxRefusesChangesWhileTheLineIsOutAndEquipsOnTheSecondTap) {
-  db::addMyItem("IT1002", 1, 0);
-  Play& play = enter();
-  play.openTackleBox();
-  castFor(play, 400);
-  play.tapItem("IT1002");
-  play.tapItem("IT1002");
-  EXPECT_EQ(play.tackleMessage(), utils::getLang("play", 10));
-  EXPECT_EQ(play.state().equipment.rodId, "IT1001");
-
-  play.state().lineDistance = 150;
-  play.reelStep();
-  wait(2000);
-  ASSERT_FALSE(play.state().playFlags.isFishing);
-  play.buildTackleList("IC0001");
-  play.tapItem("IT1002");
-  EXPECT_EQ(play.state().equipment.rodId, "IT1001");
-  play.tapItem("IT1002");
-  EXPECT_EQ(play.state().equipment.rodId, "IT1002");
-  int rods = 0;
-  for (const db::MyItem& item : db::getMyItemCategory("IC0001")) rods += item.is_equip;
-  EXPECT_EQ(rods, 1);
 }
 
 TEST_F(PlayTest, TheTripsLimitForcesTheGoHomeWindowAtTheReset) {
   Play& play = enter();
   play.state().catchCount = init::defaultFishPerDay;
-  play.resetCast();
-  wait(200);
-  EXPECT_TRUE(play.homeConfirmShowing());
+  castFor(play, 30);
+  ASSERT_NO_FATAL_FAILURE(reelIn(play));
+  EXPECT_TRUE(onScreen("btn_home_yes"));
+  EXPECT_FALSE(onScreen("btn_home_close"));
 }
 
 TEST_F(PlayTest, GoingHomeEmptiesTodaysCatchesAndOpensTheLoadingScreenOnce) {
   db::addTodayFish("FS0001", 1, 200, 150, "xs", "m", 30, "c");
-  Play& play = enter();
-  play.showHomeConfirm(false);
-  play.goHomeYes();
-  play.goHomeYes();
+  enter();
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_home"));
+  wait(300);
+  ASSERT_TRUE(onScreen("btn_home_close"));
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_home_yes"));
+  kelpra_test::tapId(*runtime, "btn_home_yes");
   EXPECT_TRUE(db::getTodayFishList().empty());
   runtime->advance(10);
   ASSERT_TRUE(LoadingStandIn::given.is_object());
@@ -426,11 +333,12 @@ TEST_F(PlayTest, GoingHomeEmptiesTodaysCatchesAndOpensTheLoadingScreenOnce) {
 
 TEST_F(PlayTest, AHookedFishIsLandedAtOneAndAHalfMetres) {
   Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);
-  ASSERT_TRUE(play.state().playFlags.isHit);
-  play.state().line_margin = 1000;
-  while (!play.state().playFlags.isGameBreak) play.reelStep();
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  play.state().line_margin = 1000;  // slack enough to reel it all in
+  const engine::Point reel = play.throwButtonPoint();
+  press(reel);
+  for (int i = 0; i < 1000 && !play.state().playFlags.isGameBreak; ++i) move({reel.x + (i % 2 ? 5.0f : -5.0f), reel.y});
+  release(reel);
   EXPECT_EQ(play.state().lineDistance, gp::kLandedAt);
   EXPECT_EQ(play.state().catchCount, 1);
 }
@@ -492,7 +400,7 @@ TEST_F(PlayTest, AutoplayPlaysOnACastMadeByHand) {
       {"the line winding in", [this](Play& play) {
          castFor(play, 30);
          play.state().lineDistance = 155;
-         play.reelStep();
+         reelOnce(play);
        }},
   };
   for (const Case& c : cases) {
@@ -531,7 +439,7 @@ TEST_F(PlayTest, AutoplayPlaysItsCastsAndStopsAtTheTripsLimit) {
   play.state().catchCount = init::defaultFishPerDay - 1;
   ASSERT_TRUE(autoplay(*runtime, 5));
   EXPECT_EQ(play.state().catchCount, init::defaultFishPerDay);
-  EXPECT_TRUE(play.homeConfirmShowing());
+  EXPECT_TRUE(onScreen("btn_home_yes"));
 }
 
 TEST_F(PlayTest, AutoplayInGyroscopeModeSetsTheHookAReactionTimeAfterTheRodTipDips) {
@@ -585,247 +493,98 @@ TEST_F(PlayTest, TutorialGatesHoldBackAPressButNeverARelease) {
   EXPECT_FALSE(play.state().playFlags.isTouchBtnThrow);
 }
 
-// The tackle box with the rod tab and two rods, drawn to <build>/screenshots/ for a look by eye.
-TEST_F(PlayTest, TheItemOverlaysMarkTheEquippedTheSelectedAndTheUnequippable) {
-  db::addMyItem("IT6001", 1, 0);  // can be equipped
-  db::addMyItem("IT6004", 1, 0);  // cannot
-  Play& play = enter();
-  play.openTackleBox();
-  play.buildTackleList("IC0006");
-  auto overlay = [this](const char* item, const char* name) {
-    auto cell = kelpra_test::findById(runtime->stage(), item);
-    return kelpra_test::findById(static_cast<const engine::Group&>(*cell), name);
-  };
-  auto shows = [&](const char* item, const char* name) {
-    auto node = overlay(item, name);
-    return node->isVisible && node->alpha > 0;
-  };
-  // Nothing of the category is equipped: the first item wears the equipped mark.
-  EXPECT_TRUE(shows("IT6001", "item_active"));
-  EXPECT_FALSE(shows("IT6004", "item_active"));
-
-  play.tapItem("IT6004");
-  EXPECT_TRUE(shows("IT6004", "item_noequip"));
-  EXPECT_FALSE(shows("IT6004", "item_select"));
-  play.tapItem("IT6004");
-  EXPECT_TRUE(shows("IT6004", "item_noequip"));
-  EXPECT_FALSE(shows("IT6004", "item_active"));
-
-  play.tapItem("IT6001");
-  wait(150);
-  EXPECT_TRUE(shows("IT6001", "item_select"));
-  EXPECT_FALSE(shows("IT6004", "item_noequip"));
-
-  play.tapItem("IT6001");
-  EXPECT_TRUE(shows("IT6001", "item_active"));
-  EXPECT_FALSE(shows("IT6001", "item_select"));
-  EXPECT_FALSE(shows("IT6004", "item_active"));
-}
-
-TEST_F(PlayTest, APressedTabTurnsOrangeWithABigIconAndItsReleaseFillsTheList) {
-  Play& play = enter();
-  play.openTackleBox();
-  wait(400);
-  auto tab = kelpra_test::findById(runtime->stage(), "btn_equip_category");  // the rods, the current category
-  const auto& siblings = tab->parent()->children();
-  auto icon = *(std::find(siblings.begin(), siblings.end(), tab) + 1);
-  play.buildTackleList("IC0002");
-  const engine::Bounds box = tab->contentBounds();
-  const engine::Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
-
-  press(centre);
-  EXPECT_EQ(tab->fill, (engine::Color{1, 0.75f, 0, 1}));
-  EXPECT_FLOAT_EQ(icon->xScale, 1.5f);
-  release(centre);
-  EXPECT_EQ(tab->fill, (engine::Color{0.5f, 1, 0.5f, 1}));
-  EXPECT_FLOAT_EQ(icon->xScale, 1.2f);
-  EXPECT_EQ(play.state().tackleCategory, "IC0001");
-}
-
-TEST_F(PlayTest, ScreenshotOfTheTackleBox) {
+// Pulled to the end of its travel the lever reaches over the footer's bar,
+// and it is drawn there as it is at rest.
+TEST_F(PlayTest, TheRiseLeverPulledDownShowsOverTheFooter) {
   engine::setResourceFolder(std::filesystem::path(KELPRA_BINARY_DIR) / "resources");
-  db::addMyItem("IT1002", 1, 0);
   Play& play = enter();
-  play.openTackleBox();
-  wait(400);
-  play.tapItem("IT1002");
-  wait(200);
-  EXPECT_EQ(play.tackleMessage(), "");
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  wait(3500);  // past the sparks of a record-size fish
+  const engine::Point lever = play.riseLeverPoint();
   auto renderer = engine::Renderer::software(720, 1280);
-  const std::filesystem::path folder = std::filesystem::path(KELPRA_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(folder);
-  renderer->drawFrame(runtime->stage(), engine::Color{1, 1, 1, 1});
-  ASSERT_TRUE(renderer->saveScreenshot(folder / "play-tackle-box.png"));
+  auto colourAt = [&](float y) {
+    renderer->drawFrame(runtime->stage(), engine::Color{1, 1, 1, 1});
+    const SDL_Color c = renderer->pixel(static_cast<int>(lever.x), static_cast<int>(y));
+    return std::tuple(c.r, c.g, c.b);
+  };
+  const float belowTheCentre = 50;  // inside the lever's disc
+  ASSERT_GT(lever.y + 100 + belowTheCentre, Screen.BOTTOM - 160) << "the pulled lever reaches the footer's bar";
+  const auto atRest = colourAt(lever.y + belowTheCentre);
+  press(lever);
+  move({lever.x, lever.y + 100});
+  EXPECT_EQ(colourAt(lever.y + 100 + belowTheCentre), atRest);
+  release({lever.x, lever.y + 100});
   engine::setResourceFolder("res");
 }
 
-TEST_F(PlayTest, OvercastGreysEverySeaLayerAndTheFarthestWavesStandStill) {
-  runtime->random().script({3});  // the visit's weather
-  Play& play = enter();
-  EXPECT_EQ(play.weather().name, "Overcast");
-  const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
-  const auto& [farStrip, farMirror] = play.waves()[4];
-  const float farScale = farStrip->yScale;
-  const std::vector<float> scales = {play.waves()[0].first->yScale, play.waves()[1].first->yScale};
-  wait(9000);
-  for (const auto& [strip, mirror] : play.waves()) {
-    EXPECT_EQ(strip->fill, grey);
-    EXPECT_EQ(mirror->fill, grey);
-    EXPECT_EQ(strip->yScale, mirror->yScale);
-    EXPECT_LT(mirror->xScale, 0);
+// The go-home window's texts are in the font of the other windows' texts.
+TEST_F(PlayTest, TheGoHomeWindowWritesInTheWindowsFont) {
+  for (const char* lang : {"eng", "jpn"}) {
+    db::setSettingLang(lang);
+    enter();
+    ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_home")) << lang;
+    wait(300);
+    const std::string windowsFont = std::string(lang) == "jpn" ? Font : FontNum;
+    for (const int text : {240, 250}) {
+      int found = 0;
+      forEachText(runtime->stage(), [&](const engine::Text& shown) {
+        if (shown.text() != utils::getLang("play", text)) return;
+        ++found;
+        EXPECT_EQ(shown.font(), windowsFont) << lang << " text " << text;
+      });
+      EXPECT_GT(found, 0) << lang << " text " << text;
+    }
   }
-  EXPECT_FLOAT_EQ(farStrip->yScale, farScale);
-  EXPECT_FLOAT_EQ(farMirror->yScale, farScale);
-  EXPECT_FLOAT_EQ(farStrip->alpha, 1);
-  EXPECT_NE(play.waves()[0].first->yScale, scales[0]);
-  EXPECT_NE(play.waves()[1].first->yScale, scales[1]);
-  EXPECT_LE(play.backdrop()->y, 0);
-  EXPECT_GE(play.backdrop()->y, -10);
 }
 
-TEST_F(PlayTest, SunnyWeatherLeavesTheSeaUntinted) {
-  runtime->random().script({1});
-  Play& play = enter();
-  EXPECT_EQ(play.weather().key, "weather_sunny");
-  EXPECT_EQ(play.waves()[0].first->fill, engine::Color{});
-}
-
-TEST_F(PlayTest, TheLineFollowsTheFloatAndThenTheFishInPlace) {
-  Play& play = enter();
-  castFor(play, 400);
-  const engine::Line* line = play.fishingLine();
-  ASSERT_TRUE(line && line->isVisible);
-  const float floatY = Screen.CENTER_Y + 400 - static_cast<float>(gp::metres(play.state().lineDistance)) * 12.5f;
-  EXPECT_NEAR(line->points().back().y, floatY, 13);
-  hookFish(play);
-  wait(300);
-  EXPECT_EQ(play.fishingLine(), line);  // moved, never rebuilt
-  ASSERT_EQ(line->points().size(), 2u);
-}
-
-TEST_F(PlayTest, WithTheDebugSwitchesOffNothingOfTheOverlayShows) {
-  Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);
-  const gp::Centimetres distance = play.state().lineDistance;
-  for (const char* id : {"debug", "btn_warp", "no_show_kelpra"}) {
-    auto node = kelpra_test::findById(runtime->stage(), id);
-    ASSERT_TRUE(node) << id;
-    bool shown = true;
-    for (const engine::Node* n = node.get(); n; n = n->parent()) shown = shown && n->isVisible;
-    EXPECT_FALSE(shown) << id;
-    kelpra_test::tapId(*runtime, id);
-  }
-  EXPECT_FALSE(dev::isOpenDebugWindow);
-  EXPECT_FALSE(play.debugOverlay()->hideBigBanner());
-  EXPECT_EQ(play.state().lineDistance, distance);
-}
-
-class DebugOverlayTest : public PlayTest {
- protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    dev::isShowDebugInfo = dev::isShowDebugButton = true;
-  }
-  void TearDown() override {
-    dev::isShowDebugInfo = dev::isShowDebugButton = dev::isOpenDebugWindow = false;
-    PlayTest::TearDown();
-  }
-};
-
-TEST_F(DebugOverlayTest, TheIconSlidesThePanelAndButtonsAndTheChoiceLastsToTheNextVisit) {
-  Play& play = enter();
-  DebugOverlay& debug = *play.debugOverlay();
-  EXPECT_FLOAT_EQ(debug.panel()->y, 200);
-  EXPECT_FLOAT_EQ(debug.buttons()->x, -200);
-  EXPECT_EQ(debug.readout("fish_power")->text(), "0 %");
-  EXPECT_EQ(debug.readout("line_margin")->text(), "0.00 m");
-  EXPECT_EQ(debug.readout("line_vitality")->text(), "100 %");
-  ASSERT_TRUE(kelpra_test::tapId(*runtime, "debug"));
-  wait(150);
-  EXPECT_TRUE(dev::isOpenDebugWindow);
-  EXPECT_FLOAT_EQ(debug.panel()->y, 0);
-  EXPECT_FLOAT_EQ(debug.buttons()->x, 0);
-
-  Play& again = enter();
-  EXPECT_FLOAT_EQ(again.debugOverlay()->panel()->y, 0);
-}
-
-TEST_F(DebugOverlayTest, TheBannerToggleFlipsOnRelease) {
-  dev::isOpenDebugWindow = true;
-  Play& play = enter();
-  DebugOverlay& debug = *play.debugOverlay();
-  EXPECT_EQ(debug.bannerToggle()->text(), "Show Kelpra Text");
-  ASSERT_TRUE(kelpra_test::tapId(*runtime, "no_show_kelpra"));
-  wait(600);
-  EXPECT_TRUE(debug.hideBigBanner());
-  EXPECT_EQ(debug.bannerToggle()->text(), "Hidden Kelpra Text");
-  EXPECT_FLOAT_EQ(debug.bannerToggle()->xScale, 1);
-  EXPECT_FALSE(enter().debugOverlay()->hideBigBanner());  // every visit starts showing it
-}
-
-TEST_F(DebugOverlayTest, WarpBringsAHookedFishToTheBoatAndOtherwiseOnlyAnimates) {
-  dev::isOpenDebugWindow = true;
-  Play& play = enter();
-  castFor(play, 400);
-  const gp::Centimetres cast = play.state().lineDistance;
-  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_warp"));
-  EXPECT_EQ(play.state().lineDistance, cast);
-  hookFish(play);
-  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_warp"));
-  EXPECT_EQ(play.state().lineDistance, 149);
+// The pose of every part of a figure, to see whether it moves.
+std::vector<float> pose(const engine::Group& figure) {
+  std::vector<float> figures;
+  forEachNode(figure, [&](const engine::Node& part) {
+    figures.insert(figures.end(), {part.rotation, part.yScale, part.alpha});
+  });
+  return figures;
 }
 
 TEST_F(PlayTest, TheLandedFishWigglesOnTheSuccessScreenUntilTheNextButton) {
-  dev::forceFishID = {{"AR0001", {"FS0001"}}};
   Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);
-  play.state().lineDistance = 149;
-  play.reelStep();
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  play.state().lineDistance = 155;
+  reelOnce(play);
   wait(SuccessScreen::kScreenMs - 500);
-  ASSERT_TRUE(play.fishFigure());
-  EXPECT_FLOAT_EQ(play.fishFigure()->layout().scale, 1);
-  EXPECT_FALSE(play.fishFigure()->swimming());
-  wait(3000);
-  EXPECT_TRUE(play.fishFigure()->swimming());
+  auto found = kelpra_test::findById(runtime->stage(), "landed_fish");
+  ASSERT_TRUE(found);
+  const auto& fish = static_cast<const engine::Group&>(*found);
+  std::vector<float> before = pose(fish);
+  wait(300);
+  EXPECT_EQ(pose(fish), before) << "still before the screen is in";
+  wait(2700);
+  before = pose(fish);
+  wait(300);
+  EXPECT_NE(pose(fish), before) << "swimming";
   ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_success_next"));
-  EXPECT_FALSE(play.fishFigure()->swimming());
+  wait(1000);  // the last wiggle's tweens settle
+  before = pose(fish);
+  wait(1000);
+  EXPECT_EQ(pose(fish), before) << "still once the next button is pressed";
   dev::forceFishID.clear();
-}
-
-// The landing: the sea zooms to 1.2 as the catch rises and the shimmer plays;
-// from 4000 ms the sea comes back to 1 and the shimmer fades out, re-centred,
-// before it stops with the success screen.
-TEST_F(PlayTest, TheSeaZoomsAndShimmersWhileTheCatchComesUpThenSettles) {
-  Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);
-  play.state().lineDistance = 149;
-  play.reelStep();
-  wait(2100);
-  EXPECT_NEAR(play.sea()->xScale, 1.2f, 1e-3);
-  EXPECT_NEAR(play.sea()->yScale, 1.2f, 1e-3);
-  EXPECT_TRUE(play.shimmer()[0]->isVisible);
-  wait(SuccessScreen::kMoveUpMs - 2100 + 1950);
-  EXPECT_NEAR(play.sea()->xScale, 1, 1e-2);
-  EXPECT_LT(play.shimmer()[0]->alpha + play.shimmer()[1]->alpha, 0.06f);
-  EXPECT_NEAR(play.shimmer()[0]->anchorX, 0.5f, 0.01f);
-  EXPECT_NEAR(play.shimmer()[1]->anchorX, 0.5f, 0.01f);
 }
 
 TEST_F(PlayTest, ARecordSizeHookSetSendsUpRedSparksForAnOrdinaryRank) {
   dev::forceKelpra = true;
   Play& play = enter();
-  castFor(play, 400);
-  hookFish(play);  // FS0001, rank "c"
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));  // FS0001, rank "c"
   ASSERT_EQ(play.state().hookedFish->size_now, "xl");
+  auto sparks = [this](const char* id) {
+    return std::dynamic_pointer_cast<engine::Emitter>(kelpra_test::findById(runtime->stage(), id));
+  };
+  ASSERT_TRUE(sparks("sparks_red") && sparks("sparks_blue"));
   wait(350);
-  EXPECT_EQ(play.sparks(false)->particleCount(), 0u);
+  EXPECT_EQ(sparks("sparks_red")->particleCount(), 0u);
   wait(150);
-  EXPECT_TRUE(play.sparks(false)->isEmitting());
-  EXPECT_GT(play.sparks(false)->particleCount(), 0u);
-  EXPECT_EQ(play.sparks(true)->particleCount(), 0u);
+  EXPECT_TRUE(sparks("sparks_red")->isEmitting());
+  EXPECT_GT(sparks("sparks_red")->particleCount(), 0u);
+  EXPECT_EQ(sparks("sparks_blue")->particleCount(), 0u);
   dev::forceKelpra = false;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -142,6 +144,37 @@ TEST(Catalog, TheSubLogoDrawsNothingPastItsLeft420Pixels) {
       if (logo.alphaAt(x, y) > 0) rightmost = std::max(rightmost, x);
   EXPECT_GT(rightmost, 300);
   EXPECT_LT(rightmost, 420);
+}
+
+// Sharp steps from one pixel to the next along the rows of the band where a
+// big control's word stands: the word's edges; the gloss alone changes gently.
+int wordEdges(cairo_surface_t* picture) {
+  auto channel = [&](int x, int y, int shift) {
+    auto* row = cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture);
+    return static_cast<int>((reinterpret_cast<std::uint32_t*>(row)[x] >> shift) & 0xff);
+  };
+  int edges = 0;
+  for (int y = 305; y < 336; ++y)
+    for (int x = 120; x < 306; ++x)
+      for (int shift : {0, 8, 16})
+        if (std::abs(channel(x + 1, y, shift) - channel(x, y, shift)) > 40) ++edges;
+  return edges;
+}
+
+TEST(Catalog, TheReelButtonsThatSpinCarryNoWord) {
+  const std::map<std::string, bool> worded = {
+      {"play/btn_throw_nosensor.png", true}, {"play/btn_reel.png", false}, {"play/btn_reel_auto.png", false}};
+  std::vector<std::string> problems;
+  int seen = 0;
+  for (const auto& picture : catalog(MasterData{}, problems)) {
+    auto found = worded.find(picture.path);
+    if (found == worded.end()) continue;
+    ++seen;
+    cairo_surface_t* drawn = render(picture, 1);
+    EXPECT_EQ(wordEdges(drawn) > 50, found->second) << picture.path << ": " << wordEdges(drawn) << " edges";
+    cairo_surface_destroy(drawn);
+  }
+  EXPECT_EQ(seen, 3);
 }
 
 TEST(Catalog, RowsWithoutAnIdAreSkipped) {

@@ -27,7 +27,7 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 # The game catches a few exceptions (a bad reply, a file it cannot read);
 # emscripten otherwise aborts on every throw.
 # Built for size: the page downloads every byte of it.
-add_compile_options(-Os -sDISABLE_EXCEPTION_CATCHING=0)
+add_compile_options(-Oz -sDISABLE_EXCEPTION_CATCHING=0)
 add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
 add_subdirectory(engine)
 add_subdirectory(game)
@@ -37,7 +37,7 @@ target_link_libraries(kelpra PRIVATE kelpra_game)
 set_target_properties(kelpra PROPERTIES SUFFIX ".js")
 # Linked to .js, not .html: Debian's HTML minifier fails on -O2 output, and
 # the page is our own.
-target_link_options(kelpra PRIVATE -Os -sENVIRONMENT=web -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1
+target_link_options(kelpra PRIVATE -Oz -sMALLOC=emmalloc -sENVIRONMENT=web -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME=0 -sMODULARIZE=0
   # SDL's audio needs these; in a file, since their names begin with a "$".
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library_functions.json

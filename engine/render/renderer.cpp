@@ -79,10 +79,17 @@ void Renderer::adopt(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer p
                                             SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
                                             SDL_BLENDOPERATION_ADD);
   screenSupported_ = SDL_SetRenderDrawBlendMode(renderer_, screenBlend_) == 0;
+  // A frame drawn on a clear target holds its colours already weighed by
+  // their alpha: it goes over the screen as it is.
+  premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  premultipliedSupported_ = SDL_SetRenderDrawBlendMode(renderer_, premultiplied_) == 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 Renderer::~Renderer() {
+  if (frame_) SDL_DestroyTexture(frame_);
   releaseTextures(pictures_);
   releaseTextures(texts_);
   SDL_DestroyRenderer(renderer_);
@@ -118,6 +125,8 @@ bool Renderer::resize(int pixelWidth, int pixelHeight) {
   releaseTextures(pictures_);
   releaseTextures(texts_);
   decoding_.clear();
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
   adopt(target.renderer, target.surface, std::move(target.pixels));
@@ -139,15 +148,69 @@ void Renderer::drawFrame(const Node& root, Color background) {
   batches_ = 0;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255),
-                         static_cast<Uint8>(background.g * 255), static_cast<Uint8>(background.b * 255), 255);
-  SDL_RenderClear(renderer_);
+  bool banded = beginBandedFrame(background);
+  if (!banded) {
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255),
+                           static_cast<Uint8>(background.g * 255), static_cast<Uint8>(background.b * 255), 255);
+    SDL_RenderClear(renderer_);
+  }
   decodeNewPictures();
   if (root.isVisible) root.draw(*this, root.localTransform(), 1);
   flush();
+  if (banded) fillBands();
   SDL_RenderFlush(renderer_);
   releaseDead(pictures_);
   releaseDead(texts_);
+}
+
+// The frame goes to a clear target of the window's size; the bands are
+// filled from it once it is drawn.
+bool Renderer::beginBandedFrame(Color background) {
+  if (area_.originX >= 0 && area_.originY >= 0) return false;
+  if (!frame_ || frameWidth_ != area_.pixelWidth || frameHeight_ != area_.pixelHeight) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area_.pixelWidth,
+                               area_.pixelHeight);
+    frameWidth_ = area_.pixelWidth;
+    frameHeight_ = area_.pixelHeight;
+    if (!frame_) {
+      SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no frame texture, the bands stay plain: %s", SDL_GetError());
+      return false;
+    }
+  }
+  if (!frame_) return false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255), static_cast<Uint8>(background.g * 255),
+                         static_cast<Uint8>(background.b * 255), 255);
+  SDL_RenderClear(renderer_);
+  if (SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  return true;
+}
+
+// Each band gets the content's outermost row (or column) of pixels stretched
+// across it, under the frame itself, so art that reaches beyond the content
+// (the sea, the header) stays as drawn.
+void Renderer::fillBands() {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  const int w = area_.pixelWidth, h = area_.pixelHeight;
+  const int top = std::clamp(static_cast<int>(std::lround(-area_.originY * area_.scale)), 0, h / 2);
+  const int left = std::clamp(static_cast<int>(std::lround(-area_.originX * area_.scale)), 0, w / 2);
+  struct Strip {
+    SDL_Rect from, to;
+  };
+  const Strip strips[] = {
+      {{0, top, w, 1}, {0, 0, w, top}},
+      {{0, h - top - 1, w, 1}, {0, h - top, w, top}},
+      {{left, 0, 1, h}, {0, 0, left, h}},
+      {{w - left - 1, 0, 1, h}, {w - left, 0, left, h}},
+  };
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  for (const Strip& strip : strips)
+    if (strip.to.w > 0 && strip.to.h > 0) SDL_RenderCopy(renderer_, frame_, &strip.from, &strip.to);
+  SDL_SetTextureBlendMode(frame_, premultipliedSupported_ ? premultiplied_ : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
 }
 
 void Renderer::present() {

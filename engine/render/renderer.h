@@ -61,6 +61,9 @@ class Renderer final : public Canvas {
   bool resize(int pixelWidth, int pixelHeight);
 
   // Clears to `background` and draws the tree; a window then presents it.
+  // Where the window is taller or wider than the content area, what the tree
+  // leaves empty beyond the content's edges takes the colours of the edge
+  // itself, stretched out, so that no scene shows bands of background.
   void drawFrame(const Node& root, Color background);
   void present();
   // A PNG of the whole target at its pixel size.
@@ -133,6 +136,13 @@ class Renderer final : public Canvas {
   int triangles_ = 0, batches_ = 0;
   SDL_BlendMode screenBlend_;
   bool screenSupported_ = false;
+  // The frame is drawn here first when the window has bands beyond the content.
+  SDL_Texture* frame_ = nullptr;
+  int frameWidth_ = 0, frameHeight_ = 0;
+  SDL_BlendMode premultiplied_;
+  bool premultipliedSupported_ = false;
+  bool beginBandedFrame(Color background);
+  void fillBands();
 };
 
 }  // namespace engine

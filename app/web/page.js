@@ -109,14 +109,16 @@ var kelpraPage = (function() {
     navigator.serviceWorker.register("sw.js").then(function() {
       return navigator.serviceWorker.ready;
     }).then(function() {
-      // What came before the worker was there, it fetches again into its keeping.
-      keepInWorker(Object.keys(packages).filter(function(name) { return packages[name] === "loaded"; })
-        .map(function(name) { return build.packages[name].url; }).concat(Object.keys(fetchedOnNeed)));
+      // It keeps every package and track, fetched now that the game is under
+      // way, so that an offline start plays every area already visited.
+      keepInWorker(Object.keys(build.packages).map(function(name) { return build.packages[name].url; })
+        .concat(Object.keys(build.onNeed).filter(function(path) { return path.indexOf("/music/") >= 0; })
+          .map(function(path) { return build.onNeed[path]; })).concat(Object.keys(fetchedOnNeed)));
     }).catch(function(error) { console.warn("kelpra: no offline copy:", error); });
   }
   function keepInWorker(addresses) {
-    var worker = navigator.serviceWorker && navigator.serviceWorker.controller;
-    if (worker && addresses.length) worker.postMessage({ keep: addresses });
+    if (!workerAsked || !addresses.length) return;
+    navigator.serviceWorker.ready.then(function(registration) { registration.active.postMessage({ keep: addresses }); });
   }
 
   function start() {
@@ -127,6 +129,8 @@ var kelpraPage = (function() {
     });
     window.Module = {
       canvas: document.getElementById("canvas"),
+      // Only the browser automation sets these (kelpraTest), never the page's address.
+      arguments: window.kelpraTestArguments || [],
       locateFile: url,
       preRun: [function() {
         var server = gameServer || location.origin;
@@ -158,8 +162,11 @@ var kelpraPage = (function() {
   window.addEventListener("error", function(e) { fail(e.message); });
 
   document.addEventListener("visibilitychange", function() {
-    if (typeof Module !== "undefined" && Module._kelpraPageHidden)
-      Module._kelpraPageHidden(document.visibilityState === "hidden" ? 1 : 0);
+    var hidden = document.visibilityState === "hidden";
+    if (typeof Module !== "undefined" && Module._kelpraPageHidden) Module._kelpraPageHidden(hidden ? 1 : 0);
+    // The game pauses its channels; the page's sound output itself goes quiet too.
+    var audio = typeof SDL2 !== "undefined" && SDL2.audioContext;
+    if (audio) hidden ? audio.suspend() : audio.resume();
     if (document.visibilityState === "visible") keepAwake(awakeWanted);
   });
 
@@ -193,7 +200,9 @@ var kelpraPage = (function() {
       if (ready) names.forEach(function(name) { if (packages[name] === "failed") delete packages[name]; });
       return ready;
     },
+    shown: [],  // [scene, ms since the page began] in turn
     sceneShown: function(scene) {
+      kelpraPage.shown.push([scene, performance.now()]);
       keepAwake(build.awake.indexOf(scene) >= 0);
       if (scene === "source.home") registerWorker();
     },
@@ -226,6 +235,8 @@ var kelpraTest = {
     Module.FS.writeFile("/tmp/kelpra-test-script.txt", text);
     return Module.ccall("kelpraRunScript", "number", ["string"], ["/tmp/kelpra-test-script.txt"]);
   },
+  gameClock: function() { return Module._kelpraGameClock(); },
+  framesDrawn: function() { return Module._kelpraFramesDrawn(); },
   // From the call on, kelpraTest.frames holds the wall time between the page's frames, in ms.
   frames: null,
   recordFrames: function() {

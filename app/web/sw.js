@@ -43,11 +43,11 @@ self.addEventListener("activate", function(event) {
 self.addEventListener("message", function(event) {
   if (event.data === "take-over") self.skipWaiting();
   if (event.data && event.data.keep) {
-    caches.open(FILES_CACHE).then(function(cache) {
-      event.data.keep.forEach(function(name) {
-        cache.match(name).then(function(kept) { if (!kept) cache.add(name).catch(function() {}); });
-      });
-    });
+    event.waitUntil(caches.open(FILES_CACHE).then(function(cache) {
+      return Promise.all(event.data.keep.map(function(name) {
+        return cache.match(name).then(function(kept) { return kept || cache.add(name).catch(function() {}); });
+      }));
+    }));
   }
 });
 

@@ -34,6 +34,7 @@ struct Page {
   bool filesReady = false;
   bool fontReady = true;
   bool hidden = false;
+  int framesDrawn = 0;
   std::string shownScene;
   std::optional<ScriptRunner> script;  // one handed in by the test entry
   Uint64 last = 0;
@@ -119,6 +120,7 @@ void frame(void* data) {
   if (!page.hidden) {
     page.renderer->drawFrame(runtime.stage(), Runtime::kBackground);
     page.renderer->present();
+    ++page.framesDrawn;
   }
   keepFilesIfChanged();
 }
@@ -142,6 +144,12 @@ EMSCRIPTEN_KEEPALIVE void kelpraPageHidden(int hidden) {
   if (thePage->runtime) thePage->runtime->setFocused(!thePage->hidden);
   thePage->last = SDL_GetTicks64();
 }
+
+// What the test entry reads of the game: its clock and the frames drawn.
+EMSCRIPTEN_KEEPALIVE double kelpraGameClock() {
+  return thePage != nullptr && thePage->runtime ? thePage->runtime->now() : -1;
+}
+EMSCRIPTEN_KEEPALIVE int kelpraFramesDrawn() { return thePage != nullptr ? thePage->framesDrawn : 0; }
 
 // The test entry's script (page.js writes it to a file): 0 when it runs, else
 // the line it cannot read.

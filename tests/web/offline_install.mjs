@@ -1,0 +1,65 @@
+// After one visit the game starts with the network off, keeps its save and
+// has the pictures of every scene; Chromium finds it installable.
+//
+//   node tests/web/offline_install.mjs --server build/dev/kelpra-material-server --page build/web/public
+//        --materials build/dev/materials
+import {
+  check, commandLine, failures, followScenes, launchChromium, openGame, phone, publishedTree, startMaterialServer,
+  startWithTouch, waitForScene, waitUntil,
+} from "./browser.mjs";
+import { keptFiles, saveFile } from "./kept_files.mjs";
+
+const options = commandLine();
+publishedTree(options.page);
+const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
+const browser = await launchChromium();
+try {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const scenes = followScenes(page);
+  page.on("pageerror", (error) => check("no error in the page", false, error.message));
+  await openGame(page, base + "/");
+  check("start and the control choice leave the opening", await startWithTouch(page, scenes));
+  check("home on the first visit", await waitForScene(page, scenes, "source.home", 0, 90000));
+
+  const everyFileKept = () => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration || !registration.active || !navigator.serviceWorker.controller) return false;
+    const kept = (await (await caches.open("kelpra-files")).keys()).map((r) => new URL(r.url).pathname.slice(1));
+    const wanted = Object.values(kelpraBuild.packages).map((p) => p.url)
+      .concat(["kelpra.wasm", "kelpra.js", "page.js"].map((name) => kelpraBuild.files[name]));
+    return wanted.every((name) => kept.includes(name));
+  });
+  check("the service worker keeps the code and every package", await waitUntil(page, everyFileKept, 60000));
+
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  check("Chromium reports no installability errors", installabilityErrors.length === 0,
+        JSON.stringify(installabilityErrors));
+  const { errors, data } = await cdp.send("Page.getAppManifest");
+  const manifest = JSON.parse(data || "{}");
+  check("the manifest reads without errors, standalone in portrait",
+        errors.length === 0 && manifest.display === "standalone" && manifest.orientation === "portrait",
+        JSON.stringify(errors));
+
+  await page.waitForTimeout(2000);  // the last write-back
+  const before = (await keptFiles(page))[saveFile];
+  await context.setOffline(true);
+  const seen = scenes.length;
+  await openGame(page, base + "/");
+  check("offline, the reload shows the title", scenes.slice(seen).includes("source.opening"));
+  await startWithTouch(page, scenes);
+  check("offline, home after the title", await waitForScene(page, scenes, "source.home", seen, 60000));
+  const after = (await keptFiles(page))[saveFile];
+  check("the save is kept", before && after && after.header === "SQLite format 3" && after.size >= before.size,
+        JSON.stringify({ before, after }));
+  const playPicture = await page.evaluate(() => kelpraBuild.packages.play.files[0][0]);
+  const fishingReady = await waitUntil(page, () => page.evaluate((file) =>
+    kelpraPage.sceneReady("source.play") && Module.FS.analyzePath(file).exists, playPicture), 20000);
+  check("offline, the fishing scene's pictures are there", fishingReady, playPicture);
+} finally {
+  await browser.close();
+  server.kill();
+}
+console.log(failures() === 0 ? "passed" : "failed");
+process.exit(failures() === 0 ? 0 : 1);

@@ -165,7 +165,7 @@ var kelpraPage = (function() {
     var hidden = document.visibilityState === "hidden";
     if (typeof Module !== "undefined" && Module._kelpraPageHidden) Module._kelpraPageHidden(hidden ? 1 : 0);
     // The game pauses its channels; the page's sound output itself goes quiet too.
-    var audio = typeof SDL2 !== "undefined" && SDL2.audioContext;
+    var audio = typeof Module !== "undefined" && Module.SDL2 && Module.SDL2.audioContext;
     if (audio) hidden ? audio.suspend() : audio.resume();
     if (document.visibilityState === "visible") keepAwake(awakeWanted);
   });

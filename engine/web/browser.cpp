@@ -97,8 +97,8 @@ EM_JS(void, jsInstallPageHandlers, (), {
   });
   var askedForMotion = false;
   function gesture() {
-    if (typeof SDL2 !== "undefined" && SDL2.audioContext && SDL2.audioContext.state !== "running")
-      SDL2.audioContext.resume();
+    if (Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state !== "running")
+      Module.SDL2.audioContext.resume();
     if (!askedForMotion && typeof DeviceMotionEvent !== "undefined" &&
         typeof DeviceMotionEvent.requestPermission === "function") {
       askedForMotion = true;

@@ -23,6 +23,12 @@ export function launchChromium(executablePath = "/usr/bin/chromium") {
   return chromium.launch({ executablePath, args: chromiumFlags });
 }
 
+// A browser profile of its own on disk, as a phone's browser has (an
+// in-memory one counts as incognito, where nothing installs).
+export function launchWithProfile(folder, executablePath = "/usr/bin/chromium") {
+  return chromium.launchPersistentContext(folder, { executablePath, args: chromiumFlags, ...phone });
+}
+
 // A check's outcome on the log; `failures()` counts the failed ones.
 let failed = 0;
 export function check(what, ok, detail = "") {

@@ -23,7 +23,7 @@ try {
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
   const state = () => page.evaluate(() => ({ clock: kelpraTest.gameClock(), drawn: kelpraTest.framesDrawn(),
-                                             audio: typeof SDL2 !== "undefined" && SDL2.audioContext ? SDL2.audioContext.state : "none" }));
+                                             audio: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none" }));
   const shown = await state();
   await page.waitForTimeout(1000);
   const running = await state();

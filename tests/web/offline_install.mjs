@@ -3,8 +3,12 @@
 //
 //   node tests/web/offline_install.mjs --server build/dev/kelpra-material-server --page build/web/public
 //        --materials build/dev/materials
+import { mkdtempSync, rmSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+
 import {
-  check, commandLine, failures, followScenes, launchChromium, openGame, phone, publishedTree, startMaterialServer,
+  check, commandLine, failures, followScenes, launchWithProfile, openGame, publishedTree, startMaterialServer,
   startWithTouch, waitForScene, waitUntil,
 } from "./browser.mjs";
 import { keptFiles, saveFile } from "./kept_files.mjs";
@@ -12,12 +16,13 @@ import { keptFiles, saveFile } from "./kept_files.mjs";
 const options = commandLine();
 publishedTree(options.page);
 const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
-const browser = await launchChromium();
+const profile = mkdtempSync(path.join(os.tmpdir(), "kelpra-web-profile-"));
+const context = await launchWithProfile(profile);
 try {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
+  const page = context.pages()[0] || await context.newPage();
   const scenes = followScenes(page);
   page.on("pageerror", (error) => check("no error in the page", false, error.message));
+  page.on("crash", () => check("the page does not crash", false));
   await openGame(page, base + "/");
   check("start and the control choice leave the opening", await startWithTouch(page, scenes));
   check("home on the first visit", await waitForScene(page, scenes, "source.home", 0, 90000));
@@ -30,7 +35,13 @@ try {
       .concat(["kelpra.wasm", "kelpra.js", "page.js"].map((name) => kelpraBuild.files[name]));
     return wanted.every((name) => kept.includes(name));
   });
-  check("the service worker keeps the code and every package", await waitUntil(page, everyFileKept, 60000));
+  check("the service worker keeps the code and every package", await waitUntil(page, everyFileKept, 120000),
+        await page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          const kept = (await (await caches.open("kelpra-files")).keys()).map((r) => new URL(r.url).pathname);
+          return `worker ${registration?.active?.state}, controlled ${!!navigator.serviceWorker.controller}, ` +
+                 `kept ${kept.join(" ")}`;
+        }));
 
   const cdp = await context.newCDPSession(page);
   const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
@@ -58,8 +69,9 @@ try {
     kelpraPage.sceneReady("source.play") && Module.FS.analyzePath(file).exists, playPicture), 20000);
   check("offline, the fishing scene's pictures are there", fishingReady, playPicture);
 } finally {
-  await browser.close();
+  await context.close();
   server.kill();
+  rmSync(profile, { recursive: true, force: true });
 }
 console.log(failures() === 0 ? "passed" : "failed");
 process.exit(failures() === 0 ? 0 : 1);

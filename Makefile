@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PORT ?= 8765
 ARGS ?=
 
-.PHONY: setup build dev web package run test fuzz bench bench-server kill-harness hostile-harness clean
+.PHONY: setup build dev web package run test fuzz bench bench-web bench-server kill-harness hostile-harness clean
 
 setup:
 	@bash scripts/setup
@@ -47,6 +47,13 @@ fuzz: setup
 bench: build
 	cmake --build --preset release --target benchmarks -j $(JOBS)
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
+
+# The browser game on a phone-like machine: first visits over an emulated
+# phone link and a minute of fishing at 4x CPU slow-down, on cores 0 and 1.
+VISITS ?= 10
+bench-web: web
+	NODE_PATH=/usr/share/nodejs taskset -c 0,1 node bench/web_phone.mjs --server build/dev/kelpra-material-server \
+	  --page build/web/public --materials build/dev/materials --visits $(VISITS)
 
 # The material server against nginx on the same files, then against clients
 # that hold its connections.

@@ -21,6 +21,16 @@ var kelpraPage = (function() {
   };
   statusLine.textContent = texts.loading;
 
+  // The canvas draws at most one pixel per unit of the game's 720 x 1280
+  // content (its pictures have no more): on a phone of pixel ratio 3 it has a
+  // third of the pixels to fill, and the browser scales it up. SDL sizes the
+  // canvas by this ratio.
+  var screenRatio = window.devicePixelRatio || 1;
+  Object.defineProperty(window, "devicePixelRatio", { configurable: true, get: function() {
+    var fit = Math.min(window.innerWidth / 720, window.innerHeight / 1280);
+    return Math.max(1, Math.min(screenRatio, 1 / fit));
+  } });
+
   function url(name) { return build.files[name] || name; }
 
   function fetchBytes(address, onProgress) {

@@ -73,23 +73,18 @@ void Renderer::adopt(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer p
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   area_ = letterbox(w, h);
+  placeBands();
   // Screen: the result is src + dst * (1 - src). Not every backend can do it;
   // additive blending is the nearest look where it cannot.
   screenBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
                                             SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
                                             SDL_BLENDOPERATION_ADD);
   screenSupported_ = SDL_SetRenderDrawBlendMode(renderer_, screenBlend_) == 0;
-  // A frame drawn on a clear target holds its colours already weighed by
-  // their alpha: it goes over the screen as it is.
-  premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-  premultipliedSupported_ = SDL_SetRenderDrawBlendMode(renderer_, premultiplied_) == 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 Renderer::~Renderer() {
-  if (frame_) SDL_DestroyTexture(frame_);
+  releaseBands();
   releaseTextures(pictures_);
   releaseTextures(texts_);
   SDL_DestroyRenderer(renderer_);
@@ -125,8 +120,7 @@ bool Renderer::resize(int pixelWidth, int pixelHeight) {
   releaseTextures(pictures_);
   releaseTextures(texts_);
   decoding_.clear();
-  if (frame_) SDL_DestroyTexture(frame_);
-  frame_ = nullptr;
+  releaseBands();
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
   adopt(target.renderer, target.surface, std::move(target.pixels));
@@ -141,76 +135,99 @@ void Renderer::setArea(ContentArea area) {
     decoding_.clear();
   }
   area_ = area;
+  placeBands();
 }
 
 void Renderer::drawFrame(const Node& root, Color background) {
-  triangles_ = 0;
-  batches_ = 0;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  bool banded = beginBandedFrame(background);
-  if (!banded) {
+  decodeNewPictures();
+  // A software target draws only for a screenshot: it draws the frame once
+  // more with the edges just read.
+  for (int pass = surface_ && bands_[0].edge ? 2 : 1; pass > 0; --pass) {
+    triangles_ = 0;
+    batches_ = 0;
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255),
                            static_cast<Uint8>(background.g * 255), static_cast<Uint8>(background.b * 255), 255);
     SDL_RenderClear(renderer_);
+    drawBands();
+    if (root.isVisible) root.draw(*this, root.localTransform(), 1);
+    flush();
+    readBandEdges(root);
   }
-  decodeNewPictures();
-  if (root.isVisible) root.draw(*this, root.localTransform(), 1);
-  flush();
-  if (banded) fillBands();
   SDL_RenderFlush(renderer_);
   releaseDead(pictures_);
   releaseDead(texts_);
 }
 
-// The frame goes to a clear target of the window's size; the bands are
-// filled from it once it is drawn.
-bool Renderer::beginBandedFrame(Color background) {
-  if (area_.originX >= 0 && area_.originY >= 0) return false;
-  if (!frame_ || frameWidth_ != area_.pixelWidth || frameHeight_ != area_.pixelHeight) {
-    if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area_.pixelWidth,
-                               area_.pixelHeight);
-    frameWidth_ = area_.pixelWidth;
-    frameHeight_ = area_.pixelHeight;
-    if (!frame_) {
-      SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no frame texture, the bands stay plain: %s", SDL_GetError());
-      return false;
-    }
+void Renderer::releaseBands() {
+  for (Band& band : bands_) {
+    if (band.edge) SDL_DestroyTexture(band.edge);
+    band = {};
   }
-  if (!frame_) return false;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255), static_cast<Uint8>(background.g * 255),
-                         static_cast<Uint8>(background.b * 255), 255);
-  SDL_RenderClear(renderer_);
-  if (SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  return true;
 }
 
-// Each band gets the content's outermost row (or column) of pixels stretched
-// across it, under the frame itself, so art that reaches beyond the content
-// (the sea, the header) stays as drawn.
-void Renderer::fillBands() {
-  SDL_SetRenderTarget(renderer_, nullptr);
+// The bands beyond the content and the content's pixels along them; no
+// bands when the window has the content's shape.
+void Renderer::placeBands() {
+  releaseBands();
   const int w = area_.pixelWidth, h = area_.pixelHeight;
   const int top = std::clamp(static_cast<int>(std::lround(-area_.originY * area_.scale)), 0, h / 2);
   const int left = std::clamp(static_cast<int>(std::lround(-area_.originX * area_.scale)), 0, w / 2);
-  struct Strip {
-    SDL_Rect from, to;
-  };
-  const Strip strips[] = {
-      {{0, top, w, 1}, {0, 0, w, top}},
-      {{0, h - top - 1, w, 1}, {0, h - top, w, top}},
-      {{left, 0, 1, h}, {0, 0, left, h}},
-      {{w - left - 1, 0, 1, h}, {w - left, 0, left, h}},
-  };
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-  for (const Strip& strip : strips)
-    if (strip.to.w > 0 && strip.to.h > 0) SDL_RenderCopy(renderer_, frame_, &strip.from, &strip.to);
-  SDL_SetTextureBlendMode(frame_, premultipliedSupported_ ? premultiplied_ : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  if (top > 0) {
+    bands_[0] = {nullptr, {0, top, w, 1}, {0, 0, w, top}};
+    bands_[1] = {nullptr, {0, h - top - 1, w, 1}, {0, h - top, w, top}};
+  } else if (left > 0) {
+    bands_[0] = {nullptr, {left, 0, 1, h}, {0, 0, left, h}};
+    bands_[1] = {nullptr, {w - left - 1, 0, 1, h}, {w - left, 0, left, h}};
+  }
+  for (Band& band : bands_) {
+    if (band.to.w <= 0) continue;
+    band.edge = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, band.from.w,
+                                  band.from.h);
+    if (!band.edge) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no texture for a band: %s", SDL_GetError());
+    if (band.edge) SDL_SetTextureBlendMode(band.edge, SDL_BLENDMODE_NONE);
+  }
+  framesToBandRead_ = 0;
+}
+
+void Renderer::drawBands() {
+  for (const Band& band : bands_)
+    if (band.edge) SDL_RenderCopy(renderer_, band.edge, nullptr, &band.to);
+}
+
+// Read on a software target every frame, else when the scenes on the stage
+// have changed (a few times, as a cross-fade settles) and once in a while.
+void Renderer::readBandEdges(const Node& root) {
+  if (!bands_[0].edge) return;
+  // The stage's layers and the views in them: a scene change shows here.
+  std::vector<const void*> scenes;
+  if (const auto* stage = dynamic_cast<const Group*>(&root)) {
+    for (const auto& layer : stage->children()) {
+      scenes.push_back(layer.get());
+      if (const auto* group = dynamic_cast<const Group*>(layer.get()))
+        for (const auto& view : group->children()) scenes.push_back(view.get());
+    }
+  }
+  constexpr int kSettlingGaps[] = {1, 8, 24};  // frames between the reads after a change
+  constexpr int kQuietGap = 240;
+  if (scenes != bandScenes_) {
+    bandScenes_ = std::move(scenes);
+    settlingBandReads_ = std::size(kSettlingGaps);
+    framesToBandRead_ = 0;
+  }
+  if (!surface_ && framesToBandRead_ > 0) {
+    --framesToBandRead_;
+    return;
+  }
+  framesToBandRead_ = settlingBandReads_ > 0 ? kSettlingGaps[std::size(kSettlingGaps) - settlingBandReads_--]
+                                             : kQuietGap;
+  for (Band& band : bands_) {
+    std::vector<Uint32> pixels(static_cast<size_t>(band.from.w) * band.from.h);
+    const int pitch = band.from.w * 4;
+    if (SDL_RenderReadPixels(renderer_, &band.from, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) == 0)
+      SDL_UpdateTexture(band.edge, nullptr, pixels.data(), band.from.h == 1 ? pitch : 4);
+  }
 }
 
 void Renderer::present() {

@@ -182,7 +182,8 @@ TEST(Letterbox, ExtraWidthLiesOutsideTheContent) {
 }
 
 // A window beyond the content's shape: the bands take the content's edge
-// colours, and art that reaches into them stays as drawn.
+// colours (as the frame before drew them), and art that reaches into them
+// stays as drawn.
 TEST(Letterbox, BandsTakeTheContentsEdgeColours) {
   struct Case {
     int width, height;
@@ -202,6 +203,7 @@ TEST(Letterbox, BandsTakeTheContentsEdgeColours) {
     const float before = tall ? -160 : -90;
     newRect({.x = tall ? 50.f : before + 20, .y = tall ? before + 20 : 50.f, .width = tall ? 100.f : 40.f,
              .height = tall ? 40.f : 100.f, .parent = root.get()})->setFillColor(0, 255, 0);
+    renderer->drawFrame(*root, kWhite);
     renderer->drawFrame(*root, kWhite);
     std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
     expectColor(renderer->pixel(c.bandX, c.bandY), 255, 0, 0, ("first band of " + size).c_str());

@@ -21,14 +21,15 @@ var kelpraPage = (function() {
   };
   statusLine.textContent = texts.loading;
 
-  // The canvas draws at most one pixel per unit of the game's 720 x 1280
-  // content (its pictures have no more): on a phone of pixel ratio 3 it has a
-  // third of the pixels to fill, and the browser scales it up. SDL sizes the
-  // canvas by this ratio.
+  // The canvas draws at most three pixels for four units of the game's
+  // 720 x 1280 content (its pictures have one pixel a unit): on a phone of
+  // pixel ratio 3 that is a seventh of the screen's pixels to fill, which a
+  // phone's browser scales up. SDL sizes the canvas by this ratio.
+  var kPixelsPerContentUnit = 0.75;
   var screenRatio = window.devicePixelRatio || 1;
   Object.defineProperty(window, "devicePixelRatio", { configurable: true, get: function() {
     var fit = Math.min(window.innerWidth / 720, window.innerHeight / 1280);
-    return Math.max(1, Math.min(screenRatio, 1 / fit));
+    return Math.max(1, Math.min(screenRatio, kPixelsPerContentUnit / fit));
   } });
 
   function url(name) { return build.files[name] || name; }

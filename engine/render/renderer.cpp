@@ -209,25 +209,30 @@ void Renderer::readBandEdges(const Node& root) {
         for (const auto& view : group->children()) scenes.push_back(view.get());
     }
   }
-  constexpr int kSettlingGaps[] = {1, 8, 24};  // frames between the reads after a change
-  constexpr int kQuietGap = 240;
+  // Read again soon after a change of the scenes or of the edges (a fade
+  // runs), then ever less often while they stay.
+  constexpr int kSoon = 4, kQuiet = 240;
   if (scenes != bandScenes_) {
     bandScenes_ = std::move(scenes);
-    settlingBandReads_ = std::size(kSettlingGaps);
+    bandReadGap_ = 1;
     framesToBandRead_ = 0;
   }
   if (!surface_ && framesToBandRead_ > 0) {
     --framesToBandRead_;
     return;
   }
-  framesToBandRead_ = settlingBandReads_ > 0 ? kSettlingGaps[std::size(kSettlingGaps) - settlingBandReads_--]
-                                             : kQuietGap;
+  bool changed = false;
   for (Band& band : bands_) {
     std::vector<Uint32> pixels(static_cast<size_t>(band.from.w) * band.from.h);
     const int pitch = band.from.w * 4;
-    if (SDL_RenderReadPixels(renderer_, &band.from, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) == 0)
-      SDL_UpdateTexture(band.edge, nullptr, pixels.data(), band.from.h == 1 ? pitch : 4);
+    if (SDL_RenderReadPixels(renderer_, &band.from, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) != 0) continue;
+    if (pixels == band.pixels) continue;
+    changed = true;
+    band.pixels = std::move(pixels);
+    SDL_UpdateTexture(band.edge, nullptr, band.pixels.data(), band.from.h == 1 ? pitch : 4);
   }
+  bandReadGap_ = changed ? kSoon : std::min(bandReadGap_ * 2, kQuiet);
+  framesToBandRead_ = bandReadGap_;
 }
 
 void Renderer::present() {

@@ -65,7 +65,8 @@ class Renderer final : public Canvas {
   // leaves empty beyond the content's edges takes the colours of the edge
   // itself, stretched out, so that no scene shows bands of background. The
   // edges are read back from the drawn frame now and then (every frame on a
-  // software target): reading a GPU's frame waits for it to finish.
+  // software target), often while they change: reading a GPU's frame waits
+  // for it to finish.
   void drawFrame(const Node& root, Color background);
   void present();
   // A PNG of the whole target at its pixel size.
@@ -143,10 +144,11 @@ class Renderer final : public Canvas {
   struct Band {
     SDL_Texture* edge = nullptr;
     SDL_Rect from{}, to{};  // the edge's pixels in the frame, the band's
+    std::vector<Uint32> pixels{};  // as last read
   };
   Band bands_[2];
   int framesToBandRead_ = 0;
-  int settlingBandReads_ = 0;
+  int bandReadGap_ = 1;
   std::vector<const void*> bandScenes_;  // what the tree showed when the bands were last read
   void placeBands();
   void drawBands();

@@ -1,9 +1,13 @@
 // The browser game on a phone-like machine, in Debian's headless Chromium:
 // first visits over an emulated phone link (9 Mbit/s down, 150 ms round trip,
-// the page's main thread slowed 4x), each interleaved with one over the
-// unthrottled loopback as the reference, up to the title and on to home; then
-// a minute of autoplay fishing at 390 x 844 x 3, in 15 s turns at 4x and at 1x
-// CPU, with the frame times measured in the page.
+// the page's main thread slowed 4x), up to the title and on to home, with the
+// published tree served as deployed (Debian's nginx with the tree's .gz
+// copies, the deploy notes' cache headers, the material server behind it for
+// /api/ and /dl/); interleaved with each, the same over the unthrottled
+// loopback as the reference, and over the phone link from the material
+// server as it serves the page today. Then a minute of autoplay fishing at
+// 390 x 844 x 3, in 15 s turns at 4x and at 1x CPU, with the frame times
+// measured in the page.
 //
 //   make bench-web    (taskset -c 0,1 node bench/web_phone.mjs --server ... --page build/web/public
 //                      --materials build/dev/materials [--visits 10])
@@ -11,7 +15,10 @@
 // Until the material server sends the published .br / .gz copies, it sends
 // every file as it is: the bytes are printed both as sent and as the browser
 // would receive them compressed (each file's .br, else .gz, where there is one).
-import { existsSync, readFileSync, statSync } from "node:fs";
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import net from "node:net";
+import os from "node:os";
 import path from "node:path";
 
 import {
@@ -144,37 +151,95 @@ async function fishingFrames(browser, base) {
   return { seen, turns, stillFishing };
 }
 
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer().listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// nginx over the published tree as docs/deploy.md sets it up (gzip_static;
+// Debian's brotli module is not installed here), passing the game's requests
+// on to the material server.
+async function startNginx(materialServer) {
+  const work = mkdtempSync(path.join(os.tmpdir(), "kelpra-bench-nginx-"));
+  const port = await freePort();
+  const temp = ["client_body", "proxy", "fastcgi", "uwsgi", "scgi"].map((t) => `${t}_temp_path ${work};`).join(" ");
+  writeFileSync(path.join(work, "nginx.conf"), `daemon off;
+worker_processes 1;
+${process.getuid() === 0 ? "user root;" : ""}
+pid ${work}/nginx.pid;
+error_log ${work}/error.log;
+events { worker_connections 256; }
+http {
+  access_log off;
+  ${temp}
+  types { text/html html; text/javascript js; application/wasm wasm; application/manifest+json webmanifest;
+          image/png png; font/ttf ttf; audio/mpeg mp3; application/octet-stream pack; }
+  default_type application/octet-stream;
+  server {
+    listen 127.0.0.1:${port};
+    root ${path.resolve(folder)};
+    gzip_static on;
+    location = / { try_files /index.html =404; add_header Cache-Control "no-cache"; }
+    location ~ ^/(index\.html|sw\.js|manifest\.webmanifest)$ { add_header Cache-Control "no-cache"; }
+    location ~ "\.[0-9a-f]{8,}\.[a-z0-9]+$" { add_header Cache-Control "public, max-age=31536000, immutable"; }
+    location /api/ { proxy_pass ${materialServer}; }
+    location /dl/ { proxy_pass ${materialServer}; }
+  }
+}
+`);
+  const nginx = spawn(existsSync("/usr/sbin/nginx") ? "/usr/sbin/nginx" : "nginx",
+                      ["-c", path.join(work, "nginx.conf"), "-p", work], { stdio: "inherit" });
+  for (let i = 0; i < 100; i++) {
+    const up = await new Promise((resolve) => {
+      const socket = net.connect(port, "127.0.0.1", () => { socket.end(); resolve(true); }).on("error", () => resolve(false));
+    });
+    if (up) break;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return { nginx, base: `http://127.0.0.1:${port}`, stop: () => { nginx.kill(); rmSync(work, { recursive: true, force: true }); } };
+}
+
 const cpus = readFileSync("/proc/self/status", "utf8").match(/Cpus_allowed_list:\s*(\S+)/)[1];
 const load = readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
 const { server, base } = await startMaterialServer(options.server, options.materials, folder);
+const deployed = await startNginx(base);
 const browser = await launchChromium();
 console.log(`web_phone: Debian's Chromium ${browser.version()} headless, cores ${cpus}, load average ${load} at the start`);
 try {
-  const runs = { phone: [], loopback: [] };
+  const runs = { phone: [], loopback: [], today: [] };
+  const names = {
+    phone: "as deployed (nginx, .gz copies), phone link (9 Mbit/s, 150 ms, 4x CPU)",
+    loopback: "as deployed, loopback, unthrottled (reference)",
+    today: "from the material server as it serves the page today (uncompressed), phone link",
+  };
+  const title = (r) => r.started ? (r.toTitle / 1000).toFixed(2) + " s" : "did not start: " + r.error;
   for (let i = 0; i < visits; i++) {
-    runs.phone.push(await firstVisit(browser, base, true));
-    runs.loopback.push(await firstVisit(browser, base, false));
-    const p = runs.phone[i], l = runs.loopback[i];
-    console.log(`visit ${i + 1}: phone link ${p.started ? (p.toTitle / 1000).toFixed(2) + " s to the title" : "did not start: " + p.error}` +
-                `, loopback ${l.started ? (l.toTitle / 1000).toFixed(2) + " s" : "did not start: " + l.error}`);
+    runs.phone.push(await firstVisit(browser, deployed.base, true));
+    runs.loopback.push(await firstVisit(browser, deployed.base, false));
+    runs.today.push(await firstVisit(browser, base, true));
+    console.log(`visit ${i + 1}, time to the title: deployed over the phone link ${title(runs.phone[i])}, ` +
+                `loopback ${title(runs.loopback[i])}, the material server today ${title(runs.today[i])}`);
   }
   for (const [name, list] of Object.entries(runs)) {
     const started = list.filter((r) => r.started);
     const home = started.filter((r) => r.bytesToHome);
-    console.log(`${name === "phone" ? "phone link (9 Mbit/s, 150 ms, 4x CPU)" : "loopback, unthrottled (reference)"}:`);
+    console.log(`${names[name]}:`);
     console.log(`  first visits started: ${started.length} of ${list.length}`);
     console.log(`  time to the title: median ${(median(started.map((r) => r.toTitle)) / 1000).toFixed(2)} s` +
                 ` (mark 5 s on the phone link)`);
-    console.log(`  bytes to the title: as the browser would receive them compressed ${mb(median(started.map((r) => r.bytesToTitle.compressed)))}` +
-                ` (mark 3 MB), as sent now ${mb(median(started.map((r) => r.bytesToTitle.sent)))}`);
-    console.log(`  bytes to home with the first area's pictures: compressed ${mb(median(home.map((r) => r.bytesToHome.compressed)))}` +
-                ` (mark 5 MB), as sent now ${mb(median(home.map((r) => r.bytesToHome.sent)))}, home reached ${home.length} of ${list.length}`);
+    console.log(`  bytes to the title: received ${mb(median(started.map((r) => r.bytesToTitle.sent)))}, with brotli` +
+                ` where the tree has it ${mb(median(started.map((r) => r.bytesToTitle.compressed)))} (mark 3 MB)`);
+    console.log(`  bytes to home with the first area's pictures: received ${mb(median(home.map((r) => r.bytesToHome.sent)))},` +
+                ` with brotli ${mb(median(home.map((r) => r.bytesToHome.compressed)))} (mark 5 MB); home reached ${home.length} of ${list.length}`);
   }
-  const ratio = median(runs.phone.filter((r) => r.started).map((r) => r.toTitle)) /
-                median(runs.loopback.filter((r) => r.started).map((r) => r.toTitle));
-  console.log(`  time to the title, phone link / loopback: ${ratio.toFixed(1)}`);
+  const medianTitle = (list) => median(list.filter((r) => r.started).map((r) => r.toTitle));
+  console.log(`time to the title as deployed, phone link / loopback: ${(medianTitle(runs.phone) / medianTitle(runs.loopback)).toFixed(1)}`);
 
-  const { seen, turns, stillFishing } = await fishingFrames(browser, base);
+  const { seen, turns, stillFishing } = await fishingFrames(browser, deployed.base);
   console.log(`fishing, autoplay at 390 x 844 x 3 with touch: WebGL renderer "${seen.renderer}", canvas backing ` +
               `${seen.backing} for a page of ${seen.css}; 4 turns of 15 s at each rate, interleaved; ` +
               `the last scene ${stillFishing}`);
@@ -185,5 +250,6 @@ try {
   console.log(`  median frame, 4x / 1x: ${(parseFloat(slow.median) / parseFloat(fast.median)).toFixed(2)}`);
 } finally {
   await browser.close();
+  deployed.stop();
   server.kill();
 }

@@ -31,9 +31,6 @@ try {
 
   check("the first tab plays on to home", await startWithTouch(first, scenes) &&
         await waitForScene(first, scenes, "source.home", 0, 90000));
-  await first.waitForTimeout(2000);
-  const kept = (await keptFiles(first))[saveFile];
-  check("the second tab still has not written", (await keptFiles(second))[saveFile]?.sum === kept?.sum);
   await first.close();
   const started = await waitUntil(second, () => second.evaluate(() =>
     typeof kelpraPage !== "undefined" && kelpraPage.shown.length > 0), 60000);

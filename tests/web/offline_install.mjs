@@ -3,7 +3,7 @@
 //
 //   node tests/web/offline_install.mjs --server build/dev/kelpra-material-server --page build/web/public
 //        --materials build/dev/materials
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
@@ -15,6 +15,14 @@ import { keptFiles, saveFile } from "./kept_files.mjs";
 
 const options = commandLine();
 publishedTree(options.page);
+
+// The tree holds the page, its worker and manifest, and files named by their content, each maybe
+// with its compressed copies: nothing of the build beside them.
+const published = readdirSync(options.page, { recursive: true, withFileTypes: true }).filter((e) => e.isFile())
+  .map((e) => path.relative(options.page, path.join(e.parentPath ?? e.path, e.name)));
+const stray = published.filter((name) => !/^(index\.html|sw\.js|manifest\.webmanifest)(\.gz|\.br)?$/.test(name) &&
+                                         !/\.[0-9a-f]{8,}\.[a-z0-9]+(\.gz|\.br)?$/.test(name));
+check("the published tree holds only the page and files named by their content", stray.length === 0, stray.join(" "));
 const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
 const profile = mkdtempSync(path.join(os.tmpdir(), "kelpra-web-profile-"));
 const context = await launchWithProfile(profile);
@@ -27,21 +35,18 @@ try {
   check("start and the control choice leave the opening", await startWithTouch(page, scenes));
   check("home on the first visit", await waitForScene(page, scenes, "source.home", 0, 90000));
 
-  const everyFileKept = () => page.evaluate(async () => {
+  // What the service worker should keep: the code and every package.
+  const missingFromWorker = () => page.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
-    if (!registration || !registration.active || !navigator.serviceWorker.controller) return false;
+    if (!registration || !registration.active || !navigator.serviceWorker.controller) return ["the worker itself"];
     const kept = (await (await caches.open("kelpra-files")).keys()).map((r) => new URL(r.url).pathname.slice(1));
     const wanted = Object.values(kelpraBuild.packages).map((p) => p.url)
       .concat(["kelpra.wasm", "kelpra.js", "page.js"].map((name) => kelpraBuild.files[name]));
-    return wanted.every((name) => kept.includes(name));
+    return wanted.filter((name) => !kept.includes(name));
   });
-  check("the service worker keeps the code and every package", await waitUntil(page, everyFileKept, 120000),
-        await page.evaluate(async () => {
-          const registration = await navigator.serviceWorker.getRegistration();
-          const kept = (await (await caches.open("kelpra-files")).keys()).map((r) => new URL(r.url).pathname);
-          return `worker ${registration?.active?.state}, controlled ${!!navigator.serviceWorker.controller}, ` +
-                 `kept ${kept.join(" ")}`;
-        }));
+  const everyFileKept = await waitUntil(page, async () => (await missingFromWorker()).length === 0, 120000);
+  check("the service worker keeps the code and every package", everyFileKept,
+        everyFileKept ? "" : "missing " + (await missingFromWorker()).join(" "));
 
   const cdp = await context.newCDPSession(page);
   const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");

@@ -27,9 +27,12 @@ dev: setup
 web: dev
 	@JOBS=$(JOBS) bash scripts/build-web
 
-# The game's and the material server's Debian packages, in build/.
-package: build
-	cd build && cpack
+# The game's and the material server's Debian packages, in build/package/,
+# on Debian's shared SDL libraries (so Debian's security updates reach them).
+package: setup
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	cd build/package && cpack
 
 run: build
 	@bash scripts/run-game build $(PORT) $(ARGS)

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/random/random.h"
-#include "game/source/balance/fight_sim.h"
+#include "tools/balance/fight_sim.h"
 #include "game/source/play/bite.h"
 
 namespace {

@@ -39,7 +39,7 @@ Visits play(const std::string& build, const fs::path& work, const std::string& n
   bench::Run run = bench::run(argv, log);
   Visits visits;
   visits.status = run.status;
-  static const std::regex memory("^memory: (\\d+) kB, peak (\\d+) kB");
+  static const std::regex memory("^kelpra: memory: (\\d+) kB, peak (\\d+) kB");
   std::istringstream in(run.output);
   for (std::string line; std::getline(in, line);) {
     std::smatch m;

@@ -15,5 +15,9 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:TTF_OpenFontIndexDPIRW\n"
          // ALSA keeps its configuration for the process's life; SDL unloads
          // the library when its sound stops, so that memory looks lost.
-         "leak:ALSA_OpenDevice\n";
+         "leak:ALSA_OpenDevice\n"
+         // A thread still starting when the check runs (a second copy of the
+         // game ends within milliseconds, while SDL's threads start) holds the
+         // attributes the sanitizer itself asked for, not yet reachable.
+         "leak:__sanitizer::GetThreadStackTopAndBottom\n";
 }

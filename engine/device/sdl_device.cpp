@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/log.h"
+
 namespace engine::device {
 
 namespace {
@@ -57,9 +59,7 @@ std::string readEnvironment(const char* name) {
 void makeFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error)
-    SDL_LogWarn(SDL_LOG_CATEGORY_SYSTEM, "Cannot make the folder %s: %s", folder.c_str(),
-                error.message().c_str());
+  if (error) log("cannot make the folder " + folder.string() + ": " + error.message());
 }
 
 bool isLinkLocal(const sockaddr* address) {

@@ -3,11 +3,9 @@
 #include <strings.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/display/image.h"
-#ifdef __EMSCRIPTEN__
-#include "engine/web/browser.h"
-#endif
 
 namespace engine {
 namespace {
@@ -24,22 +22,46 @@ constexpr CarriedFont kCarriedFonts[] = {
     {"IPAGothic", "ipag.ttf", true},
 };
 
+struct NoCase {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  }
+};
+
+std::map<std::string, std::string, NoCase>& standIns() {
+  static auto* families = new std::map<std::string, std::string, NoCase>;
+  return *families;
+}
+
+std::function<void()>& japaneseFetch() {
+  static auto* fetch = new std::function<void()>;
+  return *fetch;
+}
+
 }  // namespace
 
 std::string carriedFontFile(const std::string& family, bool japanese) {
+  auto standIn = standIns().find(family);
+  const std::string& name = standIn == standIns().end() ? family : standIn->second;
   for (const CarriedFont& font : kCarriedFonts) {
-    if (strcasecmp(family.c_str(), font.family) != 0) continue;
+    if (strcasecmp(name.c_str(), font.family) != 0) continue;
     if (japanese && !font.japanese) return "";
     const std::filesystem::path file = resourceFolder() / "fonts" / font.file;
-#ifdef __EMSCRIPTEN__
-    if (font.japanese && !std::filesystem::exists(file)) {
-      web::fetchJapaneseFont();
+    if (font.japanese && japaneseFetch() && !std::filesystem::exists(file)) {
+      japaneseFetch()();
       return "";
     }
-#endif
     return file.string();
   }
   return "";
+}
+
+void standInFont(const std::string& family, const std::string& carried) {
+  standIns()[family] = carried;
+}
+
+void fetchJapaneseFontWith(std::function<void()> fetch) {
+  japaneseFetch() = std::move(fetch);
 }
 
 }  // namespace engine

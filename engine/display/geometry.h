@@ -17,7 +17,8 @@ struct Point {
   float y = 0;
 };
 
-// Axis-aligned box in content coordinates (Corona-style "contentBounds").
+// An axis-aligned box: what a node covers in its own coordinates
+// (localBounds) or in content coordinates (contentBounds).
 struct Bounds {
   float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 

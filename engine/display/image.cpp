@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/display/canvas.h"
 
 namespace engine {
@@ -64,7 +65,7 @@ const std::filesystem::path& resourceFolder() {
 void reportMissingPicture(const std::filesystem::path& path) {
   static std::set<std::filesystem::path> reported;
   if (reported.insert(path).second) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "picture not found or unreadable: %s", path.c_str());
+    log("picture not found or unreadable: " + path.string());
   }
 }
 

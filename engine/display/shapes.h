@@ -29,7 +29,6 @@ class Shape : public Node {
  public:
   Color strokeColor{0, 0, 0, 1};
   float strokeWidth = 0;  // content units; 0 = no outline
-  void setStrokeColor(int r, int g, int b, int a = 255) { strokeColor = Color::rgb(r, g, b, a); }
 };
 
 class Rect : public Shape {

@@ -2,14 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <strings.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
 #include <tuple>
 
+#include "engine/core/log.h"
 #include "engine/display/canvas.h"
 #include "engine/display/font_files.h"
 
@@ -41,10 +43,6 @@ bool hasJapanese(const std::string& text) {
   return false;
 }
 
-bool isNumberFont(const std::string& family) {
-  return strncasecmp(family.c_str(), "Eras", 4) == 0 || strcasecmp(family.c_str(), "ERASDEMI") == 0;
-}
-
 TTF_Font* openFont(const std::string& file, int size) {
   static bool ready = TTF_WasInit() || TTF_Init() == 0;
   static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
@@ -54,8 +52,7 @@ TTF_Font* openFont(const std::string& file, int size) {
   if (found != fonts.end()) return found->second;
   TTF_Font* font = TTF_OpenFont(file.c_str(), size);
   static std::set<std::string> unreadable;
-  if (!font && unreadable.insert(file).second)
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "font %s unreadable: %s", file.c_str(), TTF_GetError());
+  if (!font && unreadable.insert(file).second) log("font " + file + " unreadable: " + TTF_GetError());
   fonts[key] = font;
   return font;
 }
@@ -127,13 +124,12 @@ std::string fontFileFor(const std::string& family, const std::string& text) {
   const bool japanese = hasJapanese(text);
   std::string file = carriedFontFile(family, japanese);
   if (file.empty()) {
-    const char* fallback = japanese ? "IPAGothic" : isNumberFont(family) ? "Comfortaa" : "DejaVu Sans";
+    const char* fallback = japanese ? "IPAGothic" : "DejaVu Sans";
     file = carriedFontFile(fallback, false);
     static std::set<std::pair<std::string, bool>> logged;
-    if (!family.empty() && logged.insert({family, japanese}).second) {
-      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "font \"%s\" %s; using %s", family.c_str(),
-                   japanese ? "not carried or without Japanese" : "not carried", fallback);
-    }
+    if (!family.empty() && logged.insert({family, japanese}).second)
+      log("font \"" + family + "\" " + (japanese ? "not carried or without Japanese" : "not carried") +
+          "; using " + fallback);
     if (file.empty()) file = carriedFontFile("DejaVu Sans", false);
   }
   return file;
@@ -237,6 +233,36 @@ void Text::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
   Point corners[4] = {world.apply({left, top}), world.apply({left + w, top}),
                       world.apply({left + w, top + h}), world.apply({left, top + h})};
   canvas.drawText(raster_, blendMode, corners, faded(fill, alpha * parentAlpha));
+}
+
+Bounds Text::inkBounds(int minAlpha) const {
+  if (glyphsDue_) render();
+  Bounds ink = Bounds::empty();
+  if (!raster_) return ink;
+  SDL_Surface* surface = raster_->surface;
+  if (SDL_LockSurface(surface) != 0) return ink;
+  int left = surface->w, right = -1, top = surface->h, bottom = -1;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 pixel = 0;
+      std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
+      if (a < minAlpha) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  SDL_UnlockSurface(surface);
+  if (right < 0) return ink;
+  // As draw() places the rendering around the anchor.
+  const float scale = raster_->scale;
+  const float w = surface->w / scale, h = surface->h / scale;
+  const float x0 = -anchorX * w, y0 = -anchorY * h;
+  return {x0 + left / scale, y0 + top / scale, x0 + (right + 1) / scale, y0 + (bottom + 1) / scale};
 }
 
 std::shared_ptr<Text> newText(const Placement& at, TextOptions options) {

@@ -3,15 +3,15 @@
 // A line (or wrapped block) of text.
 //
 //   auto t = engine::newText({.x = 360, .y = 200, .parent = group},
-//                            {.text = "1,000", .font = "Eras Demi ITC", .size = 40});
+//                            {.text = "1,000", .font = "Comfortaa", .size = 40});
 //   t->fill = engine::Color::rgb(255, 192, 0);   // colour: no new rendering
 //   t->anchorX = 0;                             // left-aligned at x
 //   t->setText("2,000");                        // renders again when next drawn
 //   float w = t->width;                         // measured, in content units
 //
-// The font is found by family name among those the game carries. A family it
-// does not carry falls back (logged once): "Eras Demi ITC" to Comfortaa,
-// Japanese text to IPAGothic, anything else to DejaVu Sans.
+// The font is found by family name among those the game carries, or those
+// they stand in for (font_files.h). A family it does not carry falls back
+// (logged once): Japanese text to IPAGothic, anything else to DejaVu Sans.
 
 #include <memory>
 #include <string>
@@ -56,6 +56,11 @@ class Text : public Node {
   void setSize(float size);
 
   void draw(Canvas& canvas, const Affine& world, float parentAlpha) const override;
+
+  // The box around the glyphs' pixels of at least `minAlpha` (of 255), in the
+  // text's own coordinates as localBounds(); empty when nothing is drawn.
+  // Tighter than localBounds(), which holds the whole line height.
+  Bounds inkBounds(int minAlpha = 64) const;
 
   // How many times any text has been rendered into glyphs since start.
   static std::uint64_t rasterCount();

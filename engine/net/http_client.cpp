@@ -1,15 +1,11 @@
 #include "engine/net/http_client.h"
 
-#include <SDL_log.h>
-
-#include "engine/runtime/outside_text.h"
+#include "engine/core/log.h"
 
 namespace engine::net {
 
 Response failedTransfer(const std::string& url, const std::string& error) {
-  // Addresses come from a server's reply: escaped, they cannot forge a log line.
-  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "GET %s failed: %s", escapeControls(url).c_str(),
-              escapeControls(error).c_str());
+  log("GET " + url + " failed: " + error);
   return Response{.failed = true, .error = error};
 }
 

@@ -3,9 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 
@@ -16,13 +20,37 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no renderer for the window: %s", SDL_GetError());
+    log(std::string("no renderer for the window: ") + SDL_GetError());
     return nullptr;
   }
   return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, PixelBuffer(nullptr, std::free)));
 }
 
 namespace {
+
+// Writes the picture as a PNG; "" once every byte is on its way to the disk,
+// else why not. The file is closed here, not by SDL, so that a write the
+// system refuses at the end (a full disk) is seen.
+std::string writePng(SDL_Surface* picture, const std::filesystem::path& file) {
+  std::error_code error;
+  if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path())) {
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return "cannot make the folder " + file.parent_path().string() + ": " + error.message();
+  }
+  errno = 0;
+  FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return std::strerror(errno);
+  SDL_RWops* stream = SDL_RWFromFP(out, SDL_FALSE);
+  std::string reason;
+  if (!stream) {
+    reason = SDL_GetError();
+  } else if (IMG_SavePNG_RW(picture, stream, 1) != 0) {
+    reason = IMG_GetError();
+  }
+  errno = 0;
+  if (std::fclose(out) != 0 && reason.empty()) reason = std::strerror(errno);
+  return reason;
+}
 
 // A software renderer drawing on a surface of its own, or nulls.
 struct SoftwareTarget {
@@ -41,12 +69,13 @@ SoftwareTarget softwareTarget(int pixelWidth, int pixelHeight) {
                                                                      pitch, SDL_PIXELFORMAT_ARGB8888)
                                 : nullptr;
   if (!surface) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no %dx%d surface: %s", pixelWidth, pixelHeight, SDL_GetError());
+    log("no " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) +
+        " surface: " + SDL_GetError());
     return {};
   }
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "no software renderer: %s", SDL_GetError());
+    log(std::string("no software renderer: ") + SDL_GetError());
     SDL_FreeSurface(surface);
     return {};
   }
@@ -239,21 +268,23 @@ void Renderer::present() {
   SDL_RenderPresent(renderer_);
 }
 
-bool Renderer::saveScreenshot(const std::filesystem::path& file) {
+bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string* problem) {
+  std::string reason;
   SDL_Surface* shot =
       SDL_CreateRGBSurfaceWithFormat(0, area_.pixelWidth, area_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shot) return false;
-  bool ok =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-  if (ok) {
-    std::error_code ignored;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-    ok = IMG_SavePNG(shot, file.c_str()) == 0;
+  if (!shot) {
+    reason = SDL_GetError();
+  } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+    reason = SDL_GetError();
+  } else {
+    reason = writePng(shot, file);
   }
-  if (!ok)
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "screenshot %s not written: %s", file.c_str(), SDL_GetError());
-  SDL_FreeSurface(shot);
-  return ok;
+  if (shot) SDL_FreeSurface(shot);
+  if (!reason.empty()) {
+    log("screenshot " + file.string() + " not written: " + reason);
+    if (problem) *problem = reason;
+  }
+  return reason.empty();
 }
 
 SDL_Color Renderer::pixel(int x, int y) {

@@ -69,8 +69,10 @@ class Renderer final : public Canvas {
   // for it to finish.
   void drawFrame(const Node& root, Color background);
   void present();
-  // A PNG of the whole target at its pixel size.
-  bool saveScreenshot(const std::filesystem::path& file);
+  // A PNG of the whole target at its pixel size, in a folder made when
+  // missing. False, with the reason in `problem` when given, when the file
+  // could not be written whole.
+  bool saveScreenshot(const std::filesystem::path& file, std::string* problem = nullptr);
   // The colour of one pixel of the last frame (tests and screenshots).
   SDL_Color pixel(int x, int y);
 

@@ -23,7 +23,8 @@ std::string usage() {
   return "usage: kelpra [--help] [--version] [--headless] [--script FILE] [--record FILE]\n"
          "              [--profile DIR] [--resources DIR] [--seed N] [--size WxH] [--lang CODE]\n"
          "              [--platform NAME] [--gyroscope yes|no] [--network on|off] [--date DATE]\n"
-         "              [--dev NAME=VALUE]... [--frame-times FILE]\n";
+         "              [--dev NAME=VALUE]... [--frame-times FILE]\n"
+         "       kelpra [--profile DIR] --export-save FILE | --import-save FILE\n";
 }
 
 }  // namespace
@@ -58,8 +59,11 @@ std::string helpText() {
          "  --date DATE          the calendar at the start, as \"2026-12-23 19:30:00\"\n"
          "  --dev NAME=VALUE     a developer switch\n"
          "  --frame-times FILE   write the renderer's name, then each frame's clock and times in ms\n"
+         "  --export-save FILE   write the save (of --profile, or the player's own) to FILE and exit\n"
+         "  --import-save FILE   check FILE and make it the save, keeping the old one aside, and exit\n"
          "\n"
-         "F11 switches between a window and the full screen.\n";
+         "F11 switches between a window and the full screen; F12 keeps a picture of the screen\n"
+         "in the desktop's pictures folder (~/Pictures/Kelpra), and the log names the file.\n";
 }
 
 std::string versionText() { return std::string("kelpra ") + KELPRA_VERSION + "\n"; }
@@ -80,7 +84,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     static const std::set<std::string> kValued = {"--script",    "--record",  "--profile", "--resources",
                                                   "--seed",      "--size",    "--lang",    "--platform",
                                                   "--gyroscope", "--network", "--date",    "--dev",
-                                                  "--frame-times"};
+                                                  "--frame-times", "--export-save", "--import-save"};
     if (!kValued.contains(flag)) return fail("unknown option " + flag);
     if (i + 1 >= args.size()) return fail(flag + " needs a value");
     const std::string& value = args[++i];
@@ -95,6 +99,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.profile = value;
     } else if (flag == "--frame-times") {
       o.frameTimes = value;
+    } else if (flag == "--export-save" || flag == "--import-save") {
+      (flag == "--export-save" ? o.exportSave : o.importSave) = value;
+      o.headless = true;
     } else if (flag == "--resources") {
       o.resources = value;
     } else if (flag == "--seed") {
@@ -118,6 +125,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.dev.emplace_back(value.substr(0, eq), value.substr(eq + 1));
     }
   }
+  if (!o.exportSave.empty() && !o.importSave.empty()) return fail("--export-save and --import-save are given one at a time");
+  if ((!o.exportSave.empty() || !o.importSave.empty()) && (!o.script.empty() || !o.record.empty()))
+    return fail("--export-save and --import-save take no --script or --record");
   return parsed;
 }
 

@@ -31,6 +31,10 @@ struct Options {
   // with the game's clock. Empty: the machine's calendar.
   std::string date{};
   std::vector<std::pair<std::string, std::string>> dev;  // --dev NAME=VALUE, in order
+  // --export-save FILE / --import-save FILE: the save written to or taken from
+  // one file, headless, and the run ends.
+  std::filesystem::path exportSave{};
+  std::filesystem::path importSave{};
 };
 
 struct ParsedOptions {

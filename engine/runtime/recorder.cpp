@@ -1,6 +1,6 @@
 #include "engine/runtime/recorder.h"
 
-#include "engine/runtime/runtime.h"
+#include "engine/runtime/options.h"
 #include "engine/runtime/script.h"
 
 namespace engine {
@@ -39,17 +39,15 @@ ScriptCommand command(ScriptCommand::Kind kind) { return ScriptCommand{kind}; }
 
 Recorder::Recorder(const std::filesystem::path& file) : out_(file, std::ios::trunc) {}
 
-void Recorder::begin(Runtime& runtime, int pixelWidth, int pixelHeight) {
-  const Options& options = runtime.options();
-  device::Device& device = runtime.device();
+void Recorder::begin(const RecordingHead& head, const device::Device& device) {
   out_ << "# A session recorded by kelpra; `kelpra --headless --script FILE` plays it again.\n";
-  out_ << "seed " << runtime.seed() << "\n";
-  out_ << "size " << pixelWidth << "x" << pixelHeight << "\n";
+  out_ << "seed " << head.seed << "\n";
+  out_ << "size " << head.pixelWidth << "x" << head.pixelHeight << "\n";
   if (!device.languageCode().empty()) out_ << "lang " << device.languageCode() << "\n";
   if (!device.platformName().empty()) out_ << "platform " << device.platformName() << "\n";
   out_ << "gyroscope " << (device.hasGyroscope() ? "yes" : "no") << "\n";
-  if (runtime.startDate()) out_ << "date " << dateText(*runtime.startDate()) << "\n";
-  for (const auto& [name, value] : options.dev) out_ << "dev " << name << "=" << value << "\n";
+  if (head.startDate) out_ << "date " << dateText(*head.startDate) << "\n";
+  for (const auto& [name, value] : head.dev) out_ << "dev " << name << "=" << value << "\n";
   out_ << "replies recorded\n";
   out_.flush();
 }

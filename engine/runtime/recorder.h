@@ -25,19 +25,29 @@
 // replay runs that block before that same frame. The network's state goes to
 // the top of its block, so that the replay knows it before anything asks.
 
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/device/device.h"
 
 namespace engine {
 
-class Runtime;
 struct ScriptCommand;
+
+// What the replay must start from, besides what the device answers.
+struct RecordingHead {
+  std::uint64_t seed = 0;
+  int pixelWidth = 0, pixelHeight = 0;
+  std::optional<std::tm> startDate{};
+  std::vector<std::pair<std::string, std::string>> dev{};  // the developer switches, in order
+};
 
 class Recorder {
  public:
@@ -49,7 +59,7 @@ class Recorder {
   bool ok() const { return static_cast<bool>(out_); }
 
   // Writes the head: what the replay must start from.
-  void begin(Runtime& runtime, int pixelWidth, int pixelHeight);
+  void begin(const RecordingHead& head, const device::Device& device);
 
   void input(const ScriptCommand& command);
   void networkAnswered(bool on);

@@ -17,9 +17,11 @@
 #include <thread>
 
 #include "engine/audio/sdl_mixer.h"
+#include "engine/core/log.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/desktop_window.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/recorder.h"
 #include "engine/runtime/script.h"
@@ -32,6 +34,16 @@
 #endif
 
 namespace engine {
+
+namespace {
+
+// SDL's own messages, and those of its image, font and sound libraries, go
+// to the one log with the rest.
+void logFromSdl(void*, int, SDL_LogPriority, const char* message) {
+  log(message);
+}
+
+}  // namespace
 
 std::tm machineLocalTime() {
   std::time_t now = std::time(nullptr);
@@ -49,6 +61,7 @@ Runtime::Runtime(Options options, Devices devices, int pixelWidth, int pixelHeig
       overlay_(newGroup(stage_.get())),
       scenes_(std::make_unique<SceneManager>(*sceneLayer_)),
       touch_(*stage_) {
+  SDL_LogSetOutputFunction(logFromSdl, nullptr);
   seed_ = options_.seed ? *options_.seed : options_.headless ? 1 : std::random_device{}();
   random_.seed(seed_);
   // Any fixed offset makes the stream independent of the game's.
@@ -184,12 +197,12 @@ bool readScript(const Options& options, Script& script) {
   if (options.script.empty()) return true;
   std::ifstream in(options.script);
   if (!in) {
-    std::fprintf(stderr, "kelpra: cannot read the script %s\n", options.script.c_str());
+    log("cannot read the script " + options.script.string());
     return false;
   }
   script = parseScript(in);
   if (script.errorLine) {
-    std::fprintf(stderr, "kelpra: script line %d: %s\n", script.errorLine, script.error.c_str());
+    log("script line " + std::to_string(script.errorLine) + ": " + script.error);
     return false;
   }
   return true;
@@ -220,7 +233,7 @@ class FrameTimes {
     if (file.empty()) return;
     out_ = std::fopen(file.c_str(), "w");
     if (!out_) {
-      std::fprintf(stderr, "kelpra: cannot write the frame times to %s\n", file.c_str());
+      log("cannot write the frame times to " + file.string());
       return;
     }
     std::fprintf(out_, "renderer %s\n", renderer.name().c_str());
@@ -260,10 +273,10 @@ class FrameTimes {
 void awaitReleasedReplies(Runtime& runtime) {
   net::OrderedHttpClient* order = runtime.replyOrder();
   if (!order || order->releasedHaveArrived()) return;
-  std::fprintf(stderr, "kelpra: waiting for the reply to request %d\n", order->firstMissing());
+  log("waiting for the reply to request " + std::to_string(order->firstMissing()));
   while (!order->releasedHaveArrived()) {
     if (!order->busy()) {
-      std::fprintf(stderr, "kelpra: the reply to request %d never came\n", order->firstMissing());
+      log("the reply to request " + std::to_string(order->firstMissing()) + " never came");
       return;
     }
     order->wait(100);
@@ -280,7 +293,7 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
     // else would look for it. The run ends between frames, where every save
     // is whole.
     if (SDL_QuitRequested()) {
-      std::fputs("kelpra: asked to stop; ending the run\n", stderr);
+      log("asked to stop; ending the run");
       break;
     }
     frameTimes.frameBegins(runtime.clock());
@@ -299,9 +312,28 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
   return runtime.exitCode();
 }
 
-void toggleFullscreen(SDL_Window* window) {
-  bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+Environment processEnvironment() {
+  return [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+}
+
+// F12: the screen as the player sees it, kept among the player's pictures.
+void keepScreenPicture(Runtime& runtime, Renderer& renderer) {
+  Environment env = processEnvironment();
+  std::filesystem::path folder = picturesFolder(runtime.options().profile, env, readUserDirs(env));
+  std::error_code error;
+  if (folder.empty() || (std::filesystem::create_directories(folder, error), error)) {
+    log("no folder for the picture of the screen (" + folder.string() +
+        "): " + (error ? error.message() : "no home folder"));
+    return;
+  }
+  std::filesystem::path file = screenPictureFile(folder, std::time(nullptr));
+  if (renderer.saveScreenshot(file))
+    log("the picture of the screen is " + file.string());
+  else
+    log("the picture of the screen could not be written to " + file.string());
 }
 
 // The size to keep for the next start: the window as the player last left it
@@ -318,6 +350,8 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(runtime, renderer, std::move(*script));
   WindowEvents events(runtime);
+  FullscreenToggle fullscreen;
+  setWindowIcon(window, runtime.device().resourceFolder() / "icon.png");
   FrameTimes frameTimes(runtime.options().frameTimes, renderer);
   Uint64 last = SDL_GetTicks64();
   for (bool running = true; running && !runtime.quitRequested();) {
@@ -330,7 +364,11 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
         noteWindowedSize(window, keptSize);
       }
       if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
-        toggleFullscreen(window);
+        fullscreen.toggle(window);
+        continue;
+      }
+      if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
+        keepScreenPicture(runtime, renderer);
         continue;
       }
       int windowWidth = 1, windowHeight = 1;
@@ -379,7 +417,7 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
 int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd end) {
   ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "kelpra: %s (kelpra --help lists the options)\n", parsed.error.c_str());
+    log(parsed.error + " (kelpra --help lists the options)");
     return 2;
   }
   if (parsed.options.help || parsed.options.version) {
@@ -390,14 +428,14 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
   if (!readScript(parsed.options, script)) return 2;
   Options options = parsed.options;
   if (std::string contradiction = adoptScriptHead(options, script.head); !contradiction.empty()) {
-    std::fprintf(stderr, "kelpra: %s\n", contradiction.c_str());
+    log(contradiction);
     return 2;
   }
   std::unique_ptr<Recorder> recorder;
   if (!options.record.empty()) {
     recorder = std::make_unique<Recorder>(options.record);
     if (!recorder->ok()) {
-      std::fprintf(stderr, "kelpra: cannot write the recording %s\n", options.record.c_str());
+      log("cannot write the recording " + options.record.string());
       return 2;
     }
   }
@@ -408,7 +446,7 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
   if (options.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   SdlSession sdl(options.headless);
   if (!sdl.ok) {
-    std::fprintf(stderr, "kelpra: SDL did not start: %s\n", SDL_GetError());
+    log(std::string("SDL did not start: ") + SDL_GetError());
     return 1;
   }
 #ifdef __EMSCRIPTEN__
@@ -419,10 +457,7 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
   std::filesystem::path sizeFile;
   WindowSize size = options.headless ? WindowSize{720, 1280} : WindowSize{405, 720};
   if (!options.headless) {
-    sizeFile = windowSizeFile(options.profile, [](const char* name) {
-      const char* value = std::getenv(name);
-      return std::string(value ? value : "");
-    });
+    sizeFile = windowSizeFile(options.profile, processEnvironment());
     size = readWindowSize(sizeFile).value_or(size);
   }
   if (options.width > 0) size = {options.width, options.height};
@@ -436,7 +471,7 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
     window = SDL_CreateWindow("Kelpra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-      std::fprintf(stderr, "kelpra: no window: %s\n", SDL_GetError());
+      log(std::string("no window: ") + SDL_GetError());
       return 1;
     }
     renderer = Renderer::forWindow(window);
@@ -460,7 +495,12 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
     Runtime runtime(options, std::move(devices), renderer->area().pixelWidth, renderer->area().pixelHeight);
     runtime.setReplyOrder(replyOrder);
     if (recorder) {
-      recorder->begin(runtime, renderer->area().pixelWidth, renderer->area().pixelHeight);
+      recorder->begin({.seed = runtime.seed(),
+                       .pixelWidth = renderer->area().pixelWidth,
+                       .pixelHeight = renderer->area().pixelHeight,
+                       .startDate = runtime.startDate(),
+                       .dev = options.dev},
+                      runtime.device());
       runtime.setRecorder(recorder.get());
     }
     boot(runtime);

@@ -99,8 +99,13 @@ class Runtime {
   Sensors& sensors() { return sensors_; }
 
   // The game's autoplay for the script command `autoplay N`: started with N,
-  // it returns a check that is true once it is done.
-  using Autoplay = std::function<std::function<bool()>(int count)>;
+  // it returns one turn a frame, which says when it is done or, when the game
+  // cannot be played so, why (the script fails on the autoplay line).
+  struct AutoplayTurn {
+    bool done = false;
+    std::string refusal;
+  };
+  using Autoplay = std::function<std::function<AutoplayTurn()>(int count)>;
   void setAutoplay(Autoplay autoplay) { autoplay_ = std::move(autoplay); }
   const Autoplay& autoplay() const { return autoplay_; }
 

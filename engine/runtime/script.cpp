@@ -11,8 +11,9 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/core/log.h"
+#include "engine/core/outside_text.h"
 #include "engine/render/renderer.h"
-#include "engine/runtime/outside_text.h"
 #include "engine/runtime/recorder.h"
 
 namespace engine {
@@ -33,6 +34,15 @@ long processMemoryKb(const std::string& field) {
   return -1;
 }
 
+// A day of the game's clock; a longer wait or a later frame is a slip of the
+// keyboard, not a script that means to run for ever.
+constexpr double kLongestTimeMs = 86'400'000;
+
+// A time in ms from 0 to a day.
+bool readTime(std::istringstream& in, double& out) {
+  return static_cast<bool>(in >> out) && std::isfinite(out) && out >= 0 && out <= kLongestTimeMs;
+}
+
 // A whole number from 1.
 bool readCount(std::istringstream& in, int& out) {
   float number;
@@ -49,12 +59,9 @@ bool atEnd(std::istringstream& in) {
 // Reads the words after the command name; returns an error text or "".
 std::string parseArguments(ScriptCommand& c, const std::string& name, std::istringstream& in) {
   switch (c.kind) {
-    case Kind::Wait: {
-      float ms;
-      if (!readNumber(in, ms) || ms < 0) return "wait needs a time in ms";
-      c.ms = ms;
+    case Kind::Wait:
+      if (!readTime(in, c.ms)) return "wait needs a time in ms from 0 to 86400000 (a day)";
       break;
-    }
     case Kind::Tap:
     case Kind::Press:
     case Kind::Move:
@@ -73,7 +80,7 @@ std::string parseArguments(ScriptCommand& c, const std::string& name, std::istri
         return "sample needs three rates in rad/s";
       break;
     case Kind::At:
-      if (!(in >> c.ms) || !std::isfinite(c.ms) || c.ms < 0) return "at needs a time in ms";
+      if (!readTime(in, c.ms)) return "at needs a time in ms from 0 to 86400000 (a day)";
       break;
     case Kind::Reply:
       if (!readCount(in, c.count)) return "reply needs the number of a request";
@@ -300,7 +307,7 @@ bool recorded(Kind kind) {
 }  // namespace
 
 bool ScriptRunner::finished() const {
-  return next_ >= script_.commands.size() && !tapRelease_ && !autoplayDone_ && runtime_.clock() >= waitUntil_;
+  return next_ >= script_.commands.size() && !tapRelease_ && !autoplayTurn_ && runtime_.clock() >= waitUntil_;
 }
 
 bool ScriptRunner::runDue() {
@@ -309,26 +316,31 @@ bool ScriptRunner::runDue() {
     tapRelease_.reset();
     return true;
   }
-  if (autoplayDone_) {
-    if (!autoplayDone_()) return true;
-    autoplayDone_ = nullptr;
+  if (autoplayTurn_) {
+    const Runtime::AutoplayTurn turn = autoplayTurn_();
+    if (!turn.refusal.empty()) {
+      autoplayTurn_ = nullptr;
+      return fail(*autoplayCommand_, turn.refusal);
+    }
+    if (!turn.done) return true;
+    autoplayTurn_ = nullptr;
   }
   while (next_ < script_.commands.size() && runtime_.clock() >= waitUntil_ && !runtime_.quitRequested()) {
     const ScriptCommand& c = script_.commands[next_++];
     if (!run(c)) return false;
-    if (autoplayDone_ || (!sameFrame_ && touchesTheGame(c.kind))) break;
+    if (autoplayTurn_ || (!sameFrame_ && touchesTheGame(c.kind))) break;
   }
   return true;
 }
 
 bool ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
-  std::fprintf(stderr, "kelpra: script line %d: %s\n", c.line, message.c_str());
+  log("script line " + std::to_string(c.line) + ": " + message);
   runtime_.quit(2);
   return false;
 }
 
 bool ScriptRunner::run(const ScriptCommand& c) {
-  std::fprintf(stderr, "script %d: %s\n", c.line, c.source.c_str());
+  log("script " + std::to_string(c.line) + ": " + c.source);
   if (Recorder* recorder = runtime_.recorder(); recorder && recorded(c.kind)) recorder->input(c);
   Touch& touch = runtime_.touch();
   switch (c.kind) {
@@ -396,14 +408,17 @@ bool ScriptRunner::run(const ScriptCommand& c) {
       break;
     case Kind::Screenshot:
       renderer_.drawFrame(runtime_.stage(), Runtime::kBackground);
-      if (!renderer_.saveScreenshot(c.text)) return fail(c, "cannot write " + c.text);
+      if (std::string problem; !renderer_.saveScreenshot(c.text, &problem))
+        return fail(c, "cannot write " + c.text + ": " + problem);
       break;
     case Kind::Autoplay:
       if (!runtime_.autoplay()) return fail(c, "autoplay is not offered by this game");
-      autoplayDone_ = runtime_.autoplay()(c.count);
+      autoplayTurn_ = runtime_.autoplay()(c.count);
+      autoplayCommand_ = &c;
       break;
     case Kind::Memory:
-      std::fprintf(stderr, "memory: %ld kB, peak %ld kB\n", processMemoryKb("VmRSS:"), processMemoryKb("VmHWM:"));
+      log("memory: " + std::to_string(processMemoryKb("VmRSS:")) + " kB, peak " +
+          std::to_string(processMemoryKb("VmHWM:")) + " kB");
       break;
     case Kind::Quit:
       runtime_.quit(0);

@@ -12,7 +12,8 @@
 // `gyro RATE` holds a rate about the x axis until the next `gyro` (`gyro 0`
 // puts the phone still again). `memory` writes the process's resident and peak
 // memory to stderr ("memory: 81234 kB, peak 90210 kB"). `autoplay N` hands the next
-// steps to the game's autoplay action (Runtime::setAutoplay) until it reports done.
+// steps to the game's autoplay action (Runtime::setAutoplay) until it reports done;
+// one that refuses ends the script as a line that cannot be carried out does.
 // `resize W H` resizes the window (in the desktop's units) or the headless surface (in
 // pixels), as a player dragging the window's corner would. parseScript
 // reads a script; ScriptRunner plays it on a runtime, a few commands each
@@ -100,7 +101,8 @@ class ScriptRunner {
   };
   std::optional<TapRelease> tapRelease_;
   bool sameFrame_ = false;  // after `at`: the lines run on without a frame between them
-  std::function<bool()> autoplayDone_;  // while autoplay runs
+  std::function<Runtime::AutoplayTurn()> autoplayTurn_;  // while autoplay runs
+  const ScriptCommand* autoplayCommand_ = nullptr;
 };
 
 }  // namespace engine

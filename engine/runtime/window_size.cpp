@@ -6,8 +6,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/log.h"
+#include "engine/core/outside_text.h"
 #include "engine/runtime/options.h"
-#include "engine/runtime/outside_text.h"
 
 namespace engine {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr int kLargestSide = 16384;
 
 void logDamaged(const std::filesystem::path& file, const std::string& why) {
-  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The window size in %s is ignored: %s", file.c_str(), why.c_str());
+  log("the window size in " + file.string() + " is ignored: " + why);
 }
 
 }  // namespace
@@ -64,8 +65,7 @@ bool writeWindowSize(const std::filesystem::path& file, WindowSize size) {
   }
   if (!error) std::filesystem::rename(part, file, error);
   if (error) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The window size was not kept in %s: %s", file.c_str(),
-                error.message().c_str());
+    log("the window size was not kept in " + file.string() + ": " + error.message());
     std::filesystem::remove(part, error);
     return false;
   }

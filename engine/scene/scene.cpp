@@ -1,9 +1,8 @@
 #include "engine/scene/scene.h"
 
-#include <SDL_log.h>
-
 #include <algorithm>
-#include <cstdio>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -33,7 +32,7 @@ bool SceneManager::isDefined(const std::string& name) const {
 
 bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
   if (!isDefined(name)) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "no scene named \"%s\"", name.c_str());
+    log("no scene named \"" + name + "\"");
     return false;
   }
   pending_ = Request{name, std::move(options)};
@@ -58,7 +57,7 @@ void SceneManager::remove(const std::string& name) {
     return;
   }
   if (name == current_ || (fade_ && fade_->to == name)) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "scene \"%s\" is on screen and stays", name.c_str());
+    log("scene \"" + name + "\" is on screen and stays");
     return;
   }
   destroy(name);
@@ -96,13 +95,13 @@ void SceneManager::advance(double now) {
 void SceneManager::begin(const Request& request, double now) {
   const std::string& name = request.name;
   if (name == current_) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "scene \"%s\" is already on screen", name.c_str());
+    log("scene \"" + name + "\" is already on screen");
     if (Scene* staying = scene(current_)) staying->view().takesTouches = true;
     return;
   }
   const nlohmann::json& params = request.options.params;
   // One line per scene entered, so that a run can be followed from outside.
-  std::fprintf(stderr, "scene %s %s\n", name.c_str(), params.dump().c_str());
+  log("scene " + name + " " + params.dump());
   // The scene we leave lets go of its timers and tweens before the next one
   // is built, so that nothing the next one starts in create is cancelled.
   std::string previous = current_;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/audio/sdl_mixer.h"
+#include "engine/display/font_files.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/script.h"
@@ -177,6 +178,7 @@ void runPage(const Options& options, const BootFn& boot) {
     return;
   }
   installPageHandlers();
+  fetchJapaneseFontWith([] { fetchJapaneseFont(); });
   mountLastingFolder([page] { page->filesReady = true; });
   if (wantsJapanese(options)) {
     page->fontReady = false;

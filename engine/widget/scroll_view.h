@@ -50,8 +50,6 @@ class ScrollView : public Group {
   // Moves the content to an offset in `time` ms (0 = at once), held to the limits.
   void scrollToPosition(std::optional<float> x, std::optional<float> y, double time = 0,
                         std::function<void()> onComplete = {});
-  void setScrollWidth(float w) { options_.scrollWidth = w; }
-  void setScrollHeight(float h) { options_.scrollHeight = h; }
 
   Bounds localBounds() const override;
   bool hitsLocal(Point p) const override { return localBounds().contains(p); }

@@ -3,7 +3,11 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <functional>
 #include <initializer_list>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "engine/runtime/runtime.h"
 #include "game/libs/data.h"
@@ -17,23 +21,26 @@ namespace {
 
 sqlite3* handle = nullptr;
 
-// A value bound to a statement. Nothing the game stores is spliced into SQL.
-struct Param {
-  enum class Kind { Integer, Real, Text } kind;
-  std::int64_t integer = 0;
-  double real = 0;
-  std::string_view text;
+std::function<void(Refusal)> refusalListener;
+bool inMemory = false;
 
-  Param(int value) : kind(Kind::Integer), integer(value) {}
-  Param(std::int64_t value) : kind(Kind::Integer), integer(value) {}
-  Param(double value) : kind(Kind::Real), real(value) {}
-  Param(std::string_view value) : kind(Kind::Text), text(value) {}
-  Param(const char* value) : kind(Kind::Text), text(value) {}
-  Param(const std::string& value) : kind(Kind::Text), text(value) {}
-};
+Refusal refusalOf(int code) {
+  switch (code & 0xff) {
+    case SQLITE_READONLY:
+      return Refusal::ReadOnly;
+    case SQLITE_FULL:
+      return Refusal::NoSpace;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Refusal::Locked;
+    default:
+      return Refusal::Other;
+  }
+}
 
-void logFailure(std::string_view sql) {
-  utils::log("save database: \"" + std::string(sql) + "\" failed: " + sqlite3_errmsg(handle));
+void logFailure(std::string_view sql, int code) {
+  utils::log("save database: \"" + std::string(sql) + "\" failed (" + causeName(refusalOf(code)) +
+             "): " + sqlite3_errmsg(handle));
 }
 
 // One prepared statement with its parameters bound. Without an open database,
@@ -56,14 +63,17 @@ class Statement {
     int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) return true;
     if (result != SQLITE_DONE) {
-      logFailure(sql_);
+      logFailure(sql_, result);
       failed_ = true;
+      code_ = result;
     }
     return false;
   }
   // Whether no row came because the statement failed (a busy save, for one),
   // not because there was none.
   bool failed() const { return failed_ || statement_ == nullptr; }
+  // SQLite's code for the failure; SQLITE_OK when there was no save to ask.
+  int code() const { return code_; }
   void run() {
     while (next()) {
     }
@@ -80,10 +90,9 @@ class Statement {
  private:
   bool prepare() {
     if (handle == nullptr) return false;
-    if (sqlite3_prepare_v2(handle, sql_.data(), static_cast<int>(sql_.size()), &statement_, nullptr) ==
-        SQLITE_OK)
-      return true;
-    logFailure(sql_);
+    code_ = sqlite3_prepare_v2(handle, sql_.data(), static_cast<int>(sql_.size()), &statement_, nullptr);
+    if (code_ == SQLITE_OK) return true;
+    logFailure(sql_, code_);
     failed_ = true;
     return false;
   }
@@ -110,6 +119,7 @@ class Statement {
   std::string sql_;
   sqlite3_stmt* statement_ = nullptr;
   bool failed_ = false;
+  int code_ = SQLITE_OK;
 };
 
 // The open transaction: how many scopes are nested in it, and whether it can
@@ -117,23 +127,34 @@ class Statement {
 int transactionDepth = 0;
 bool transactionSound = true;
 
+void tellRefusal(int code) {
+  if (code != SQLITE_OK && refusalListener) refusalListener(refusalOf(code));
+}
+
 // Runs a change. Inside a transaction a failed change dooms the whole of it,
 // and once doomed later changes are refused, so no part lands on its own.
-void run(std::string_view sql, const std::vector<Param>& params = {}) {
+std::optional<int> run(std::string_view sql, const std::vector<Param>& params = {}) {
   if (transactionDepth > 0 && !transactionSound) {
     utils::log("save database: \"" + std::string(sql) + "\" refused: its transaction already failed");
-    return;
+    return std::nullopt;
   }
   Statement change(sql, params);
   change.run();
-  if (change.failed() && transactionDepth > 0) transactionSound = false;
+  if (!change.failed()) return sqlite3_changes(handle);
+  if (transactionDepth > 0) transactionSound = false;
+  tellRefusal(change.code());
+  return std::nullopt;
 }
 
 // Runs a statement of transaction control; false when SQLite refuses it.
-bool control(const char* sql) {
+// BEGIN and COMMIT are writes the player hears of; a failed ROLLBACK leaves
+// nothing written.
+bool control(const char* sql, bool tell = true) {
   if (handle == nullptr) return false;
-  if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  logFailure(sql);
+  int code = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) return true;
+  logFailure(sql, code);
+  if (tell) tellRefusal(code);
   return false;
 }
 
@@ -153,22 +174,6 @@ bool isJapanese(const engine::device::Device& device) {
   std::string code = device.languageCode();
   return code == "ja" || code == "JA";
 }
-
-// Every column is declared without a type, so each value keeps the form it was
-// bound in: numbers as numbers, texts as texts.
-constexpr const char* kTables[] = {
-    "CREATE TABLE IF NOT EXISTS setting (music_vol, vibration, lang, ishint, unitname, usegyro)",
-    "CREATE TABLE IF NOT EXISTS udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
-    "tention_align, is_tutorial_done)",
-    "CREATE TABLE IF NOT EXISTS myitem (item_id UNIQUE, category_id, num, is_equip, adddate, upddate)",
-    "CREATE TABLE IF NOT EXISTS todayfish "
-    "(fish_id, num, max_length, max_weight, cls_size, size, fin_sec, rank)",
-    "CREATE TABLE IF NOT EXISTS library (fish_id UNIQUE, num, area_id, gmonth, gweek, "
-    "max_length, max_weight, cls_size, size, score, fin_sec, rank, y, m, d)",
-    "CREATE TABLE IF NOT EXISTS tutorial (id, status)",
-    "CREATE TABLE IF NOT EXISTS tutorial_item (tutorial_id, tag)",
-    "CREATE TABLE IF NOT EXISTS bonus (day, status, md)",
-};
 
 // Whether the file is a save SQLite can read. A file held busy by another
 // program is not damaged, only busy.
@@ -230,6 +235,7 @@ void openSave(const std::filesystem::path& path) {
   close();
   utils::log("playing without a save file this time");
   sqlite3_open(":memory:", &handle);
+  inMemory = true;
 }
 
 std::vector<std::string> columnsOf(std::string_view table) {
@@ -264,56 +270,261 @@ int schemaVersion() {
   return version.next() ? version.small(0) : 0;
 }
 
-// A column with the value it takes on the first run, or when an older file
-// lacks it.
+// --- the schema ---
+//
+// Each save table once: per column its name, the record's field (whose C++
+// type is the type the column holds) and the value it takes on the first run
+// and in the rows of an older file that lacks it. The CREATE, the SELECT
+// lists, the readers, the inserts of whole records and the migration are all
+// made from these tables. Every column is declared without a type, so each
+// value keeps the form it was bound in: numbers as numbers, texts as texts.
+
+template <typename Record>
+using Field = std::variant<int Record::*, std::int64_t Record::*, double Record::*, std::string Record::*>;
+
+// A column's value, which may depend on the device the save is made on.
+using Value = std::function<Param(const engine::device::Device&)>;
+
+Value fixed(Param value) {
+  return [value](const engine::device::Device&) { return value; };
+}
+
+template <typename Record>
 struct Column {
   const char* name;
-  Param first;
+  Field<Record> field;
+  Value first{};  // none: the field's zero (0 or "")
+  Value added{};  // the rows of an older file when the column is added; none: `first`
+  bool unique = false;
 };
 
-std::vector<Column> settingRow(const engine::device::Device& device) {
-  bool japanese = isJapanese(device);
-  return {{"music_vol", 5},
-          {"vibration", 1},
-          {"lang", japanese ? init::defaultLanguage : "eng"},
-          {"ishint", 0},
-          {"unitname", japanese ? init::defaultUnitname : "in_lb"},
-          {"usegyro", 1}};
+template <typename Record>
+struct Table {
+  const char* name;
+  std::vector<Column<Record>> columns;
+};
+
+const Table<Setting>& settingTable() {
+  static const Table<Setting> table{
+      "setting",
+      {{"music_vol", &Setting::music_vol, fixed(5)},
+       {"vibration", &Setting::vibration, fixed(1)},
+       {"lang", &Setting::lang,
+        [](const engine::device::Device& device) -> Param {
+          return isJapanese(device) ? init::defaultLanguage : "eng";
+        }},
+       {"ishint", &Setting::ishint, fixed(0)},
+       {"unitname", &Setting::unitname,
+        [](const engine::device::Device& device) -> Param {
+          return isJapanese(device) ? init::defaultUnitname : "in_lb";
+        }},
+       {"usegyro", &Setting::usegyro, fixed(1),
+        [](const engine::device::Device& device) -> Param { return device.hasGyroscope() ? 1 : 0; }}}};
+  return table;
 }
 
-std::vector<Column> profileRow() {
-  return {{"nickname", "Player"},
-          {"country_id", init::defaultCountry},
-          {"gold", 0},
-          {"diamond", 0},
-          {"area_id", init::defaultAreaID},
-          {"month", init::defaultMonth},
-          {"week", init::defaultWeek},
-          {"weekstep", 0},
-          {"tention_align", "left"},
-          {"is_tutorial_done", 0}};
+const Table<Udb>& profileTable() {
+  static const Table<Udb> table{"udb",
+                                {{"nickname", &Udb::nickname, fixed("Player")},
+                                 {"country_id", &Udb::country_id, fixed(init::defaultCountry)},
+                                 {"gold", &Udb::gold, fixed(0)},
+                                 {"diamond", &Udb::diamond, fixed(0)},
+                                 {"area_id", &Udb::area_id, fixed(init::defaultAreaID)},
+                                 {"month", &Udb::month, fixed(init::defaultMonth)},
+                                 {"week", &Udb::week, fixed(init::defaultWeek)},
+                                 {"weekstep", &Udb::weekstep, fixed(0)},
+                                 {"tention_align", &Udb::tention_align, fixed("left")},
+                                 {"is_tutorial_done", &Udb::is_tutorial_done, fixed(0)}}};
+  return table;
 }
 
-void insertRow(std::string_view table, const std::vector<Column>& row) {
+// Items held before their dates were kept count as added now.
+Value now() {
+  return [](const engine::device::Device&) -> Param { return localStamp(); };
+}
+
+const Table<MyItem>& myItemTable() {
+  static const Table<MyItem> table{"myitem",
+                                   {{"item_id", &MyItem::item_id, {}, {}, true},
+                                    {"category_id", &MyItem::category_id},
+                                    {"num", &MyItem::num},
+                                    {"is_equip", &MyItem::is_equip},
+                                    {"adddate", &MyItem::adddate, now()},
+                                    {"upddate", &MyItem::upddate, now()}}};
+  return table;
+}
+
+const Table<TodayFish>& todayFishTable() {
+  static const Table<TodayFish> table{"todayfish",
+                                      {{"fish_id", &TodayFish::fish_id},
+                                       {"num", &TodayFish::num},
+                                       {"max_length", &TodayFish::max_length},
+                                       {"max_weight", &TodayFish::max_weight},
+                                       {"cls_size", &TodayFish::cls_size},
+                                       {"size", &TodayFish::size},
+                                       {"fin_sec", &TodayFish::fin_sec},
+                                       {"rank", &TodayFish::rank}}};
+  return table;
+}
+
+const Table<Library>& libraryTable() {
+  static const Table<Library> table{"library",
+                                    {{"fish_id", &Library::fish_id, {}, {}, true},
+                                     {"num", &Library::num},
+                                     {"area_id", &Library::area_id},
+                                     {"gmonth", &Library::gmonth},
+                                     {"gweek", &Library::gweek},
+                                     {"max_length", &Library::max_length},
+                                     {"max_weight", &Library::max_weight},
+                                     {"cls_size", &Library::cls_size},
+                                     {"size", &Library::size},
+                                     {"score", &Library::score},
+                                     {"fin_sec", &Library::fin_sec},
+                                     {"rank", &Library::rank},
+                                     {"y", &Library::y},
+                                     {"m", &Library::m},
+                                     {"d", &Library::d}}};
+  return table;
+}
+
+const Table<Tutorial>& tutorialTable() {
+  static const Table<Tutorial> table{"tutorial", {{"id", &Tutorial::id}, {"status", &Tutorial::status}}};
+  return table;
+}
+
+const Table<TutorialItem>& tutorialItemTable() {
+  static const Table<TutorialItem> table{
+      "tutorial_item", {{"tutorial_id", &TutorialItem::tutorial_id}, {"tag", &TutorialItem::tag}}};
+  return table;
+}
+
+const Table<Bonus>& bonusTable() {
+  static const Table<Bonus> table{"bonus",
+                                  {{"day", &Bonus::day}, {"status", &Bonus::status}, {"md", &Bonus::md}}};
+  return table;
+}
+
+// Calls `each` with every save table, in the order they are created.
+template <typename Each>
+void forEachTable(Each&& each) {
+  each(settingTable());
+  each(profileTable());
+  each(myItemTable());
+  each(todayFishTable());
+  each(libraryTable());
+  each(tutorialTable());
+  each(tutorialItemTable());
+  each(bonusTable());
+}
+
+template <typename Record>
+std::string columnList(const Table<Record>& table) {
   std::string names;
-  std::string marks;
-  for (const Column& column : row) {
-    names += std::string(names.empty() ? "" : ", ") + column.name;
-    marks += marks.empty() ? "?" : ", ?";
+  for (const Column<Record>& column : table.columns) names += std::string(names.empty() ? "" : ", ") + column.name;
+  return names;
+}
+
+template <typename Record>
+std::string createStatement(const Table<Record>& table) {
+  std::string columns;
+  for (const Column<Record>& column : table.columns)
+    columns += std::string(columns.empty() ? "" : ", ") + column.name + (column.unique ? " UNIQUE" : "");
+  return "CREATE TABLE IF NOT EXISTS " + std::string(table.name) + " (" + columns + ")";
+}
+
+// "SELECT every column FROM the table", for read() to take apart.
+template <typename Record>
+std::string selectAll(const Table<Record>& table) {
+  return "SELECT " + columnList(table) + " FROM " + table.name;
+}
+
+void readInto(int& field, const Statement& row, int column) { field = row.small(column); }
+void readInto(std::int64_t& field, const Statement& row, int column) { field = row.integer(column); }
+void readInto(double& field, const Statement& row, int column) { field = row.real(column); }
+void readInto(std::string& field, const Statement& row, int column) { field = row.text(column); }
+
+// The record of a row of selectAll(table).
+template <typename Record>
+Record read(const Statement& row, const Table<Record>& table) {
+  Record record;
+  int index = 0;
+  for (const Column<Record>& column : table.columns) {
+    std::visit([&](auto member) { readInto(record.*member, row, index); }, column.field);
+    ++index;
   }
-  std::vector<Param> values;
-  for (const Column& column : row) values.push_back(column.first);
+  return record;
+}
+
+template <typename Record>
+std::vector<Record> readAll(const Table<Record>& table, std::string_view rest,
+                            const std::vector<Param>& params = {}) {
+  std::vector<Record> records;
+  Statement rows(selectAll(table) + " " + std::string(rest), params);
+  while (rows.next()) records.push_back(read(rows, table));
+  return records;
+}
+
+template <typename Record>
+std::optional<Record> readFirst(const Table<Record>& table, std::string_view rest,
+                                const std::vector<Param>& params = {}) {
+  Statement row(selectAll(table) + " " + std::string(rest) + " LIMIT 1", params);
+  if (!row.next()) return std::nullopt;
+  return read(row, table);
+}
+
+void insertValues(std::string_view table, const std::string& names, const std::vector<Param>& values) {
+  std::string marks;
+  for (std::size_t i = 0; i < values.size(); ++i) marks += i == 0 ? "?" : ", ?";
   run("INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + marks + ")", values);
 }
 
-// Adds the columns an older file lacks, each filled with its first-run value.
-void addMissingColumns(std::string_view table, const std::vector<Column>& row) {
-  std::vector<std::string> present = columnsOf(table);
-  for (const Column& column : row) {
+// Inserts a whole record as a row.
+template <typename Record>
+void insertRecord(const Table<Record>& table, const Record& record) {
+  std::vector<Param> values;
+  for (const Column<Record>& column : table.columns)
+    std::visit([&](auto member) { values.emplace_back(record.*member); }, column.field);
+  insertValues(table.name, columnList(table), values);
+}
+
+template <typename Record>
+Param zeroOf(const Column<Record>& column) {
+  return std::visit(
+      [](auto member) -> Param {
+        using Type = std::remove_reference_t<decltype(std::declval<Record&>().*member)>;
+        if constexpr (std::is_same_v<Type, std::string>) {
+          return "";
+        } else {
+          return Type{};
+        }
+      },
+      column.field);
+}
+
+template <typename Record>
+Param firstOf(const Column<Record>& column, const engine::device::Device& device) {
+  return column.first ? column.first(device) : zeroOf(column);
+}
+
+// The table's row as the first run writes it.
+template <typename Record>
+void insertFirstRow(const Table<Record>& table, const engine::device::Device& device) {
+  std::vector<Param> values;
+  for (const Column<Record>& column : table.columns) values.push_back(firstOf(column, device));
+  insertValues(table.name, columnList(table), values);
+}
+
+// Adds the columns an older file lacks, each filled with its value for them.
+template <typename Record>
+void addMissingColumns(const Table<Record>& table, const engine::device::Device& device) {
+  std::vector<std::string> present = columnsOf(table.name);
+  for (const Column<Record>& column : table.columns) {
     if (contains(present, column.name)) continue;
-    run("ALTER TABLE " + std::string(table) + " ADD COLUMN " + column.name);
-    run("UPDATE " + std::string(table) + " SET " + column.name + " = ?", {column.first});
-    utils::log("save: column " + std::string(table) + "." + column.name + " added");
+    const std::string name = std::string(table.name) + "." + column.name;
+    run("ALTER TABLE " + std::string(table.name) + " ADD COLUMN " + column.name);
+    run("UPDATE " + std::string(table.name) + " SET " + column.name + " = ?",
+        {column.added ? column.added(device) : firstOf(column, device)});
+    utils::log("save: column " + name + " added");
   }
 }
 
@@ -325,13 +536,13 @@ bool holdsItem(std::string_view item_id) {
 // and, on a file that may hold a first run cut short, the starting items (a
 // later file may lack them because the player used them up). Returns what it
 // wrote; nothing is written when the save cannot be read.
-std::vector<std::string> writeMissingFirstRunRows(bool itemsToo) {
+std::vector<std::string> writeMissingFirstRunRows(const engine::device::Device& device, bool itemsToo) {
   std::vector<std::string> written;
   std::optional<bool> profile = hasRow("udb");
   std::optional<bool> bonus = hasRow("bonus");
   if (!profile || !bonus) return written;
   if (!*profile) {
-    insertRow("udb", profileRow());
+    insertFirstRow(profileTable(), device);
     written.push_back("profile");
   }
   if (!*bonus) {
@@ -347,9 +558,21 @@ std::vector<std::string> writeMissingFirstRunRows(bool itemsToo) {
   return written;
 }
 
+// A profile whose area the master data does not know would send every start
+// back to the title; it goes back to the starting area instead. Without the
+// starting area in the data there is nothing to judge by, and nothing changes.
+void repairArea() {
+  std::optional<Udb> profile = getUdb();
+  if (!profile || data::getArea(profile->area_id) != nullptr) return;
+  if (data::getArea(init::defaultAreaID) == nullptr) return;
+  setArea(init::defaultAreaID);
+  utils::log("save: the profile's area \"" + profile->area_id + "\" is not in the master data; the player is back at " +
+             std::string(init::defaultAreaID));
+}
+
 void firstRun(const engine::device::Device& device) {
-  insertRow("setting", settingRow(device));
-  writeMissingFirstRunRows(true);
+  insertFirstRow(settingTable(), device);
+  writeMissingFirstRunRows(device, true);
 }
 
 void migrate(const engine::device::Device& device, int version) {
@@ -357,48 +580,16 @@ void migrate(const engine::device::Device& device, int version) {
     utils::log("save was written by a newer version (schema " + std::to_string(version) +
                "); it is used as it is, reading and writing only the columns this version knows");
   } else {
-    std::vector<Column> setting = settingRow(device);
-    setting.back().first = device.hasGyroscope() ? 1 : 0;  // usegyro
-    addMissingColumns("setting", setting);
-    addMissingColumns("udb", profileRow());
+    forEachTable([&device](const auto& table) { addMissingColumns(table, device); });
   }
-  std::vector<std::string> repaired = writeMissingFirstRunRows(version == 0);
+  std::vector<std::string> repaired = writeMissingFirstRunRows(device, version == 0);
   if (!repaired.empty()) {
     std::string list;
     for (const std::string& each : repaired) list += (list.empty() ? "" : ", ") + each;
     utils::log("save: a first run cut short is completed; written: " + list);
   }
+  repairArea();
   if (!device.hasGyroscope()) setSettingGyro(0);
-}
-
-MyItem readMyItem(const Statement& row) {
-  return {row.text(0), row.text(1), row.small(2), row.small(3), row.text(4), row.text(5)};
-}
-
-std::vector<MyItem> myItems(std::string_view sql, std::initializer_list<Param> params) {
-  std::vector<MyItem> items;
-  Statement rows(sql, params);
-  while (rows.next()) items.push_back(readMyItem(rows));
-  return items;
-}
-
-constexpr const char* kTodayFishColumns =
-    "SELECT fish_id, num, max_length, max_weight, cls_size, size, fin_sec, rank FROM todayfish";
-
-TodayFish readTodayFish(const Statement& row) {
-  return {row.text(0), row.small(1), row.small(2), row.small(3),
-          row.text(4), row.text(5),  row.real(6),  row.text(7)};
-}
-
-constexpr const char* kLibraryColumns =
-    "SELECT fish_id, num, area_id, gmonth, gweek, max_length, max_weight, cls_size, size, score, fin_sec, "
-    "rank, "
-    "y, m, d FROM library";
-
-Library readLibrary(const Statement& row) {
-  return {row.text(0),  row.small(1), row.text(2),   row.small(3),  row.small(4),
-          row.small(5), row.small(6), row.text(7),   row.text(8),   row.integer(9),
-          row.real(10), row.text(11), row.small(12), row.small(13), row.small(14)};
 }
 
 }  // namespace
@@ -412,7 +603,7 @@ Transaction::~Transaction() {
   if (!finished_) {
     transactionSound = false;
     --transactionDepth;
-    if (outermost_ && handle != nullptr && sqlite3_get_autocommit(handle) == 0) control("ROLLBACK");
+    if (outermost_ && handle != nullptr && sqlite3_get_autocommit(handle) == 0) control("ROLLBACK", false);
   }
   if (outermost_) transactionSound = true;
 }
@@ -424,9 +615,45 @@ bool Transaction::commit() {
   if (!outermost_) return transactionSound;
   if (transactionSound && control("COMMIT")) return true;
   // A failed COMMIT (or a doomed change) must not stay open for the next scope.
-  if (handle != nullptr && sqlite3_get_autocommit(handle) == 0) control("ROLLBACK");
+  if (handle != nullptr && sqlite3_get_autocommit(handle) == 0) control("ROLLBACK", false);
   transactionSound = false;
   return false;
+}
+
+void Transaction::refuse() {
+  if (transactionDepth > 0) transactionSound = false;
+}
+
+const char* causeName(Refusal cause) {
+  switch (cause) {
+    case Refusal::ReadOnly:
+      return "read-only";
+    case Refusal::NoSpace:
+      return "no space";
+    case Refusal::Locked:
+      return "locked";
+    case Refusal::Other:
+      break;
+  }
+  return "error";
+}
+
+int schemaVersionWritten() {
+  return kSchemaVersion;
+}
+
+std::vector<std::string> tableNames() {
+  std::vector<std::string> names;
+  forEachTable([&names](const auto& table) { names.push_back(table.name); });
+  return names;
+}
+
+void onRefusal(std::function<void(Refusal)> tell) {
+  refusalListener = std::move(tell);
+}
+
+std::optional<int> change(std::string_view sql, const std::vector<Param>& params) {
+  return run(sql, params);
 }
 
 void load(const engine::device::Device& device) {
@@ -435,7 +662,7 @@ void load(const engine::device::Device& device) {
   // One lock over the whole start-up work: a second copy of the game started
   // at the same moment waits here, then finds the first run done.
   Transaction tx;
-  for (const char* table : kTables) run(table);
+  forEachTable([](const auto& table) { run(createStatement(table)); });
   initial(device);
   tx.commit();
 }
@@ -443,6 +670,11 @@ void load(const engine::device::Device& device) {
 void close() {
   sqlite3_close_v2(handle);
   handle = nullptr;
+  inMemory = false;
+}
+
+bool playingInMemory() {
+  return inMemory;
 }
 
 void initSetting(const engine::device::Device& device) {
@@ -470,9 +702,7 @@ void initial(const engine::device::Device& device) {
 }
 
 std::optional<Setting> getSetting() {
-  Statement row("SELECT music_vol, vibration, lang, ishint, unitname, usegyro FROM setting LIMIT 1", {});
-  if (!row.next()) return std::nullopt;
-  return Setting{row.small(0), row.small(1), row.text(2), row.small(3), row.text(4), row.small(5)};
+  return readFirst(settingTable(), "");
 }
 
 void setSettingMusicVolume(int step) {
@@ -495,21 +725,9 @@ void setSettingGyro(int flag) {
 }
 
 std::optional<Udb> getUdb() {
-  Statement row(
-      "SELECT nickname, country_id, gold, diamond, area_id, month, week, weekstep, tention_align, "
-      "is_tutorial_done FROM udb LIMIT 1",
-      {});
-  if (!row.next()) return std::nullopt;
-  return Udb{row.text(0),  row.text(1),  row.integer(2), row.integer(3), row.text(4),
-             row.small(5), row.small(6), row.small(7),   row.text(8),    row.small(9)};
+  return readFirst(profileTable(), "");
 }
 
-void setGold(std::int64_t total) {
-  run("UPDATE udb SET gold = ?", {total});
-}
-void setDiamond(std::int64_t total) {
-  run("UPDATE udb SET diamond = ?", {total});
-}
 void setArea(std::string_view area_id) {
   run("UPDATE udb SET area_id = ?", {area_id});
 }
@@ -537,25 +755,19 @@ void forwardWeek() {
 }
 
 std::vector<TodayFish> getTodayFishList() {
-  std::vector<TodayFish> list;
-  Statement rows(std::string(kTodayFishColumns) + " ORDER BY num DESC, max_length ASC", {});
-  while (rows.next()) list.push_back(readTodayFish(rows));
-  return list;
+  return readAll(todayFishTable(), "ORDER BY num DESC, max_length ASC");
 }
 
 std::optional<TodayFish> getTodayFishDetail(std::string_view fish_id) {
-  Statement row(std::string(kTodayFishColumns) + " WHERE fish_id = ? LIMIT 1", {fish_id});
-  if (!row.next()) return std::nullopt;
-  return readTodayFish(row);
+  return readFirst(todayFishTable(), "WHERE fish_id = ?", {fish_id});
 }
 
 void addTodayFish(std::string_view fish_id, int n, int length, int weight, std::string_view cls_size,
                   std::string_view size, double fin_sec, std::string_view rank) {
   std::optional<TodayFish> held = getTodayFishDetail(fish_id);
   if (!held) {
-    run("INSERT INTO todayfish (fish_id, num, max_length, max_weight, cls_size, size, fin_sec, rank) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-        {fish_id, n, length, weight, cls_size, size, fin_sec, rank});
+    insertRecord(todayFishTable(), TodayFish{std::string(fish_id), n, length, weight, std::string(cls_size),
+                                             std::string(size), fin_sec, std::string(rank)});
   } else if (length < held->max_length) {
     run("UPDATE todayfish SET num = num + ? WHERE fish_id = ?", {n, fish_id});
   } else {
@@ -570,18 +782,12 @@ void resetTodayFish() {
 }
 
 std::optional<Library> getLibrary(std::string_view fish_id) {
-  Statement row(std::string(kLibraryColumns) + " WHERE fish_id = ?", {fish_id});
-  if (!row.next()) return std::nullopt;
-  return readLibrary(row);
+  return readFirst(libraryTable(), "WHERE fish_id = ?", {fish_id});
 }
 
 std::vector<Library> getLibraryList(std::optional<std::string_view> cls_size) {
-  std::vector<Library> list;
-  std::string sql = kLibraryColumns;
-  Statement rows = cls_size ? Statement(sql + " WHERE cls_size = ? ORDER BY max_length ASC", {*cls_size})
-                            : Statement(sql + " ORDER BY max_length ASC", {});
-  while (rows.next()) list.push_back(readLibrary(rows));
-  return list;
+  if (cls_size) return readAll(libraryTable(), "WHERE cls_size = ? ORDER BY max_length ASC", {*cls_size});
+  return readAll(libraryTable(), "ORDER BY max_length ASC");
 }
 
 void addLibrary(std::string_view fish_id, int n, std::string_view area_id, int gmonth, int gweek, int length,
@@ -593,9 +799,9 @@ void addLibrary(std::string_view fish_id, int n, std::string_view area_id, int g
   int d = today.tm_mday;
   std::optional<Library> held = getLibrary(fish_id);
   if (!held) {
-    run("INSERT INTO library (fish_id, num, area_id, gmonth, gweek, max_length, max_weight, cls_size, size, "
-        "score, fin_sec, rank, y, m, d) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {fish_id, n, area_id, gmonth, gweek, length, weight, cls_size, size, score, fin_sec, rank, y, m, d});
+    insertRecord(libraryTable(),
+                 Library{std::string(fish_id), n, std::string(area_id), gmonth, gweek, length, weight,
+                         std::string(cls_size), std::string(size), score, fin_sec, std::string(rank), y, m, d});
   } else if (length < held->max_length) {
     run("UPDATE library SET num = num + ?, y = ?, m = ?, d = ? WHERE fish_id = ?", {n, y, m, d, fish_id});
   } else {
@@ -607,34 +813,28 @@ void addLibrary(std::string_view fish_id, int n, std::string_view area_id, int g
   }
 }
 
-constexpr const char* kMyItemColumns =
-    "SELECT item_id, category_id, num, is_equip, adddate, upddate FROM myitem";
-
 std::vector<MyItem> getMyItemActive() {
-  return myItems(std::string(kMyItemColumns) + " WHERE is_equip = 1 ORDER BY category_id", {});
+  return readAll(myItemTable(), "WHERE is_equip = 1 ORDER BY category_id");
 }
 
 std::vector<MyItem> getMyItemAll() {
-  return myItems(std::string(kMyItemColumns) + " ORDER BY adddate, rowid", {});
+  return readAll(myItemTable(), "ORDER BY adddate, rowid");
 }
 
 std::vector<MyItem> getMyItemCategory(std::string_view category_id) {
-  return myItems(std::string(kMyItemColumns) + " WHERE category_id = ? ORDER BY adddate, rowid",
-                 {category_id});
+  return readAll(myItemTable(), "WHERE category_id = ? ORDER BY adddate, rowid", {category_id});
 }
 
 void addMyItem(std::string_view item_id, int n, int equip) {
   int flag = equip == 1 ? 1 : 0;
   const data::Row* item = data::getItem(item_id);
   if (item == nullptr) return;
-  Statement held("SELECT 1 FROM myitem WHERE item_id = ?", {item_id});
-  if (held.next()) {
+  if (holdsItem(item_id)) {
     run("UPDATE myitem SET num = num + ?, is_equip = ?, upddate = ? WHERE item_id = ?",
         {n, flag, localStamp(), item_id});
   } else {
     std::string now = localStamp();
-    run("INSERT INTO myitem (item_id, category_id, num, is_equip, adddate, upddate) VALUES (?, ?, ?, ?, ?, ?)",
-        {item_id, item->text("category_id"), n, flag, now, now});
+    insertRecord(myItemTable(), MyItem{std::string(item_id), item->text("category_id"), n, flag, now, now});
   }
 }
 
@@ -660,13 +860,11 @@ void deleteMyItem(std::string_view item_id) {
 }
 
 std::optional<Tutorial> getTutorial() {
-  Statement row("SELECT id, status FROM tutorial ORDER BY id DESC LIMIT 1", {});
-  if (!row.next()) return std::nullopt;
-  return Tutorial{row.small(0), row.text(1)};
+  return readFirst(tutorialTable(), "ORDER BY id DESC");
 }
 
 void addTutorial(int id, std::string_view status) {
-  run("INSERT INTO tutorial (id, status) VALUES (?, ?)", {id, status});
+  insertRecord(tutorialTable(), Tutorial{id, std::string(status)});
 }
 
 void updateTutorial(int id, std::string_view status) {
@@ -678,23 +876,19 @@ void resetTutorial() {
 }
 
 std::optional<TutorialItem> getTutorialItem(std::string_view tag) {
-  Statement row("SELECT tutorial_id, tag FROM tutorial_item WHERE tag = ? LIMIT 1", {tag});
-  if (!row.next()) return std::nullopt;
-  return TutorialItem{row.small(0), row.text(1)};
+  return readFirst(tutorialItemTable(), "WHERE tag = ?", {tag});
 }
 
 void addTutorialItem(int tutorial_id, std::string_view tag) {
-  run("INSERT INTO tutorial_item (tutorial_id, tag) VALUES (?, ?)", {tutorial_id, tag});
+  insertRecord(tutorialItemTable(), TutorialItem{tutorial_id, std::string(tag)});
 }
 
 std::optional<Bonus> getLastBonus() {
-  Statement row("SELECT day, status, md FROM bonus ORDER BY day DESC LIMIT 1", {});
-  if (!row.next()) return std::nullopt;
-  return Bonus{row.small(0), row.text(1), row.text(2)};
+  return readFirst(bonusTable(), "ORDER BY day DESC");
 }
 
 void addLastBonus(int day) {
-  run("INSERT INTO bonus (day, status, md) VALUES (?, ?, ?)", {day, "done", todayText()});
+  insertRecord(bonusTable(), Bonus{day, "done", todayText()});
 }
 
 std::string todayText() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@
 
 // The save database, kelpra.db in the documents folder: the only store of the
 // player's progress. Every change is written when it happens. A statement that
-// fails leaves the data as it was and the game goes on (the failure is logged).
+// fails leaves the data as it was; the failure is logged, and a write the save
+// refuses is told to whoever listens (onRefusal), so the player hears of it.
 namespace game::db {
 
 struct Setting {
@@ -90,6 +92,35 @@ struct Bonus {
   std::string md;  // local date of the claim, "2026-3-7"
 };
 
+// A value bound to a statement. Nothing the game stores is spliced into SQL.
+struct Param {
+  enum class Kind { Integer, Real, Text } kind;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string text;
+
+  Param(int value) : kind(Kind::Integer), integer(value) {}
+  Param(std::int64_t value) : kind(Kind::Integer), integer(value) {}
+  Param(double value) : kind(Kind::Real), real(value) {}
+  Param(std::string_view value) : kind(Kind::Text), text(value) {}
+  Param(const char* value) : kind(Kind::Text), text(value) {}
+  Param(const std::string& value) : kind(Kind::Text), text(value) {}
+};
+
+// Why the save refused a write, as the log and the player are told.
+enum class Refusal { ReadOnly, NoSpace, Locked, Other };
+// "read-only", "no space", "locked" or "failed".
+const char* causeName(Refusal cause);
+// Called after the log line of every write the save refuses (a change, or the
+// BEGIN or COMMIT of a transaction). A change refused only because its
+// transaction had already failed is not told again.
+void onRefusal(std::function<void(Refusal)> tell);
+
+// Runs one change and gives the number of rows it changed, or none when the
+// save refused it; inside a transaction a refused change makes all of it roll
+// back.
+std::optional<int> change(std::string_view sql, const std::vector<Param>& params = {});
+
 // One all-or-nothing change of the save: begins with BEGIN IMMEDIATE, so the
 // write lock is held from the start; commit() makes every change since then
 // land together, and leaving the scope without commit() rolls them all back.
@@ -106,6 +137,9 @@ class Transaction {
   // True when the changes landed (for an inner scope: when it joined an
   // outer one that is still sound).
   bool commit();
+  // Makes the whole change roll back however it goes on: for a change that
+  // must not land without one the save turned down (money it does not hold).
+  static void refuse();
 
  private:
   bool outermost_ = false;
@@ -119,6 +153,14 @@ class Transaction {
 void load(const engine::device::Device& device);
 // Closes the database; a later load opens it again.
 void close();
+// True when no save file could be used and this run plays on one in memory:
+// nothing of it is kept.
+bool playingInMemory();
+
+// What a save file needs for this version to play on it: a schema version it
+// knows (its user_version, at most this one) and every one of these tables.
+int schemaVersionWritten();
+std::vector<std::string> tableNames();
 
 // First-run rows, or the migration of an older file.
 void initSetting(const engine::device::Device& device);
@@ -134,8 +176,6 @@ void setSettingUnitname(std::string_view unitname);
 void setSettingGyro(int flag);
 
 std::optional<Udb> getUdb();
-void setGold(std::int64_t total);
-void setDiamond(std::int64_t total);
 void setArea(std::string_view area_id);
 void setTentionAlign(std::string_view side);
 void setTutorial(int done);

@@ -3,9 +3,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
-
-#include "engine/runtime/outside_text.h"
 
 namespace game::utils {
 
@@ -93,11 +90,6 @@ void printEntries(const nlohmann::json& table, int depth) {
 void printTable(const nlohmann::json& table, std::string_view title, int depth) {
   if (!title.empty()) log(title);
   printEntries(table, depth);
-}
-
-void log(std::string_view message) {
-  // Messages quote names and replies from outside; escaped, none can forge a line.
-  std::clog << "kelpra: " << engine::escapeControls(message) << '\n';
 }
 
 }  // namespace game::utils

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/log.h"
+
 // The text helpers that need nothing of the game: the data and save modules
 // use them, so they must not reach the settings or the screen. They keep the
 // utils names, by which the scenes know them.
@@ -39,7 +41,7 @@ FishSize getFishSize(double fraction);
 // nested tables between "{" and "}" two spaces deeper.
 void printTable(const nlohmann::json& table, std::string_view title = "", int depth = 1);
 
-// Writes a line to the debug log.
-void log(std::string_view message);
+// Writes a line to the debug log, the engine's and the game's one log.
+using engine::log;
 
 }  // namespace game::utils

@@ -1,5 +1,6 @@
 #include "game/libs/globals.h"
 
+#include "engine/display/font_files.h"
 #include "engine/runtime/runtime.h"
 
 namespace game {
@@ -26,6 +27,12 @@ TimerSlot& TimerSlot::operator=(engine::TimerHandle handle) {
 Platform platformOf(const std::string& platformName) {
   return {platformName == "Android", platformName == "iPhone OS", platformName == "Win",
           platformName == "Mac OS X"};
+}
+
+void chooseFonts(const Platform& platform) {
+  Font = "";
+  FontNum = platform.isAndroid ? "ERASDEMI" : "Eras Demi ITC";
+  engine::standInFont(FontNum, "Comfortaa");
 }
 
 bool inBounds(const engine::TouchEvent& event) {

@@ -82,6 +82,9 @@ inline std::map<std::string, engine::TweenHandle> TranArr;
 // The system font (empty names it) and the number font.
 inline std::string Font;
 inline std::string FontNum = "Eras Demi ITC";
+// Names the fonts of the platform; the number font, which the game does not
+// ship, is drawn with the Comfortaa it carries.
+void chooseFonts(const Platform& platform);
 
 // The exit dialog: built by the opening screen, above every scene.
 inline std::weak_ptr<engine::Group> exitGroup;

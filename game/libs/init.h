@@ -6,8 +6,8 @@
 #include <string_view>
 
 // Fixed values of the game. The server base URLs are settings: they come from
-// the environment (KELPRA_DOMAIN, KELPRA_DOMAIN_STG) and default to the local
-// material server.
+// the environment (KELPRA_DOMAIN, KELPRA_DOMAIN_STG; the second takes the
+// first's value when unset) and default to the local material server.
 namespace game::init {
 
 inline constexpr std::string_view defaultServer = "http://127.0.0.1:8765";

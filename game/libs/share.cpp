@@ -1,9 +1,13 @@
 #include "game/libs/share.h"
 
+#include <set>
+#include <utility>
+
 #include "engine/display/image.h"
 #include "engine/runtime/runtime.h"
 #include "game/libs/data.h"
 #include "game/libs/globals.h"
+#include "game/libs/notice.h"
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 
@@ -49,10 +53,11 @@ void buildNoNetwork(engine::Group& parent) {
   const float frameTop = Screen.CENTER_Y - height / 2;
   const float frameBottom = Screen.CENTER_Y + height / 2;
 
-  utils::ShadowLabel title, line1, line2;
+  utils::ShadowLabel title, line2;
   shadowLine(*notice, title, utils::getLang("share", 50), frameTop + 45, Font, 50);
   if (auto main = title.main.lock()) main->fill = kTitleGold;
-  shadowLine(*notice, line1, utils::getLang("share", 60), frameTop + 115, FontNum, 35);
+  noNetworkLine = {};
+  shadowLine(*notice, noNetworkLine, utils::getLang("share", 60), frameTop + 115, FontNum, 35);
   shadowLine(*notice, line2, utils::getLang("share", 70), frameTop + 160, FontNum, 35);
 
   auto close = [](engine::Node&) { closeNoNetwork(); };
@@ -131,6 +136,7 @@ std::shared_ptr<engine::Group> header(std::optional<std::string> title, bool hid
   text->setFillColor(0, 0, 0);
 
   buildNoNetwork(*group);
+  notice::build(*group);
   return group;
 }
 
@@ -183,6 +189,12 @@ void setDiamond(std::int64_t total, std::optional<std::int64_t> change) {
 }
 
 void showNoNetwork() {
+  utils::changeFont(noNetworkLine, utils::getLang("share", 60));
+  if (auto notice = noNetworkGroup.lock()) notice->isVisible = true;
+}
+
+void showServerUnreachable() {
+  utils::changeFont(noNetworkLine, utils::getLang("share", 80));
   if (auto notice = noNetworkGroup.lock()) notice->isVisible = true;
 }
 
@@ -246,42 +258,72 @@ void popOut(const std::shared_ptr<engine::Node>& window, const std::string& key)
 
 engine::TouchListener buttonListener(std::function<void(engine::Node& button)> action, ButtonFeel feel) {
   if (!feel.look)
-    feel.look = [](const std::shared_ptr<engine::Node>& button, bool pressed) {
-      utils::buttonActive(button, pressed);
+    feel.look = [](const std::shared_ptr<engine::Node>& button, Press press) {
+      utils::buttonActive(button, press == Press::Down);
     };
-  return [action = std::move(action), feel = std::move(feel)](const engine::TouchEvent& event) {
+  if (!feel.open) feel.open = [] { return true; };
+  // The buttons (one listener may serve several) and fingers whose press
+  // shows. A list that takes the touch over holds its focus before the
+  // button hears of it, so the focus alone cannot say whether the look must
+  // be undone.
+  auto pressed = std::make_shared<std::set<std::pair<const engine::Node*, int>>>();
+  return [action = std::move(action), feel = std::move(feel), pressed](const engine::TouchEvent& event) {
     if (!event.target) return false;
     std::shared_ptr<engine::Node> button = event.target->shared_from_this();
     engine::Touch& touch = App->touch();
     const bool held = touch.focus(event.id) == event.target;
+    auto letGo = [&](Press press) {
+      if (pressed->erase({event.target, event.id}) > 0) feel.look(button, press);
+      if (held) touch.setFocus(nullptr, event.id);
+    };
     switch (event.phase) {
       case engine::TouchPhase::Began:
+        if (!feel.open()) break;
         touch.setFocus(button, event.id);
-        feel.look(button, true);
-        break;
-      case engine::TouchPhase::Moved:
-        if (held && !inBounds(event)) {
-          feel.look(button, false);
-          touch.setFocus(nullptr, event.id);
-        }
-        break;
-      case engine::TouchPhase::Ended:
-        if (held) {
+        pressed->insert({event.target, event.id});
+        feel.look(button, Press::Down);
+        if (feel.actsOnPress) {
           if (!feel.sound.empty()) sound::playSound(feel.sound);
-          feel.look(button, false);
-          touch.setFocus(nullptr, event.id);
           action(*button);
         }
+        break;
+      case engine::TouchPhase::Moved:
+        if (held && !inBounds(event)) letGo(Press::Dropped);
+        break;
+      case engine::TouchPhase::Ended:
+        if (!held) break;
+        if (feel.actsOnPress || !feel.open()) {
+          letGo(feel.actsOnPress ? Press::Lifted : Press::Dropped);
+          break;
+        }
+        if (!feel.sound.empty()) sound::playSound(feel.sound);
+        letGo(Press::Lifted);
+        action(*button);
         break;
       case engine::TouchPhase::Cancelled:
         // The system, a scroll view or a scene change took the touch away: the
         // player never lifted the finger on the button, so nothing is paid,
         // bought or opened.
-        feel.look(button, false);
-        if (held) touch.setFocus(nullptr, event.id);
+        letGo(Press::Dropped);
         break;
     }
     return true;
+  };
+}
+
+PressLook cardLook(std::weak_ptr<engine::Node> card, CardFeel feel) {
+  return [card = std::move(card), feel = std::move(feel)](const std::shared_ptr<engine::Node>&, Press press) {
+    auto grown = card.lock();
+    if (!grown) return;
+    const bool down = press == Press::Down;
+    const float scale = down ? 1.05f : feel.restScale;
+    if (!feel.key.empty()) utils::transitionCancel(TranArr[feel.key]);
+    engine::TweenHandle tween = App->tweens().to(
+        grown, {.time = down ? feel.growMs : 500.0,
+                .easing = press == Press::Lifted ? engine::Easing::OutQuad : engine::Easing::OutBack,
+                .xScale = scale,
+                .yScale = scale});
+    if (!feel.key.empty()) TranArr[feel.key] = tween;
   };
 }
 

@@ -14,6 +14,7 @@
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/libs/wallet.h"
 
 namespace game::tutorial {
 
@@ -122,8 +123,8 @@ namespace {
 
 // The gift of a step, stored as the window's closing stores it.
 void storeGift(const Step& s) {
-  if (s.gold > 0) db::setGold(user::profile.gold + s.gold);
-  if (s.diamond > 0) db::setDiamond(user::profile.diamond + s.diamond);
+  if (s.gold > 0) wallet::credit(wallet::Currency::Gold, s.gold);
+  if (s.diamond > 0) wallet::credit(wallet::Currency::Diamond, s.diamond);
   if (!s.item_id.empty()) db::addMyItem(s.item_id, 1, 0);
   if (s.givesSomething()) db::addTutorialItem(s.id, s.tag);
 }
@@ -150,9 +151,6 @@ std::vector<Step> skipTutorial(const std::vector<Step>& steps) {
     if (!s.givesSomething() || db::getTutorialItem(s.tag)) continue;
     storeGift(s);
     given.push_back(s);
-    // The next gift adds to the total this one left.
-    user::profile.gold += s.gold;
-    user::profile.diamond += s.diamond;
   }
   const bool saved = change.commit();
   if (!saved) utils::log("tutorial: the skip was not saved");
@@ -328,8 +326,8 @@ class Overlay : public engine::Group {
   void showGift(const Step& s) {
     if (!s.givesSomething()) return;
     sound::playSound("thanks");
-    if (s.gold > 0) share::setGold(user::profile.gold + s.gold, s.gold);
-    if (s.diamond > 0) share::setDiamond(user::profile.diamond + s.diamond, s.diamond);
+    if (s.gold > 0) share::setGold(wallet::saturatedSum(user::profile.gold, s.gold), s.gold);
+    if (s.diamond > 0) share::setDiamond(wallet::saturatedSum(user::profile.diamond, s.diamond), s.diamond);
   }
 
   void showBackdrop(const Step& s) {
@@ -420,16 +418,16 @@ class Overlay : public engine::Group {
     acted_ = true;
     share::popOut(window_, "windowGroup");
     share::popOut(skipWindow_, "skipGroup");
-    const std::int64_t gold = user::profile.gold, diamond = user::profile.diamond;
     std::vector<Step> given = skipTutorial(steps_);
     end();
     std::int64_t goldGiven = 0, diamondGiven = 0;
     for (const Step& s : given) {
-      goldGiven += s.gold;
-      diamondGiven += s.diamond;
+      goldGiven = wallet::saturatedSum(goldGiven, s.gold);
+      diamondGiven = wallet::saturatedSum(diamondGiven, s.diamond);
     }
-    if (goldGiven > 0) share::setGold(gold + goldGiven, goldGiven);
-    if (diamondGiven > 0) share::setDiamond(diamond + diamondGiven, diamondGiven);
+    // end() reloaded the profile: the totals are the save's.
+    if (goldGiven > 0) share::setGold(user::profile.gold, goldGiven);
+    if (diamondGiven > 0) share::setDiamond(user::profile.diamond, diamondGiven);
     if (!given.empty()) sound::playSound("thanks");
   }
 

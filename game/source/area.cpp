@@ -7,6 +7,7 @@
 #include "game/libs/config.h"
 #include "game/libs/globals.h"
 #include "game/libs/init.h"
+#include "game/libs/notice.h"
 #include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
@@ -56,16 +57,13 @@ std::vector<FishLine> fishLines(std::string_view area_id) {
   return lines;
 }
 
-std::optional<std::int64_t> payFlight(const Flight& flight, Currency currency, const db::Udb& player) {
-  if (flight.destination.empty() || !canPay(flight.fare, currency, player)) return std::nullopt;
-  const std::int64_t total =
-      (currency == Currency::Gold ? player.gold : player.diamond) - *flight.fare.in(currency);
+wallet::Outcome payFlight(const Flight& flight, Currency currency) {
+  if (flight.destination.empty() || !flight.fare.in(currency)) return wallet::Outcome::Refused;
   db::Transaction change;
-  currency == Currency::Gold ? db::setGold(total) : db::setDiamond(total);
+  const wallet::Outcome paid = wallet::pay(currency, *flight.fare.in(currency));
   db::setArea(flight.destination);
   db::forwardWeek();
-  if (!change.commit()) return std::nullopt;
-  return total;
+  return wallet::settle(change, paid);
 }
 
 bool flyToStart() {
@@ -104,7 +102,10 @@ const engine::Placement kCardBase{.width = 209, .height = 262};
 const engine::Placement kCardPhoto{.width = 149, .height = 202};
 const engine::Placement kCardFlag{.x = -66, .y = 95, .width = 64, .height = 64};
 const engine::Placement kCardPin{.x = 10, .y = -90, .width = 88, .height = 88};
-constexpr float kCardNameY = 165, kCardCountryY = 210;
+// The name is narrowed to the width two neighbouring cards leave it, and
+// the country stands a little lower than its 210 so that the name's
+// descenders clear it on the raised current card.
+constexpr float kCardNameY = 165, kCardCountryY = 216, kCardNameMaxWidth = 230;
 
 // The ticket, around its centre 70 below the screen's centre. Its texts
 // start at the middle; the fish list starts 40 further left so that its
@@ -117,7 +118,7 @@ const engine::Placement kTicketThumb{.width = 290, .height = 390};
 constexpr float kAreaPictureWidth = 342, kAreaPictureHeight = 482;
 constexpr float kTextLeft = 0, kAmountRight = 320;
 constexpr float kNameY = -340, kCountryY = -285, kRuleY = -255;
-constexpr float kFareY = -215, kPlayY = -125, kFishHeadingY = -45, kPriceLineGap = 45;
+constexpr float kFareY = -215, kPlayY = -125, kFishHeadingY = -48, kPriceLineGap = 45;
 const engine::Placement kFishList{.x = -40, .y = -20};
 constexpr float kNameMaxWidth = 150 / 0.78f;
 const engine::Placement kTicketClose{.x = 310, .y = -365, .width = 80, .height = 80, .id = "btn_close"};
@@ -144,8 +145,8 @@ constexpr float kBackSlide = 200;
 constexpr double kFlashMs = 1300, kAirplaneMs = 2000, kLeaveAfterMs = 1500;
 
 // The world map's buttons settle back without overshoot.
-void mapButtonLook(const std::shared_ptr<engine::Node>& button, bool pressed) {
-  if (pressed) {
+void mapButtonLook(const std::shared_ptr<engine::Node>& button, share::Press press) {
+  if (press == share::Press::Down) {
     utils::buttonActive(button, true);
     return;
   }
@@ -304,12 +305,19 @@ void Area::buildCard(const data::Row& area, bool current) {
     currentCard_ = card.group;
   }
   auto base = engine::newImage(kCardBase.in(group), "images/area/card_base_mini.png");
-  const std::size_t index = cards_.size();
-  base->onTouch = [this, index](const engine::TouchEvent& event) { return touchCard(cards_[index], event); };
+  // A card grows a little under the finger and opens its ticket when let go on it.
+  base->onTouch = share::buttonListener(
+      [this, id](engine::Node&) {
+        if (const data::Row* tapped = data::getArea(id)) openTicket(*tapped);
+      },
+      {.look =
+           share::cardLook(card.group, {.growMs = 100, .restScale = card.restScale, .key = "area_card"})});
   engine::newImageIn(kCardPhoto.in(group), utils::dataFilepath(), "materials/area/" + id + "/thumb.jpg");
   engine::newImage(kCardFlag.in(group), "images/flag/" + area.text("country_id") + ".png");
   if (current) engine::newImage(kCardPin.in(group), "images/area/card_pin.png");
-  label(*group, area::nameOf(area), 0, kCardNameY, Font, 50, 0.8f, 0.5f, current ? kWhite : kOrange);
+  utils::ShadowLabel name =
+      label(*group, area::nameOf(area), 0, kCardNameY, Font, 50, 0.8f, 0.5f, current ? kWhite : kOrange);
+  utils::fitFont(name, kCardNameMaxWidth);
   const data::Row* country = data::getCountry(area.text("country_id"));
   label(*group, country ? country->text("name_en") : "", 0, kCardCountryY, Font, 30, 0.8f);
   cards_.push_back(std::move(card));
@@ -406,44 +414,6 @@ bool Area::dragMap(const engine::TouchEvent& event) {
 void Area::setOffset(float offset) {
   offset_ = std::clamp(offset, -limit_, limit_);
   map_->x = offset_;
-}
-
-// A card grows a little under the finger and opens its ticket when let go on it.
-bool Area::touchCard(Card& card, const engine::TouchEvent& event) {
-  engine::Touch& touch = App->touch();
-  const bool held = touch.focus(event.id) == event.target;
-  auto scaleTo = [&card](float scale, double ms, engine::Easing easing) {
-    utils::transitionCancel(TranArr["area_card"]);
-    TranArr["area_card"] =
-        App->tweens().to(card.group, {.time = ms, .easing = easing, .xScale = scale, .yScale = scale});
-  };
-  switch (event.phase) {
-    case engine::TouchPhase::Began:
-      touch.setFocus(event.target, event.id);
-      scaleTo(1.05f, 100, engine::Easing::OutBack);
-      break;
-    case engine::TouchPhase::Moved:
-      if (held && !inBounds(event)) {
-        scaleTo(card.restScale, 500, engine::Easing::OutBack);
-        touch.setFocus(nullptr, event.id);
-      }
-      break;
-    case engine::TouchPhase::Ended:
-      if (held) {
-        touch.setFocus(nullptr, event.id);
-        sound::playSound("click");
-        scaleTo(card.restScale, 500, engine::Easing::OutQuad);
-        if (const data::Row* area = data::getArea(card.area_id)) openTicket(*area);
-      }
-      break;
-    case engine::TouchPhase::Cancelled:
-      if (held) {
-        scaleTo(card.restScale, 500, engine::Easing::OutBack);
-        touch.setFocus(nullptr, event.id);
-      }
-      break;
-  }
-  return true;
 }
 
 // The glow starts lit, so the first beat dims it while the card leans left.
@@ -579,9 +549,15 @@ void Area::pay(Currency currency) {
   }
   if (flying_ || !flight_) return;
   if (currency == Currency::Diamond) sound::playSound("click");
-  std::optional<std::int64_t> total = area::payFlight(*flight_, currency, user::profile);
-  if (!total) {
+  const wallet::Outcome paid = area::payFlight(*flight_, currency);
+  if (paid != wallet::Outcome::Done) {
     utils::log("area: the flight to " + flight_->destination + " could not be paid; nothing was written");
+    if (paid == wallet::Outcome::Short) {
+      // The fare window showed money the save no longer holds.
+      wallet::show(currency);
+      closePayWindow();
+      notice::tellShort(currency);
+    }
     return;
   }
   flying_ = true;
@@ -590,8 +566,7 @@ void Area::pay(Currency currency) {
   payWindow_->takesTouches = false;
   share::popOut(payWindow_, "area_pay");
   share::hideDim(dim_, "area_dim");
-  currency == Currency::Gold ? share::setGold(*total, change) : share::setDiamond(*total, change);
-  user::loadUdb();
+  wallet::show(currency, change);
   takeOff();
 }
 

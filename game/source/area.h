@@ -57,9 +57,10 @@ struct Flight {
 };
 
 // Pays the fare, moves the player to the destination and steps the calendar,
-// all in one change of the save. Gives the new total of the currency, or none
-// when nothing was written (no destination, not enough money, a failed write).
-std::optional<std::int64_t> payFlight(const Flight& flight, Currency currency, const db::Udb& player);
+// all in one change of the save. Anything but Done writes nothing: the save
+// holds too little (Short), or there is no destination, the currency does not
+// pay for it or the save refused the change (Refused).
+wallet::Outcome payFlight(const Flight& flight, Currency currency);
 // The forced return: to the starting area free of charge, with the calendar
 // step, in one change. False when nothing was written.
 bool flyToStart();
@@ -106,7 +107,6 @@ class Area : public GameScene {
 
   bool dragMap(const engine::TouchEvent& event);
   void setOffset(float offset);
-  bool touchCard(Card& card, const engine::TouchEvent& event);
   void glowCurrentCard();
   void driftCards();
 

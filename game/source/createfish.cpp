@@ -76,7 +76,13 @@ void CreateFish::buildButtons() {
                                    "images/etc/" + name + ".png");
     if (name == "zoomin" || name == "zoomout") {
       const float by = name == "zoomin" ? 0.1f : -0.1f;
-      button->onTouch = [this, by](const engine::TouchEvent& e) { return onZoomButton(e, by); };
+      // Held down, the button zooms on until the finger lifts or slides off.
+      button->onTouch = share::buttonListener(
+          [](engine::Node&) {},
+          {.look = [this, by](const std::shared_ptr<engine::Node>& held, share::Press press) {
+            utils::buttonActive(held, press == share::Press::Down);
+            zoomWhileHeld(press == share::Press::Down, by);
+          }});
       continue;
     }
     button->onTouch = share::buttonListener([this](engine::Node& pressed) {
@@ -87,17 +93,11 @@ void CreateFish::buildButtons() {
   }
 }
 
-bool CreateFish::onZoomButton(const engine::TouchEvent& event, float by) {
-  if (event.phase == engine::TouchPhase::Began) {
-    App->touch().setFocus(event.target, event.id);
-    App->timers().cancel(zoomTimer_);
-    zoomTimer_ = startTimer(100, [this, by](const engine::TimerEvent&) { zoomStep(by); }, 0);
-  } else if (event.phase == engine::TouchPhase::Ended || event.phase == engine::TouchPhase::Cancelled) {
-    App->touch().setFocus(nullptr, event.id);
-    App->timers().cancel(zoomTimer_);
-    zoomTimer_ = {};
-  }
-  return true;
+void CreateFish::zoomWhileHeld(bool held, float by) {
+  App->timers().cancel(zoomTimer_);
+  zoomTimer_ = held ? startTimer(
+                          100, [this, by](const engine::TimerEvent&) { zoomStep(by); }, 0)
+                    : engine::TimerHandle{};
 }
 
 void CreateFish::zoomStep(float by) {

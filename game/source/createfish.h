@@ -30,7 +30,7 @@ class CreateFish : public GameScene {
   void onCreate(const nlohmann::json& params) override;
   void buildButtons();
   bool onBackground(const engine::TouchEvent& event);
-  bool onZoomButton(const engine::TouchEvent& event, float by);
+  void zoomWhileHeld(bool held, float by);
 
   std::unique_ptr<FishFigure> figure_;
   // Where the running tweens are heading, so that quick presses add up.

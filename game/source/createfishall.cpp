@@ -86,13 +86,32 @@ void CreateFishAll::addRow(engine::Group& list, const data::Row& fish, int row) 
   statRadar(list, fish, {Screen.WIDTH - 105, 90 + kRowHeight * static_cast<float>(row - 1)});
 }
 
+// Each label stands beside its spoke's tip, away from the chart: rows are
+// closer than two radii and a label, so one further out along the spoke
+// would meet the next row's, and the rightmost would pass the screen's edge.
+// That one stands above its tip instead.
+void CreateFishAll::labelSpoke(engine::Group& list, engine::Point centre, int spoke) {
+  constexpr float kGap = 6, kAboveTip = 14;
+  const engine::Point tip = onSpoke(centre, spoke, kRadarRadius);
+  auto label = engine::newText({.x = tip.x, .y = tip.y, .parent = &list},
+                               {.text = kStatLabels[spoke], .font = Font, .size = 18});
+  if (spoke == 0) {
+    label->y -= kAboveTip;
+  } else if (tip.x > centre.x) {
+    label->anchorX = 0;
+    label->x += kGap;
+  } else {
+    label->anchorX = 1;
+    label->x -= kGap;
+  }
+}
+
 void CreateFishAll::statRadar(engine::Group& list, const data::Row& fish, engine::Point centre) {
   for (int n = 0; n < 5; ++n) {
     auto spoke = engine::newLine({.parent = &list}, {centre, onSpoke(centre, n, kRadarRadius)});
     spoke->strokeColor = {1, 1, 1, 0.5f};
     spoke->strokeWidth = 6;
-    const engine::Point at = onSpoke(centre, n, kRadarRadius + 16);
-    engine::newText({.x = at.x, .y = at.y, .parent = &list}, {.text = kStatLabels[n], .font = Font, .size = 18});
+    labelSpoke(list, centre, n);
   }
   const auto points = radarPoints(fish, centre);
   std::vector<engine::Point> closed(points.begin(), points.end());

@@ -27,6 +27,7 @@ class CreateFishAll : public GameScene {
   void onCreate(const nlohmann::json& params) override;
   void addRow(engine::Group& list, const data::Row& fish, int row);
   void statRadar(engine::Group& list, const data::Row& fish, engine::Point centre);
+  static void labelSpoke(engine::Group& list, engine::Point centre, int spoke);
 };
 
 }  // namespace game::source

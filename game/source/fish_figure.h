@@ -8,7 +8,7 @@
 #include "engine/display/node.h"
 #include "engine/motion/timer.h"
 #include "game/libs/data.h"
-#include "game/source/play/scenery.h"
+#include "game/source/fish_parts.h"
 
 namespace game::source {
 

@@ -1,6 +1,6 @@
 #include "game/source/game_scene.h"
 
-#include "engine/runtime/outside_text.h"
+#include "engine/core/outside_text.h"
 #include "engine/runtime/runtime.h"
 #include "game/libs/utils.h"
 

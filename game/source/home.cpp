@@ -5,6 +5,7 @@
 #include "game/libs/data.h"
 #include "game/libs/globals.h"
 #include "game/libs/init.h"
+#include "game/libs/notice.h"
 #include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/tutorial.h"
@@ -26,10 +27,6 @@ std::optional<std::int64_t> fee(const data::Row& area, std::string_view column) 
   return std::nullopt;
 }
 
-std::int64_t held(const db::Udb& player, Currency currency) {
-  return currency == Currency::Gold ? player.gold : player.diamond;
-}
-
 }  // namespace
 
 bool Fees::isFree() const {
@@ -44,22 +41,20 @@ Fees fishingFees(std::string_view area_id) {
 
 bool canPay(const Fees& fees, Currency currency, const db::Udb& player) {
   std::optional<std::int64_t> cost = fees.in(currency);
-  return cost && held(player, currency) >= *cost;
+  return cost && wallet::held(player, currency) >= *cost;
 }
 
 bool mustReturnToMap(const Fees& fees, const db::Udb& player) {
   return !fees.isFree() && !canPay(fees, Currency::Gold, player) && !canPay(fees, Currency::Diamond, player);
 }
 
-std::optional<std::int64_t> payFishingFee(const Fees& fees, Currency currency, const db::Udb& player) {
+wallet::Outcome payFishingFee(const Fees& fees, Currency currency) {
   const bool free = fees.isFree();
-  if (!free && !canPay(fees, currency, player)) return std::nullopt;
-  const std::int64_t total = held(player, currency) - (free ? 0 : *fees.in(currency));
+  if (!free && !fees.in(currency)) return wallet::Outcome::Refused;
   db::Transaction change;
-  if (!free) currency == Currency::Gold ? db::setGold(total) : db::setDiamond(total);
+  const wallet::Outcome paid = free ? wallet::Outcome::Done : wallet::pay(currency, *fees.in(currency));
   db::resetTodayFish();
-  if (!change.commit()) return std::nullopt;
-  return total;
+  return wallet::settle(change, paid);
 }
 
 std::optional<int> bonusDayDue(const std::optional<db::Bonus>& last, std::string_view today,
@@ -86,12 +81,12 @@ std::string greeting(int draw, int day) {
   return replaced(utils::getLang("home", 70 + 10 * draw), "#s", utils::number_format(day));
 }
 
-bool claimBonus(int day, const Present& present, const db::Udb& player) {
+bool claimBonus(int day, const Present& present) {
   db::Transaction change;
   if (present.gold > 0) {
-    db::setGold(player.gold + present.gold);
+    wallet::credit(Currency::Gold, present.gold);
   } else if (present.diamond > 0) {
-    db::setDiamond(player.diamond + present.diamond);
+    wallet::credit(Currency::Diamond, present.diamond);
   }
   db::addLastBonus(day);
   return change.commit();
@@ -147,15 +142,6 @@ void colour(utils::ShadowLabel& text, engine::Color c) {
   utils::colorFont(text, c.r, c.g, c.b);
 }
 
-// A button that stays quite still, not even showing its pressed look, while
-// `open` says no.
-engine::TouchListener gated(std::function<bool()> open, engine::TouchListener listener) {
-  return [open = std::move(open), listener = std::move(listener)](const engine::TouchEvent& event) {
-    if (event.phase == engine::TouchPhase::Began && !open()) return true;
-    return listener(event);
-  };
-}
-
 void lean(const std::shared_ptr<engine::Node>& node, float scale, float rotation, bool pressed) {
   App->tweens().to(node, {.time = pressed ? 250.0 : 500.0,
                           .easing = engine::Easing::OutBack,
@@ -205,14 +191,15 @@ void Home::buildDestinations() {
 
   for (Destination* d : {&area_, &store_, &library_, &fishing_}) {
     // A picture card grows with its button and both lean the same way.
-    auto look = [d](const std::shared_ptr<engine::Node>&, bool pressed) {
+    auto look = [d](const std::shared_ptr<engine::Node>&, share::Press press) {
+      const bool pressed = press == share::Press::Down;
       if (d->picture) lean(d->picture, pressed ? 1.05f : 1, pressed ? d->tilt : 0, pressed);
       lean(d->button, pressed ? 1.2f : 1, pressed ? d->tilt : 0, pressed);
     };
     auto open = d == &fishing_ ? std::function<bool()>([this] { return fishingAllowed(); })
                                : std::function<bool()>([this] { return tutorialDone(); });
     d->button->onTouch =
-        gated(open, share::buttonListener([this](engine::Node& b) { onButton(b); }, {.look = look}));
+        share::buttonListener([this](engine::Node& b) { onButton(b); }, {.look = look, .open = open});
     d->button->alpha = 0;
     App->tweens().to(d->button,
                      {.time = 1500, .delay = 50, .easing = engine::Easing::OutQuad, .alpha = 1.0f});
@@ -240,8 +227,8 @@ void Home::buildCorners() {
         {.x = x + fromX, .y = y + kCornerSlide, .width = 250, .height = 250, .id = id, .parent = &view()},
         file);
     button->alpha = 0;
-    button->onTouch = gated([this] { return tutorialDone(); },
-                            share::buttonListener([this](engine::Node& b) { onButton(b); }));
+    button->onTouch = share::buttonListener([this](engine::Node& b) { onButton(b); },
+                                            {.open = [this] { return tutorialDone(); }});
     App->tweens().to(
         button, {.time = 200, .delay = at, .easing = engine::Easing::OutBack, .x = x, .y = y, .alpha = 1.0f});
     return button;
@@ -260,8 +247,8 @@ void Home::buildConfirmation() {
   diamondLine_ = buildFeeLine(Currency::Diamond, kDiamondLineY);
 
   auto close = engine::newImage(kConfirmClose.in(&window), "images/btn/btn_close_small.png");
-  close->onTouch = gated([this] { return tutorialDone() && confirmationOpen_; },
-                         share::buttonListener([this](engine::Node& b) { onButton(b); }));
+  close->onTouch = share::buttonListener([this](engine::Node& b) { onButton(b); },
+                                         {.open = [this] { return tutorialDone() && confirmationOpen_; }});
 }
 
 // The label stands right of the centre, the amount with its icon left of it,
@@ -284,8 +271,9 @@ Home::FeeLine Home::buildFeeLine(Currency currency, float y) {
                                .id = gold ? "confirm_btn_gold" : "confirm_btn_diamond",
                                .parent = &window},
                               "images/btn/btn_yes.png");
-  line.pay->onTouch = gated([this] { return fishingAllowed() && confirmationOpen_; },
-                            share::buttonListener([this](engine::Node& b) { onButton(b); }));
+  line.pay->onTouch =
+      share::buttonListener([this](engine::Node& b) { onButton(b); },
+                            {.open = [this] { return fishingAllowed() && confirmationOpen_; }});
   line.shortage = label(window, utils::getLang("home", gold ? 40 : 60), 0, y + 60, 35);
   colour(line.shortage, kWarning);
   return line;
@@ -410,18 +398,22 @@ void Home::closeConfirmation() {
 }
 
 void Home::payAndGo(Currency currency) {
-  std::optional<std::int64_t> total = home::payFishingFee(fees_, currency, user::profile);
-  if (!total) {
+  const wallet::Outcome paid = home::payFishingFee(fees_, currency);
+  if (paid != wallet::Outcome::Done) {
     utils::log("home: the fishing fee was not saved; the player stays at home");
+    if (paid == wallet::Outcome::Short) {
+      wallet::show(currency);
+      notice::tellShort(currency);
+    }
     feePaid_ = false;
     return;
   }
-  if (!fees_.isFree()) {
+  if (fees_.isFree()) {
+    user::loadUdb();
+  } else {
     sound::playSound("thanks");
-    const std::int64_t change = -*fees_.in(currency);
-    currency == Currency::Gold ? share::setGold(*total, change) : share::setDiamond(*total, change);
+    wallet::show(currency, -*fees_.in(currency));
   }
-  user::loadUdb();
   sound::playSound("door");
   std::vector<std::string> texts;
   for (int id : {200, 210, 220, 230}) texts.push_back(utils::getLang("home", id));
@@ -450,22 +442,30 @@ void Home::claim() {
   bonusOpen_ = false;
   sound::playSound("thanks");
   sound::playSound("get_diamond");
-  if (!home::claimBonus(bonusDay_, bonusPresent_, user::profile)) {
+  if (!home::claimBonus(bonusDay_, bonusPresent_)) {
     utils::log("home: the daily bonus was not saved");
   } else if (bonusPresent_.gold > 0) {
-    share::setGold(user::profile.gold + bonusPresent_.gold, bonusPresent_.gold);
+    wallet::show(Currency::Gold, bonusPresent_.gold);
   } else if (bonusPresent_.diamond > 0) {
-    share::setDiamond(user::profile.diamond + bonusPresent_.diamond, bonusPresent_.diamond);
+    wallet::show(Currency::Diamond, bonusPresent_.diamond);
   }
   user::loadUdb();
-  if (forcedReturn_) {
+  share::popOut(bonusWindow_, "home_bonus");
+  if (forcedReturn_ && home::mustReturnToMap(fees_, user::profile)) {
     // The forced return keeps the screen blocked until the world map opens.
     utils::transitionCancel(TranArr["home_dim"]);
     TranArr["home_dim"] = App->tweens().to(dim_, {.time = 50, .alpha = kBlockAlpha});
-  } else {
-    share::hideDim(dim_, "home_dim");
+    return;
   }
-  share::popOut(bonusWindow_, "home_bonus");
+  if (forcedReturn_) cancelForcedReturn();
+  share::hideDim(dim_, "home_dim");
+}
+
+// The bonus has made the fee payable: the player stays and may go fishing.
+void Home::cancelForcedReturn() {
+  forcedReturn_ = false;
+  TimerArr["home_force_return"] = utils::timerCancel(TimerArr["home_force_return"]);
+  sound::playMusic("home", {.time = 1500});
 }
 
 }  // namespace game::source

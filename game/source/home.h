@@ -11,6 +11,7 @@
 #include "engine/display/node.h"
 #include "game/libs/db.h"
 #include "game/libs/utils.h"
+#include "game/libs/wallet.h"
 #include "game/source/game_scene.h"
 
 // The hub: the world map, the store, the library, the settings, the way back
@@ -19,7 +20,7 @@
 // diamonds is sent to the world map for a free flight home.
 namespace game::home {
 
-enum class Currency { Gold, Diamond };
+using wallet::Currency;
 
 // The fishing fee of an area. A currency without a cell is not offered; an
 // area the data does not know costs nothing.
@@ -41,10 +42,10 @@ bool canPay(const Fees& fees, Currency currency, const db::Udb& player);
 bool mustReturnToMap(const Fees& fees, const db::Udb& player);
 
 // Charges the fee and empties today's catches as one change of the save
-// (a free area only empties them). Returns the new total of the currency,
-// or none when nothing was saved: a fee the player cannot pay, or a save
-// that refused the change.
-std::optional<std::int64_t> payFishingFee(const Fees& fees, Currency currency, const db::Udb& player);
+// (a free area only empties them). Anything but Done leaves the save as it
+// was: the save holds too little (Short), or the currency is not offered or
+// the save refused the change (Refused).
+wallet::Outcome payFishingFee(const Fees& fees, Currency currency);
 
 // The bonus day due today, or none: after the tutorial, once per local date.
 // A save without any bonus row offers day 1.
@@ -65,7 +66,7 @@ std::string greeting(int draw, int day);
 
 // Pays the present and records the day as one change of the save. Returns
 // false when the save refused it (nothing paid, nothing recorded).
-bool claimBonus(int day, const Present& present, const db::Udb& player);
+bool claimBonus(int day, const Present& present);
 
 }  // namespace game::home
 
@@ -105,6 +106,7 @@ class Home : public GameScene {
   void payAndGo(home::Currency currency);
   void openBonus(int day);
   void claim();
+  void cancelForcedReturn();
 
   home::Fees fees_;
   bool forcedReturn_ = false;

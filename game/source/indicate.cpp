@@ -209,9 +209,14 @@ void Indicate::goOnWithoutServer(const std::string& problem) {
   returnToOpening();
 }
 
+// The title then says why the player is back: the device is offline, or the
+// server did not answer.
 void Indicate::returnToOpening() {
   TimerArr["indicate_return"] = startTimer(kReturnToOpeningMs, [](const engine::TimerEvent&) {
-    App->gotoScene("source.opening", {.effect = engine::SceneEffect::CrossFade, .time = 300});
+    const char* unreachable = utils::isNetworkOn() ? "server" : "network";
+    App->gotoScene("source.opening", {.effect = engine::SceneEffect::CrossFade,
+                                      .time = 300,
+                                      .params = {{"unreachable", unreachable}}});
   });
 }
 

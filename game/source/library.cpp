@@ -129,6 +129,7 @@ const engine::Placement kDetailClose{.x = 320, .y = -420, .width = 80, .height =
 // Figure lines: the label starts at the left, the value ends at 250 and a
 // unit or flag follows it. The second line is 80 below the first, the rest 50.
 constexpr float kFigureLabelX = -310, kFigureValueX = 250, kFigureUnitX = 258, kFirstFigureY = 30;
+constexpr float kFigureRightEdge = 330;  // inside the window's rim
 const engine::Placement kFlag{.x = kFigureUnitX + 20, .width = 40, .height = 40};
 
 // A shadowed label at a placement; its anchor starts (0) or ends (1) it there.
@@ -200,9 +201,10 @@ void Library::buildTabs() {
     // Let go, a tab returns to light blue when it is the chosen one.
     tab->onTouch = share::buttonListener(
         [this, code](engine::Node&) { buildLibraryList(code); },
-        {.look = [this, code](const std::shared_ptr<engine::Node>& button, bool pressed) {
-           utils::buttonActiveBlue(button, pressed, code == currentClass_ ? kLightBlue : kWhite);
-         }});
+        {.look = [this, code](const std::shared_ptr<engine::Node>& button, share::Press press) {
+          utils::buttonActiveBlue(button, press == share::Press::Down,
+                                  code == currentClass_ ? kLightBlue : kWhite);
+        }});
     tabs_.emplace_back(code, tab);
     at.x += pitch;
   }
@@ -282,48 +284,13 @@ void Library::buildRow(engine::ScrollView& list, const db::Library& record, floa
   count->fill = kCountBlue;
   count->xScale = library::countSqueeze(record.num);
 
-  std::weak_ptr<engine::Group> weakRow = row;
-  row->onTouch = [this, weakRow, fish_id = record.fish_id](const engine::TouchEvent& event) {
-    auto held = weakRow.lock();
-    return held && onRowTouch(held, fish_id, event);
-  };
-}
-
-// Rows grow under the finger; the list takes a touch that moves 5 px over.
-bool Library::onRowTouch(const std::shared_ptr<engine::Group>& row, const std::string& fish_id,
-                         const engine::TouchEvent& event) {
-  engine::Touch& touch = App->touch();
-  const bool held = touch.focus(event.id) == row.get();
-  auto shrink = [&](engine::Easing easing) {
-    TranArr["library_row"] =
-        App->tweens().to(row, {.time = 500, .easing = easing, .xScale = 1.0f, .yScale = 1.0f});
-  };
-  switch (event.phase) {
-    case engine::TouchPhase::Began:
-      touch.setFocus(row, event.id);
-      TranArr["library_row"] = App->tweens().to(
-          row, {.time = 250, .easing = engine::Easing::OutBack, .xScale = 1.05f, .yScale = 1.05f});
-      break;
-    case engine::TouchPhase::Moved:
-      if (held && !engine::inBounds(*row, event.x, event.y)) {
-        shrink(engine::Easing::OutBack);
-        touch.setFocus(nullptr, event.id);
-      }
-      break;
-    case engine::TouchPhase::Ended:
-      if (!held) break;
-      touch.setFocus(nullptr, event.id);
-      sound::playSound("click");
-      shrink(engine::Easing::OutQuad);
-      share::showDim(veil_, "library_veil");
-      openLibraryDetail(fish_id);
-      break;
-    case engine::TouchPhase::Cancelled:  // the list took the touch, or the system did
-      shrink(engine::Easing::OutBack);
-      if (held) touch.setFocus(nullptr, event.id);
-      break;
-  }
-  return true;
+  // Rows grow under the finger; the list takes a touch that moves 5 px over.
+  row->onTouch = share::buttonListener(
+      [this, fish_id = record.fish_id](engine::Node&) {
+        share::showDim(veil_, "library_veil");
+        openLibraryDetail(fish_id);
+      },
+      {.look = share::cardLook(row, {.key = "library_row"})});
 }
 
 //   detail layer (30 below the centre)
@@ -372,7 +339,15 @@ void Library::openLibraryDetail(const std::string& fish_id) {
           30, 0.8f);
     auto shown = label({.x = kFigureValueX, .y = y, .anchorX = 1, .parent = in}, value, FontNum, size);
     colour(shown, kLightBlue);
-    if (!unit.empty()) label({.x = kFigureUnitX, .y = y, .anchorX = 0, .parent = in}, unit, Font, 30, 0.8f);
+    if (!unit.empty()) {
+      auto after = label({.x = kFigureUnitX, .y = y, .anchorX = 0, .parent = in}, unit, Font, 30, 0.8f);
+      // A long unit ("sec or more") takes its value left with it rather than pass the window's edge.
+      const float over = kFigureUnitX + utils::widthFont(after) - kFigureRightEdge;
+      if (over > 0) {
+        utils::pointFont(shown, kFigureValueX - over, y);
+        utils::pointFont(after, kFigureUnitX - over, y);
+      }
+    }
     const float lineY = y;
     y += ++line == 1 ? 80 : 50;
     return std::pair{shown, lineY};

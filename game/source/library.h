@@ -82,8 +82,6 @@ class Library : public GameScene {
   void buildTabs();
   void buildBackButton();
   void buildRow(engine::ScrollView& list, const db::Library& record, float y);
-  bool onRowTouch(const std::shared_ptr<engine::Group>& row, const std::string& fish_id,
-                  const engine::TouchEvent& event);
   void closeLibraryDetail();
   void leave();
 

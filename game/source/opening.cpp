@@ -105,6 +105,7 @@ constexpr float kLogoX = 360, kLogoY = 340, kSubLogoX = 300;
 
 // The tutorial prompt, around its centre at the screen's centre.
 const engine::Placement kWindow{.x = 360, .y = 640};
+constexpr float kPromptTextWidth = 640;  // the 700 wide frame, less a margin each side
 const engine::Placement kPromptAnswer{.y = 80, .width = 270, .height = 89, .id = "tutorial_btn_yes"};
 const engine::Placement kPromptClose{
     .x = 310, .y = -100, .width = 80, .height = 80, .id = "tutorial_btn_close"};
@@ -128,6 +129,9 @@ void Opening::onCreate(const nlohmann::json& params) {
   buildControlChoice();
   view().insert(share::header(std::string(), true));
   opening::buildGameExit();
+  const std::string unreachable = valueOr<std::string>(params, "unreachable", "");
+  if (unreachable == "network") share::showNoNetwork();
+  if (unreachable == "server") share::showServerUnreachable();
 
   sound::playMusic("opening", {.time = 50});
   TimerArr["opening_title"] = startTimer(kTitleDelayMs, [this](const engine::TimerEvent&) { startTitle(); });
@@ -178,7 +182,10 @@ void Opening::buildPrompt() {
   window.insert(utils::createWindow(700, 260));
   utils::ShadowLabel title = opening::label(window, utils::getLang("opening", 10), 0, -130 + 45, 50, 0.8f);
   utils::colorFont(title, kWarning.r, kWarning.g, kWarning.b);
-  opening::label(window, utils::getLang("opening", isTutorialGo_ ? 20 : 50), 0, -10, 40, 0.8f);
+  // A long message is narrowed further to stay inside the frame.
+  utils::ShadowLabel message =
+      opening::label(window, utils::getLang("opening", isTutorialGo_ ? 20 : 50), 0, -10, 40, 0.8f);
+  utils::fitFont(message, kPromptTextWidth);
 
   auto act = [this](engine::Node& button) { onButton(button); };
   auto yes = engine::newImage(kPromptAnswer.in(&window), "images/btn/btn_yes.png");

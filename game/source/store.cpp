@@ -61,51 +61,6 @@ const engine::Placement kRowDiamondPrice{.x = 145, .y = 53, .anchorX = 0};
 const engine::Placement kRowCount{.x = -185, .y = 63};
 constexpr float kRowNameWidth = 340;
 
-// Tabs and rows answer a touch by growing a little; a scroll, or a finger
-// that slides off, lets them shrink back without acting.
-struct CardFeel {
-  std::function<void()> pressed = [] {};
-  std::function<void()> tapped = [] {};
-};
-
-void settle(const std::shared_ptr<engine::Node>& card, engine::Easing easing) {
-  App->tweens().to(card, {.time = 500, .easing = easing, .xScale = 1.0f, .yScale = 1.0f});
-}
-
-engine::TouchListener cardListener(std::weak_ptr<engine::Node> card, CardFeel feel) {
-  return [card = std::move(card), feel = std::move(feel)](const engine::TouchEvent& event) {
-    auto grown = card.lock();
-    if (!grown || !event.target) return false;
-    engine::Touch& touch = App->touch();
-    const bool held = touch.focus(event.id) == event.target;
-    switch (event.phase) {
-      case engine::TouchPhase::Began:
-        touch.setFocus(event.target, event.id);
-        App->tweens().to(grown,
-                         {.time = 250, .easing = engine::Easing::OutBack, .xScale = 1.05f, .yScale = 1.05f});
-        feel.pressed();
-        break;
-      case engine::TouchPhase::Moved:
-        if (held && !inBounds(event)) {
-          settle(grown, engine::Easing::OutBack);
-          touch.setFocus(nullptr, event.id);
-        }
-        break;
-      case engine::TouchPhase::Cancelled:
-        settle(grown, engine::Easing::OutBack);
-        break;
-      case engine::TouchPhase::Ended:
-        if (held) {
-          touch.setFocus(nullptr, event.id);
-          settle(grown, engine::Easing::OutQuad);
-          feel.tapped();
-        }
-        break;
-    }
-    return true;
-  };
-}
-
 }  // namespace
 
 void Store::onCreate(const nlohmann::json&) {
@@ -160,10 +115,10 @@ void Store::buildTabs() {
     engine::newImage(kTabIcon.in(tab.group.get()), "images/item_category/" + tab.category_id + ".png");
     utils::ShadowLabel name;
     placeLabel(*tab.group, name, category.text(japanese ? "name_jp" : "name_en"), kTabName);
-    tab.button->onTouch = cardListener(tab.group, {.pressed = [this, category_id = tab.category_id] {
-                                         sound::playSound("click");
-                                         buildItemList(category_id);
-                                       }});
+    // A tab switches the list as the finger lands on it.
+    tab.button->onTouch = share::buttonListener(
+        [this, category_id = tab.category_id](engine::Node&) { buildItemList(category_id); },
+        {.look = share::cardLook(tab.group), .actsOnPress = true});
     tabs_.push_back(std::move(tab));
   }
 }
@@ -223,11 +178,12 @@ void Store::addRow(const store::StoreItem& item, const store::Holding& holding, 
   engine::Group* in = card.get();
 
   auto background = engine::newImage(kRowBackground.in(in), "images/store/list_bg.png");
-  background->onTouch = cardListener(card, {.tapped = [this, index] {
-                                       sound::playSound("click");
-                                       const Row& tapped = rows_[static_cast<std::size_t>(index)];
-                                       window_->open(tapped.item, tapped.holding, index);
-                                     }});
+  background->onTouch = share::buttonListener(
+      [this, index](engine::Node&) {
+        const Row& tapped = rows_[static_cast<std::size_t>(index)];
+        window_->open(tapped.item, tapped.holding, index);
+      },
+      {.look = share::cardLook(card)});
   Row row{.item = item,
           .holding = holding,
           .picture = engine::newImage(kRowPicture.in(in), "images/item/" + item.id + ".png")};

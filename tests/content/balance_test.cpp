@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/libs/init.h"
-#include "game/source/balance/economy.h"
-#include "game/source/balance/fight_sim.h"
+#include "tools/balance/economy.h"
+#include "tools/balance/fight_sim.h"
 #include "shipped_data.h"
 
 // A small sample of the balance tool's runs over the shipped data, so that a

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/libs/init.h"
 #include "shipped_data.h"
 
 namespace {
@@ -119,6 +120,15 @@ TEST_F(Texts, EveryRowOfTheTextFileIsKeptAndComplete) {
     EXPECT_EQ(placeholdersIn(row.text("lang_jp")), placeholdersIn(row.text("lang_en")));
   }
   EXPECT_FALSE(seen.empty());
+}
+
+// The tutorial's word on the calendar against what the game does: each trip
+// and each flight is one step, and a week is defaultWeekStep of them.
+TEST_F(Texts, TheTutorialSaysHowManyTripsMakeAWeek) {
+  ASSERT_EQ(game::init::defaultWeekStep, 2);
+  const data::LangText& calendar = data::Langs.at("tutorial").at(130);
+  EXPECT_NE(calendar.lang_en.find("every two trips or flights"), std::string::npos) << calendar.lang_en;
+  EXPECT_NE(calendar.lang_jp.find("2回するごとに1週"), std::string::npos) << calendar.lang_jp;
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "game/game.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <fstream>
 
 #include "game/libs/config.h"
 #include "game/libs/dev.h"
 #include "game/libs/globals.h"
+#include "game/libs/notice.h"
 #include "game/libs/user.h"
 #include "tests/game/libs/runtime_fixture.h"
 
@@ -74,6 +78,53 @@ TEST_F(StartUpTest, LoadsTheSaveAndEntersTheOpeningScreen) {
         "source.config", "source.indicate", "source.createfish", "source.createfishall"}) {
     EXPECT_TRUE(runtime->scenes().isDefined(scene)) << scene;
   }
+}
+
+TEST_F(StartUpTest, ASecondCopyInAWindowSaysSoAndItsButtonEndsItWith3) {
+  fake->resources = KELPRA_SOURCE_DIR;
+  engine::Options inAWindow;
+  inAWindow.headless = false;
+  runtime = std::make_unique<engine::Runtime>(
+      inAWindow,
+      engine::Devices{std::make_unique<engine::audio::FakeMixer>(), std::make_unique<engine::net::FakeHttpClient>(),
+                      std::make_unique<engine::device::FakeDevice>(*fake)},
+      720, 1280);
+  App = runtime.get();
+  const int other = ::open((device.documents / "kelpra.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::testing::internal::CaptureStderr();
+  startUp(*runtime);
+  wait(20);
+  ::testing::internal::GetCapturedStderr();
+
+  const std::vector<std::string> texts = kelpra_test::textsShown(runtime->overlay());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "別のKelpraがこのセーブデータを使っています。"), texts.end());
+  EXPECT_FALSE(std::filesystem::exists(savePath()));
+  EXPECT_FALSE(runtime->quitRequested());
+  ASSERT_TRUE(kelpra_test::tapId(*runtime, "btn_notice_yes"));
+  EXPECT_TRUE(runtime->quitRequested());
+  EXPECT_EQ(runtime->exitCode(), 3);
+  ::close(other);
+}
+
+// A documents folder that cannot be made: the game plays on a save in memory
+// and says at the start that nothing will be kept.
+TEST_F(StartUpTest, ARunOnASaveInMemorySaysSoAtTheStart) {
+  fake->resources = KELPRA_SOURCE_DIR;
+  const std::filesystem::path notAFolder = device.documents / "file";
+  std::ofstream(notAFolder) << "not a folder";
+  fake->documents = notAFolder / "documents";
+  ::testing::internal::CaptureStderr();
+  startUp(*runtime);
+  wait(100);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(db::playingInMemory());
+  EXPECT_EQ(runtime->scenes().current(), "source.opening");
+  EXPECT_TRUE(notice::showing());
+  const std::vector<std::string> texts = kelpra_test::textsShown(runtime->stage());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "今回のプレイ内容は保存されません。"), texts.end());
+  EXPECT_NE(log.find("playing without a save file"), std::string::npos) << log;
 }
 
 TEST_F(StartUpTest, DevOverridesReachTheSwitchesAndTheProfile) {
@@ -154,6 +205,37 @@ TEST_P(CommandLineRunTest, HeadlessRunLeavesAFirstRunSave) {
   EXPECT_EQ(udb.area_id, "AR0001");
   EXPECT_EQ(db::getLastBonus()->md, db::todayText());
   EXPECT_EQ(db::getMyItemActive().size(), 5u);
+}
+
+// One copy per save: a second copy started on a profile whose lock another
+// holds ends with 3 before it opens the save, and says why.
+using SecondCopyTest = SaveTest;
+
+TEST_F(SecondCopyTest, EndsWith3WithoutTouchingTheSave) {
+  const std::filesystem::path profile = device.documents / "profile";
+  std::filesystem::create_directories(profile / "documents");
+  const std::filesystem::path script = device.documents / "script.txt";
+  std::ofstream(script) << "wait 100\nquit\n";
+  std::vector<std::string> args{"kelpra", "--headless", "--profile", profile.string(), "--resources",
+                                kLibFixtures.string(), "--script", script.string()};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  auto run = [&argv] { return engine::runMain(static_cast<int>(argv.size()), argv.data(), startUp); };
+
+  // The other copy: its own open file, which flock tells apart from this one's.
+  const int other = ::open((profile / "documents" / "kelpra.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run(), 3);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("another copy of the game is using the save"), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists(profile / "documents" / "kelpra.db"));
+
+  ::close(other);
+  EXPECT_EQ(run(), 0);
+  App = nullptr;
+  db::close();
+  EXPECT_TRUE(std::filesystem::exists(profile / "documents" / "kelpra.db"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, CommandLineRunTest,

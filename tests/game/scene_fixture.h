@@ -28,8 +28,8 @@ class SceneTest : public RuntimeTest {
 
   // The profile and the tutorial flag of the save, loaded as the scenes read them.
   void prepare(std::int64_t gold, std::int64_t diamond, const std::string& area_id, int tutorialDone = 1) {
-    db::setGold(gold);
-    db::setDiamond(diamond);
+    storeGold(gold);
+    storeDiamond(diamond);
     db::setArea(area_id);
     db::setTutorial(tutorialDone);
     user::loadUdb();

@@ -2,6 +2,7 @@
 
 // One reset of the globals every scene shares, for the end of a game test.
 
+#include "game/libs/db.h"
 #include "game/libs/globals.h"
 
 namespace kelpra_test {
@@ -15,11 +16,11 @@ inline void resetGameGlobals() {
   game::MusicChannel.clear();
   game::TimerArr.clear();
   game::TranArr.clear();
-  game::Font = "";
-  game::FontNum = "Eras Demi ITC";
+  game::chooseFonts({});
   game::exitGroup.reset();
   game::setTutorialID(0);
   game::setTutorialOpen(false);
+  game::db::onRefusal(nullptr);
 }
 
 }  // namespace kelpra_test

@@ -102,7 +102,7 @@ export function followScenes(page) {
   const scenes = [];
   page.on("console", (message) => {
     console.log(`page: ${message.text()}`);
-    const scene = /^scene (\S+)/.exec(message.text());
+    const scene = /^kelpra: scene (\S+)/.exec(message.text());
     if (scene) scenes.push(scene[1]);
   });
   return scenes;

@@ -84,6 +84,19 @@ void card(cairo_t* cr, double x, double y, double w, double h, double radius, Co
   cairo_stroke(cr);
 }
 
+// The card's part from bandTop to bandBottom in deep navy, for the white
+// and light texts that stand there (captions, figures) to read clearly.
+void cardBand(cairo_t* cr, double x, double y, double w, double h, double radius, double bandTop,
+              double bandBottom) {
+  cairo_save(cr);
+  roundedRect(cr, x + 3, y + 3, w - 6, h - 6, radius - 3);
+  cairo_clip(cr);
+  cairo_rectangle(cr, x, bandTop, w, bandBottom - bandTop);
+  verticalGradient(cr, bandTop, bandBottom, navy, ink);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 // A translucent navy glass panel for overlays on the sea.
 void glassPanel(cairo_t* cr, double x, double y, double w, double h, double radius, double alpha = 0.78) {
   softShadow(
@@ -313,14 +326,16 @@ void addOpening(std::vector<Picture>& out) {
                    waves(cr, 0, 1025, 700, 764, 22, 128, withAlpha(aqua, 0.95));
                  }});
   out.push_back({"opening/logo.png", 772, 280, [](cairo_t* cr) { gameLogo(cr, 772, 280); }});
+  // The title puts its left edge 60 left of the screen's centre, so only its
+  // left 420 px are on the screen: the words stay there.
   out.push_back({"opening/logo_sub.png", 700, 52, [](cairo_t* cr) {
-                   roundedRect(cr, 40, 4, 620, 44, 22);
+                   roundedRect(cr, 4, 4, 412, 44, 22);
                    setColour(cr, withAlpha(navy, 0.75));
                    cairo_fill(cr);
                    TextStyle style = titleFont(28);
                    style.outlineWidth = 0;
-                   style.maxWidth = 580;
-                   text(cr, "Fishing around the world", 350, 26, style);
+                   style.maxWidth = 380;
+                   text(cr, "Fishing around the world", 210, 26, style);
                  }});
   out.push_back({"opening/taptostart.png", 500, 140, [](cairo_t* cr) {
                    radialGlow(cr, 250, 70, 250, withAlpha(white, 0.55), withAlpha(white, 0));
@@ -467,7 +482,11 @@ void knob(cairo_t* cr, double size, Colour colour) {
 }
 
 void addConfig(std::vector<Picture>& out) {
-  out.push_back({"config/cf_bg.png", 702, 183, [](cairo_t* cr) { card(cr, 8, 8, 686, 163, 36, aqua); }});
+  // The caption stands in the navy band at the top, the black switch labels on the cream below.
+  out.push_back({"config/cf_bg.png", 702, 183, [](cairo_t* cr) {
+                   card(cr, 8, 8, 686, 163, 36, aqua);
+                   cardBand(cr, 8, 8, 686, 163, 36, 8, 64);
+                 }});
   out.push_back({"config/cf_bg_switch.png", 146, 74, [](cairo_t* cr) { switchTrack(cr, grey); }});
   out.push_back({"config/cf_bg_switch_on.png", 146, 74, [](cairo_t* cr) { switchTrack(cr, leaf); }});
   out.push_back({"config/cf_bt_switch.png", 90, 90, [](cairo_t* cr) { knob(cr, 90, sea); }});
@@ -612,9 +631,19 @@ void addLibrary(std::vector<Picture>& out) {
                    horizontalShine(cr, 0, 700, withAlpha(white, 0), white);
                    cairo_fill(cr);
                  }});
-  out.push_back({"library/list_bg.png", 720, 235, [](cairo_t* cr) { card(cr, 10, 8, 700, 215, 30, aqua); }});
+  // The name and the record's figures stand in the navy band along the top;
+  // the count, in its light blue, on a bubble as deep.
+  out.push_back({"library/list_bg.png", 720, 235, [](cairo_t* cr) {
+                   card(cr, 10, 8, 700, 215, 30, aqua);
+                   cardBand(cr, 10, 8, 700, 215, 30, 8, 90);
+                 }});
   out.push_back({"library/list_sd.png", 120, 80, [](cairo_t* cr) {
-                   glossyRoundedRect(cr, 6, 6, 108, 64, 32, {white, rgb(0xe3f2fd), rgb(0x6a92d4), 4, 4});
+                   roundedRect(cr, 6, 6, 108, 64, 32);
+                   setColour(cr, ink);
+                   cairo_fill_preserve(cr);
+                   setColour(cr, rgb(0x6a92d4));
+                   cairo_set_line_width(cr, 4);
+                   cairo_stroke(cr);
                  }});
   const std::pair<const char*, double> tabs[] = {{"xs", 36}, {"s", 46}, {"m", 56}, {"l", 66}, {"xl", 76}};
   for (const auto& [code, size] : tabs) {
@@ -628,12 +657,15 @@ void addLibrary(std::vector<Picture>& out) {
     out.push_back({"library/size_" + name + ".png", 160, 120,
                    [=](cairo_t* cr) { sizeTab(cr, label, fishSize * 1.3); }});
   }
+  // The fish in its light water at the top; the names and the figures below
+  // it on navy.
   out.push_back({"library/window.png", 720, 913, [](cairo_t* cr) {
                    card(cr, 12, 12, 696, 885, 44, aqua);
-                   roundedRect(cr, 40, 40, 640, 400, 30);
-                   verticalGradient(cr, 40, 440, rgb(0xb3e5fc), rgb(0x4fc3f7));
+                   cardBand(cr, 12, 12, 696, 885, 44, 340, 897);
+                   roundedRect(cr, 40, 40, 640, 300, 30);
+                   verticalGradient(cr, 40, 340, rgb(0xb3e5fc), rgb(0x4fc3f7));
                    cairo_fill(cr);
-                   waves(cr, 40, 640, 400, 440, 14, 110, withAlpha(white, 0.35));
+                   waves(cr, 40, 640, 300, 340, 14, 110, withAlpha(white, 0.35));
                  }});
 }
 

@@ -13,8 +13,8 @@
 
 #include "game/libs/data.h"
 #include "game/libs/init.h"
-#include "game/source/balance/economy.h"
-#include "game/source/balance/fight_sim.h"
+#include "tools/balance/economy.h"
+#include "tools/balance/fight_sim.h"
 
 namespace {
 

@@ -64,7 +64,7 @@ struct Options {
 // What the game wrote, as it wrote it.
 struct GameLog {
   std::mutex mutex;
-  std::vector<std::pair<Clock::time_point, std::string>> scenes;  // each "scene NAME ..." line
+  std::vector<std::pair<Clock::time_point, std::string>> scenes;  // each "kelpra: scene NAME ..." line
   bool sanitizerReport = false;
   std::deque<std::string> lastLines;
 };
@@ -93,8 +93,10 @@ void readLog(int fd, GameLog& log) {
     for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
       std::string line = pending.substr(0, end);
       std::lock_guard lock(log.mutex);
-      if (line.rfind("scene ", 0) == 0)
-        log.scenes.emplace_back(Clock::now(), line.substr(6, line.find(' ', 6) - 6));
+      constexpr std::string_view kScene = "kelpra: scene ";
+      if (line.rfind(kScene, 0) == 0)
+        log.scenes.emplace_back(Clock::now(),
+                                line.substr(kScene.size(), line.find(' ', kScene.size()) - kScene.size()));
       if (line.find("AddressSanitizer") != std::string::npos ||
           line.find("runtime error:") != std::string::npos)
         log.sanitizerReport = true;

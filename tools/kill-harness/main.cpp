@@ -3,8 +3,10 @@
 // checks the save as it was left, restarts the game headless on the profile,
 // and checks the save again. Every few kills start from a new profile, so the
 // first run is killed too. Then, --twins times, starts two copies of the game
-// at once on a new profile and checks the save they made. Prints the counts;
-// exits 1 when any check failed.
+// at once on a new profile and checks the save they made: one copy plays and
+// ends with 0, the other either does the same (it started after the first
+// ended) or finds the save held and ends with 3. Prints the counts; exits 1
+// when any check failed.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -68,6 +70,16 @@ pid_t spawn(const std::vector<std::string>& words, bool quiet) {
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
+}
+
+// The exit code of a copy refused because another holds its save.
+constexpr int kSaveHeld = 3;
+
+// A process's exit code, or -1 when it did not end by itself.
+int exitCode(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 struct Verdict {
@@ -181,17 +193,22 @@ int main(int argc, char** argv) {
   }
   aside += damagedFiles(profile / "documents");
 
-  int goodTwins = 0;
+  int goodTwins = 0, refusedTwins = 0;
   for (int twin = 0; twin < options.twins; ++twin) {
     fs::remove_all(profile);
     const std::vector<std::string> game = {options.game, "--headless", "--profile", profile.string(),
                                            "--script", script.string()};
     pid_t first = spawn(game, true);
     pid_t second = spawn(game, true);
-    waitpid(first, nullptr, 0);
-    waitpid(second, nullptr, 0);
+    const int firstCode = exitCode(first), secondCode = exitCode(second);
+    refusedTwins += (firstCode == kSaveHeld) + (secondCode == kSaveHeld);
+    const bool onePlayed = (firstCode == 0 && (secondCode == 0 || secondCode == kSaveHeld)) ||
+                           (secondCode == 0 && firstCode == kSaveHeld);
+    if (!onePlayed)
+      std::cout << "twins " << twin << ": the copies ended with " << firstCode << " and " << secondCode << "\n";
     Verdict verdict = check(profile / "documents" / "kelpra.db");
-    bool good = verdict.intact && verdict.halfWritten.empty() && damagedFiles(profile / "documents") == 0;
+    bool good = onePlayed && verdict.intact && verdict.halfWritten.empty() &&
+                damagedFiles(profile / "documents") == 0;
     if (good) ++goodTwins;
     for (const std::string& problem : verdict.halfWritten) std::cout << "twins " << twin << ": " << problem << "\n";
   }
@@ -200,6 +217,7 @@ int main(int argc, char** argv) {
             << " integrity failures, " << halfWritten << " half-written flows, " << aside
             << " saves renamed aside, " << restartFailures << " failed restarts\n";
   if (options.twins > 0)
-    std::cout << options.twins << " starts of two copies at once: " << goodTwins << " good saves\n";
+    std::cout << options.twins << " starts of two copies at once: " << goodTwins << " good saves, " << refusedTwins
+              << " copies refused for a save already held\n";
   return integrityFailures + halfWritten + aside + restartFailures == 0 && goodTwins == options.twins ? 0 : 1;
 }

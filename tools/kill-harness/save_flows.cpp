@@ -4,6 +4,7 @@
 
 #include "game/libs/db.h"
 #include "game/libs/init.h"
+#include "game/libs/wallet.h"
 #include "game/source/area.h"
 #include "game/source/play/result.h"
 
@@ -33,7 +34,8 @@ std::string checkEquip(sqlite3* save) {
   long long broken = count(save,
                            "SELECT count(*) FROM (SELECT category_id FROM myitem GROUP BY category_id "
                            "HAVING sum(is_equip = 1) != 1)");
-  return broken == 0 ? "" : std::to_string(broken) + " categories without exactly one item equipped";
+  // -1: no item table yet, a first run not begun.
+  return broken <= 0 ? "" : std::to_string(broken) + " categories without exactly one item equipped";
 }
 
 // The same small goby every round, a little longer each time: its today's
@@ -82,11 +84,13 @@ void driveFlight(int) {
   if (!player) return;
   if (player->diamond < 1) {
     const int steps = (player->month * 4 + player->week) * 2 + player->weekstep;
-    game::db::setDiamond(kFlightDiamonds + steps % 2);
+    game::db::Transaction change;
+    game::wallet::credit(game::wallet::Currency::Diamond, kFlightDiamonds + steps % 2);
+    change.commit();
     return;
   }
   const char* destination = player->area_id == "AR0002" ? "AR0001" : "AR0002";
-  game::area::payFlight({destination, {std::nullopt, 1}}, game::area::Currency::Diamond, *player);
+  game::area::payFlight({destination, {std::nullopt, 1}}, game::wallet::Currency::Diamond);
 }
 
 std::string checkFlight(sqlite3* save) {

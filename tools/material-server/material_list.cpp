@@ -74,6 +74,9 @@ nlohmann::json materialList(const Catalog& catalog, const std::filesystem::path&
   nlohmann::json area = nlohmann::json::array(), thumb = nlohmann::json::array(),
                  fish = nlohmann::json::array();
   addEntries(area, root, baseUrl, "area", areaId, areaFileNames(), log);
+  // The world map shows every destination's photo, visited or not.
+  for (const Area& other : catalog.areas)
+    if (other.id != areaId) addEntries(area, root, baseUrl, "area", other.id, {kAreaThumbName}, log);
   auto species = catalog.speciesByArea.find(areaId);
   if (species != catalog.speciesByArea.end())
     for (const std::string& fishId : species->second) {

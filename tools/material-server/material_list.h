@@ -11,6 +11,8 @@
 // The reply to the game's material list request for one area:
 //   {"error": "SUCCESS", "RESULT": {"TOTAL": n, "AREA": [...], "THUMB": [...], "FISH": [...]}}
 // with entries {"DIR": area or fish id, "NAME": file name, "URL": where to fetch it}.
+// AREA holds the area's own pictures, then every other area's thumb.jpg (the
+// world map's photo of each destination).
 // A file the tree lacks is left out of the list (and named on log), so the
 // game never waits for a picture that cannot come.
 namespace materials {

@@ -14,6 +14,7 @@
 namespace materials {
 
 std::vector<std::string> areaFileNames();
+inline constexpr const char* kAreaThumbName = "thumb.jpg";  // one of them: the area's photo
 std::vector<std::string> thumbFileNames();
 std::vector<std::string> fishFileNames();
 

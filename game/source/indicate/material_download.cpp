@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "engine/runtime/outside_text.h"
+#include "engine/core/outside_text.h"
 #include "game/libs/init.h"
 #include "game/libs/utils.h"
 

@@ -33,12 +33,14 @@ class Autoplay {
  public:
   explicit Autoplay(int casts) : castsLeft_(casts) {}
 
-  bool frame();
+  engine::Runtime::AutoplayTurn frame();
 
  private:
   enum class Phase { Idle, Holding, Waiting, Fighting, WindingIn };
   enum class Held { None, Throw, Reel, Rise };
 
+  // A cast already under way is played on from where it stands.
+  void takeOver(const Play& play);
   void press(Held what, engine::Point at);
   void lift();
   bool tapIfShown(Play& play, const std::string& id);
@@ -47,6 +49,7 @@ class Autoplay {
   void fight(Play& play);
 
   int castsLeft_;
+  bool started_ = false;
   Phase phase_ = Phase::Idle;
   Held held_ = Held::None;
   engine::Point fingerAt_{};
@@ -84,27 +87,47 @@ bool Autoplay::tapIfShown(Play& play, const std::string& id) {
   return true;
 }
 
-bool Autoplay::frame() {
+void Autoplay::takeOver(const Play& play) {
+  const auto& flags = play.state().playFlags;
+  if (flags.isGameBreak) {
+    phase_ = Phase::WindingIn;
+  } else if (flags.isHit) {
+    phase_ = Phase::Fighting;
+  } else if (flags.isThrow) {
+    phase_ = Phase::Waiting;
+    waitingSince_ = App->now();
+  }
+}
+
+engine::Runtime::AutoplayTurn Autoplay::frame() {
+  const engine::Runtime::AutoplayTurn kPlaying{}, kDone{.done = true, .refusal = {}};
   Play* play = currentPlay();
   if (play == nullptr || play->state().leaving) {
     lift();
     if (play == nullptr) utils::log("autoplay: the fishing scene is not on screen");
-    return true;
+    return kDone;
+  }
+  if (!started_) {
+    // The tutorial's steps are the script's to play, not autoplay's.
+    if (!play->tutorialDone())
+      return {.refusal = "autoplay needs the tutorial done or skipped (--dev skipTutorial=true)"};
+    started_ = true;
+    takeOver(*play);
   }
   if (play->homeConfirmShowing()) {
     lift();
-    return true;  // the trip's limit: the player can only go home now
+    return kDone;  // the trip's limit: the player can only go home now
   }
   // The tutorial's steps after a landing hold the success screen: the cast
   // is over and the script closes them.
   if (phase_ == Phase::WindingIn && isTutorialOpen) {
     lift();
-    return true;
+    return kDone;
   }
   // Like a player, the windows a cast brings up are closed and the reward
   // taken; so are the tutorial's steps that open during the cast.
-  if (tapIfShown(*play, "btn_success_next") || tapIfShown(*play, "btn_change_equip_close")) return false;
-  if (phase_ != Phase::Idle && isTutorialOpen && tapIfShown(*play, "btn_yes")) return false;
+  if (tapIfShown(*play, "btn_success_next") || tapIfShown(*play, "btn_change_equip_close")) return kPlaying;
+  if (phase_ != Phase::Idle && isTutorialOpen && tapIfShown(*play, "btn_yes")) return kPlaying;
   if (tapPending_) {
     lift();
     tapPending_ = false;
@@ -112,7 +135,7 @@ bool Autoplay::frame() {
   const auto& flags = play->state().playFlags;
   switch (phase_) {
     case Phase::Idle:
-      if (castsLeft_ == 0) return true;
+      if (castsLeft_ == 0) return kDone;
       cast(*play);
       break;
     case Phase::Holding:
@@ -142,7 +165,7 @@ bool Autoplay::frame() {
     App->sensors().setSteadyRate(0);
     phase_ = Phase::WindingIn;
   }
-  return false;
+  return kPlaying;
 }
 
 void Autoplay::cast(Play& play) {
@@ -221,7 +244,7 @@ FightMove FightPlayer::move(double nowMs, const game::play::PlayState& state) {
   return move_;
 }
 
-std::function<bool()> startAutoplay(int casts) {
+std::function<engine::Runtime::AutoplayTurn()> startAutoplay(int casts) {
   auto autoplay = std::make_shared<Autoplay>(casts);
   return [autoplay] { return autoplay->frame(); };
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/runtime/runtime.h"
 #include "game/source/play/state.h"
 
 // The script command `autoplay N`: N casts played as a sensible player would,
@@ -33,8 +34,9 @@ class FightPlayer {
   int lineSeen_ = 100, fishSeen_ = 100;
 };
 
-// Starts playing `casts` casts in the fishing scene; the result is polled once
-// a frame, plays that frame, and is true once autoplay is done.
-std::function<bool()> startAutoplay(int casts);
+// Starts playing `casts` casts in the fishing scene, the first being a cast
+// already under way; the result is played once a frame. It refuses while the
+// tutorial runs.
+std::function<engine::Runtime::AutoplayTurn()> startAutoplay(int casts);
 
 }  // namespace game::source::play

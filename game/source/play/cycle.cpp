@@ -302,6 +302,11 @@ void Play::resetCast() {
   shrinkReelButtons();
   state_.throwPhase = game::play::ThrowPhase::Sleep;
   state_.fightSeconds = 0;
+  // An early end can cut the hook button's flight to the lever short, and
+  // with it the tween's completion that brings it back.
+  cancelTween("hookButton");
+  hookButton_->x = throwButton_->x;
+  hookButton_->y = throwButton_->y;
   hookButton_->alpha = 0;
   hookButton_->xScale = hookButton_->yScale = 1;
   fishShadow_->isVisible = false;

@@ -247,8 +247,11 @@ void Play::showWear(const gp::WearResult& wear) {
 }
 
 void Play::reelStep() {
-  if (state_.leaving || state_.playFlags.isGameBreak) return;
   auto& button = state_.equipment.reelAuto ? reelAutoButton_ : reelButton_;
+  // A finger kept on the reel through the wind-in and the reset winds
+  // nothing: the reel turns only while its button is out with the line.
+  const auto& flags = state_.playFlags;
+  if (state_.leaving || flags.isGameBreak || !flags.isThrow || !button->isVisible) return;
   if (state_.equipment.reelAuto) {
     tween("reelTurn", button, {.time = 50, .rotation = button->rotation + 10});
   } else {

@@ -356,9 +356,10 @@ void Footer::buildToday() {
   auto close = [this](engine::Node&) {
     if (host_.tutorialDone()) closeToday();
   };
-  button(*today_, {.x = centre, .y = 10, .width = 350, .height = 86, .id = "btn_fishes_close"},
+  // Placed as the tackle box's title and close button, below the header's wave band.
+  button(*today_, {.x = centre, .y = 50, .width = 350, .height = 86, .id = "btn_fishes_close"},
          "images/play/fishes_title.png", [this](engine::Node&) { closeToday(); });
-  button(*today_, {.x = centre + 310, .y = 20, .width = 80, .height = 80, .id = "btn_fishes_close"},
+  button(*today_, {.x = centre + 310, .y = 50, .width = 80, .height = 80, .id = "btn_fishes_close"},
          "images/btn/btn_close_small.png", close);
   todayRows_ = engine::newGroup(today_.get());
 }
@@ -402,8 +403,6 @@ void Footer::addTodayRow(engine::Group& row, const db::TodayFish& fish) {
     shadow->xScale = shadow->yScale = 2 * *scale;
   }
   utils::ShadowLabel count, name, title, size, length, weight, seconds, unit;
-  label(row, count, texts.count, -330, 40, 65, std::nullopt, 300);
-  utils::anchorFont(count, 0, 0.5f);
   label(row, name, texts.name, -330, 70, 26, std::nullopt, 300);
   utils::anchorFont(name, 0, 0.5f);
   const std::tuple<utils::ShadowLabel*, std::string, float, float, bool> right[] = {
@@ -416,6 +415,17 @@ void Footer::addTodayRow(engine::Group& row, const db::TodayFish& fish) {
   }
   label(row, seconds, texts.time.number, 310 - utils::widthFont(unit), 70, 26);
   utils::anchorFont(seconds, 1, 0.5f);
+
+  // The count stands right of the thumbnail, level with the centre, and
+  // never reaches the figures right-aligned beside it.
+  constexpr float kCountGap = 10;
+  const float thumbRight = thumb->width * thumb->xScale / 2;
+  const float figuresLeft =
+      320 - std::max({utils::widthFont(size), utils::widthFont(length), utils::widthFont(weight)});
+  label(row, count, texts.count, 0, 0, 50, std::nullopt, 300);
+  const float countX = std::min(thumbRight + kCountGap, figuresLeft - kCountGap - utils::widthFont(count));
+  utils::pointFont(count, countX, 0);
+  utils::anchorFont(count, 0, 0.5f);
 }
 
 void Footer::openToday() {

@@ -12,6 +12,7 @@
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
+#include "game/libs/wallet.h"
 #include "game/source/play/footer.h"
 #include "game/source/play/play.h"
 
@@ -186,7 +187,7 @@ Landing recordLanding(const LandedFish& fish, const TripPlace& place, std::strin
                      fish.rank);
     db::addLibrary(fish.fish_id, 1, place.area_id, place.month, place.week, fish.length, fish.weight,
                    fish.size, fish.size_now, landing.score, fish.fightSeconds, fish.rank);
-    db::setGold(landing.goldBefore + landing.score);
+    wallet::credit(wallet::Currency::Gold, landing.score);
     landing.equipChanged = consumeTackle(TackleKind::Bait, bait_id);
     landing.recorded = tx.commit();
   }

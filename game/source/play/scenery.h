@@ -8,7 +8,7 @@
 #include "game/libs/data.h"
 
 // The decisions behind the fishing scene's pictures: the weather, the air
-// temperature, the wave and shimmer cycles and where a fish's parts sit.
+// temperature, the wave and shimmer cycles.
 namespace game::play {
 
 struct Weather {
@@ -44,27 +44,5 @@ struct ShimmerCycle {
   float anchorFirst = 0, anchorSecond = 0, alphaFirst = 0, alphaSecond = 0, yScale = 0;
 };
 ShimmerCycle shimmerCycle(float anchorFirst);
-
-// Where a fish's parts sit, in the fish's own units before its scale.
-struct FishLayout {
-  float scale = 1;  // the species' scale when above 1, else 1
-  float mouthX = 0, mouthY = 0;
-  float headWidth = 0;
-  std::array<float, 10> segmentX{};  // body segments 1 to 10
-};
-FishLayout fishLayout(const data::Row& species);
-
-// A wiggle pass's pose of a part: the coloured piece and its silhouette.
-struct Pose {
-  float yScale = 1, alpha = 1, rotation = 0, silhouetteYScale = 1;
-};
-Pose wigglePose(bool firstPass, float scale);
-
-// A mouth draw of 0 to 100: open (10), close (0) or leave it.
-std::optional<float> mouthTurn(int draw);
-
-// The picture's file for the fish: "materials/fish/FS0001/03.png".
-std::string fishPart(const std::string& fishId, int segment);  // 0 head, 1..10 body
-std::string fishMouth(const std::string& fishId);
 
 }  // namespace game::play

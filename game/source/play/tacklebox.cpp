@@ -8,6 +8,7 @@
 #include "game/libs/data.h"
 #include "game/libs/db.h"
 #include "game/libs/globals.h"
+#include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/utils.h"
 #include "game/source/play/play.h"
@@ -51,10 +52,8 @@ void Play::buildTackleBox() {
   background->anchorY = 0;
   background->id = "dummy";
   background->onTouch = [](const engine::TouchEvent&) { return true; };
-  auto closeOnRelease = [this](const engine::TouchEvent& e) {
-    if (e.phase == engine::TouchPhase::Ended && !state_.leaving) closeTackleBox();
-    return true;
-  };
+  auto notLeaving = [this] { return !state_.leaving; };
+  auto closeOnRelease = share::buttonListener([this](engine::Node&) { closeTackleBox(); }, {.open = notLeaving});
   auto title = engine::newImage({.width = 270, .height = 86, .parent = tackleBox_.get()}, "images/play/equip_title.png");
   title->x = Screen.CENTER_X, title->y = 50;
   title->id = "btn_equip_close";
@@ -75,23 +74,13 @@ void Play::buildTackleBox() {
     const std::string id = category.text("id");
     auto icon = engine::newImage({.width = 70, .height = 70, .parent = tackleBox_.get()}, "images/item_category/" + id + ".png");
     icon->x = x, icon->y = 150, icon->xScale = icon->yScale = 1.2f;
-    tab->onTouch = [this, id, tab = tab.get(), icon = icon.get()](const engine::TouchEvent& e) {
-      if (state_.leaving) return true;
-      if (e.phase == engine::TouchPhase::Began) {
-        App->touch().setFocus(e.target, e.id);
-        tab->fill = kOrange;
-        icon->xScale = icon->yScale = 1.5f;
-      } else if (e.phase == engine::TouchPhase::Cancelled || e.phase == engine::TouchPhase::Ended) {
-        App->touch().setFocus(nullptr, e.id);
-        icon->xScale = icon->yScale = 1.2f;
-        tab->fill = tabTint(id == state_.tackleCategory);
-        if (e.phase == engine::TouchPhase::Ended) {
-          sound::playSound("click");
-          buildTackleList(id);
-        }
-      }
-      return true;
+    auto look = [this, id, icon = icon.get()](const std::shared_ptr<engine::Node>& pressed, share::Press press) {
+      const bool down = press == share::Press::Down;
+      pressed->fill = down ? kOrange : tabTint(id == state_.tackleCategory);
+      icon->xScale = icon->yScale = down ? 1.5f : 1.2f;
     };
+    tab->onTouch = share::buttonListener([this, id](engine::Node&) { buildTackleList(id); },
+                                         {.look = look, .open = notLeaving});
     auto name = engine::newText({.parent = tackleBox_.get()}, {.text = named(category, "name"), .font = Font, .size = 18});
     name->x = x, name->y = 215;
     name->fill = kInk;
@@ -200,20 +189,15 @@ void Play::buildTackleList(const std::string& category) {
     auto picture = engine::newImage({.width = 150, .height = 150, .parent = cell.get()}, "images/item/" + held.item_id + ".png");
     picture->y = -20;
     std::weak_ptr<engine::Image> weakPicture = picture;
-    const std::string id = held.item_id;
-    background->onTouch = [this, id, weakPicture](const engine::TouchEvent& e) {
-      auto pic = weakPicture.lock();
-      if (state_.leaving || !pic) return true;
-      if (e.phase == engine::TouchPhase::Began) {
-        App->touch().setFocus(e.target, e.id);
-        App->tweens().to(pic, {.time = 250, .easing = engine::Easing::OutBack, .xScale = 1.3f, .yScale = 1.3f});
-      } else if (e.phase == engine::TouchPhase::Cancelled || e.phase == engine::TouchPhase::Ended) {
-        App->touch().setFocus(nullptr, e.id);
-        App->tweens().to(pic, {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f});
-        if (e.phase == engine::TouchPhase::Ended) tapItem(id);
-      }
-      return true;
+    auto look = [weakPicture](const std::shared_ptr<engine::Node>&, share::Press press) {
+      const bool down = press == share::Press::Down;
+      if (auto pic = weakPicture.lock())
+        App->tweens().to(pic, {.time = down ? 250.0 : 500.0, .easing = engine::Easing::OutBack,
+                               .xScale = down ? 1.3f : 1.0f, .yScale = down ? 1.3f : 1.0f});
     };
+    // tapItem plays the click itself.
+    background->onTouch = share::buttonListener([this, id = held.item_id](engine::Node&) { tapItem(id); },
+                                                {.sound = "", .look = look, .open = [this] { return !state_.leaving; }});
     if (item) {
       auto name = engine::newText({.parent = cell.get()}, {.text = named(*item, "name"), .font = Font, .size = 20});
       name->y = 90;

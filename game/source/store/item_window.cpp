@@ -5,6 +5,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/libs/db.h"
 #include "game/libs/globals.h"
+#include "game/libs/notice.h"
 #include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
@@ -224,18 +225,17 @@ void ItemWindow::showPicture(const StoreItem& item) {
 void ItemWindow::onBuy(Currency currency) {
   if (buying_ || !selected_) return;
   buying_ = true;
-  const std::optional<Paid> paid = buy(selected_->item, currency);
-  if (!paid) {
+  const Paid paid = buy(selected_->item, currency);
+  if (paid.outcome != wallet::Outcome::Done) {
     dismiss();
+    if (paid.outcome == wallet::Outcome::Short) {
+      wallet::show(currency);
+      notice::tellShort(currency);
+    }
     return;
   }
   sound::playSound("thanks");
-  if (paid->currency == Currency::Gold) {
-    share::setGold(paid->total, paid->change);
-  } else {
-    share::setDiamond(paid->total, paid->change);
-  }
-  user::loadUdb();
+  wallet::show(currency, paid.change);
   popOut(window_, kWindowKey);
   if (selected_->item.is_equip) {
     equipping_ = selected_;

@@ -1,29 +1,22 @@
 #include "game/source/store/purchase.h"
 
 #include "game/libs/db.h"
-#include "game/libs/user.h"
 #include "game/libs/utils.h"
 
 namespace game::source::store {
 
-std::optional<Paid> buy(const StoreItem& item, Currency currency) {
-  const bool inGold = currency == Currency::Gold;
-  const std::optional<std::int64_t> price = inGold ? item.gold : item.diamond;
-  if (!price) return std::nullopt;
-  const Paid paid{currency, (inGold ? user::profile.gold : user::profile.diamond) - *price, -*price};
-
+Paid buy(const StoreItem& item, Currency currency) {
+  const std::optional<std::int64_t> price = currency == Currency::Gold ? item.gold : item.diamond;
+  if (!price) return {};
   db::Transaction change;
+  const wallet::Outcome paid = wallet::pay(currency, *price);
   db::addMyItem(item.id, item.num, 0);
-  if (inGold) {
-    db::setGold(paid.total);
-  } else {
-    db::setDiamond(paid.total);
-  }
-  if (!change.commit()) {
+  const wallet::Outcome outcome = wallet::settle(change, paid);
+  if (outcome != wallet::Outcome::Done) {
     utils::log("store: buying " + item.id + " was not saved; nothing was paid");
-    return std::nullopt;
+    return {outcome};
   }
-  return paid;
+  return {outcome, -*price};
 }
 
 }  // namespace game::source::store

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/display/canvas.h"
+#include "engine/display/font_files.h"
 #include "engine/render/renderer.h"
 #include "tests/support/build_resources.h"
 
@@ -19,6 +20,7 @@ struct TextTest : ::testing::Test {
 }  // namespace
 
 TEST_F(TextTest, EachFamilyAndTextTakeACarriedFontFile) {
+  standInFont("Phone Numbers", "Comfortaa");
   struct Case {
     const char* family;
     const char* text;
@@ -28,11 +30,11 @@ TEST_F(TextTest, EachFamilyAndTextTakeACarriedFontFile) {
       {"dejavu sans", "Hello", "DejaVuSans.ttf"},
       {"Comfortaa", "1,000", "Comfortaa-Regular.ttf"},
       {"IPAGothic", "Hello", "ipag.ttf"},
-      {"Eras Demi ITC", "1,000", "Comfortaa-Regular.ttf"},
-      {"ERASDEMI", "12", "Comfortaa-Regular.ttf"},
+      {"Phone Numbers", "1,000", "Comfortaa-Regular.ttf"},
+      {"PHONE NUMBERS", "12", "Comfortaa-Regular.ttf"},
       {"No Such Family", "Hello", "DejaVuSans.ttf"},
       {"", "Hello", "DejaVuSans.ttf"},
-      {"Eras Demi ITC", "釣り", "ipag.ttf"},
+      {"Phone Numbers", "釣り", "ipag.ttf"},
       {"", "つり", "ipag.ttf"},
       {"DejaVu Sans", "Gold 釣り", "ipag.ttf"},  // no Japanese in it
       {"Comfortaa", "ＡＢ", "ipag.ttf"},         // full-width forms
@@ -61,7 +63,7 @@ TEST_F(TextTest, EachCarriedFontDrawsAndHasItsLicenceBesideIt) {
 }
 
 TEST_F(TextTest, WidthIsMeasuredAndFollowsTheText) {
-  auto text = newText({}, {.text = "1", .font = "Eras Demi ITC", .size = 40});
+  auto text = newText({}, {.text = "1", .font = "Comfortaa", .size = 40});
   float one = text->width;
   EXPECT_GT(one, 0);
   EXPECT_GT(text->height, 30);
@@ -105,12 +107,12 @@ TEST_F(TextTest, MeasuredSizeIsTheSizeOfItsGlyphs) {
     float pixelScale;
   } cases[] = {
       {"Kelpra", "", 40, 1},
-      {"1,000", "Eras Demi ITC", 40, 1},
+      {"1,000", "Comfortaa", 40, 1},
       {"trailing spaces  ", "", 30, 1},
       {"  leading spaces", "", 30, 1},
       {" ", "", 30, 1},
       {"釣りを始める", "", 32, 1},
-      {"つり 1,000 G ", "Eras Demi ITC", 28, 1},
+      {"つり 1,000 G ", "Comfortaa", 28, 1},
       {"Tj/gq", "", 41, 2},
       {"first line\nsecond, longer line", "", 30, 1},
       {"a line that ends\n", "", 30, 1},
@@ -169,7 +171,7 @@ TEST_F(TextTest, RendersAgainOnlyWhenTheTextFontOrSizeChanges) {
   renderer->drawFrame(*root, {1, 1, 1, 1});
   EXPECT_EQ(Text::rasterCount(), before);
   text->setText("1000");
-  text->setFont("Eras Demi ITC");
+  text->setFont("Comfortaa");
   text->setSize(31);
   EXPECT_EQ(Text::rasterCount(), before) << "not before it is drawn";
   renderer->drawFrame(*root, {1, 1, 1, 1});
@@ -205,4 +207,20 @@ TEST_F(TextTest, OnALargerDisplayGlyphsAreRenderedFinerAtTheSameSize) {
   setTextPixelScale(1);
   EXPECT_NEAR(fine->width, plain->width, 2);
   EXPECT_NEAR(fine->height, plain->height, 2);
+}
+
+TEST_F(TextTest, InkBoundsHoldTheGlyphsWithinTheLine) {
+  auto line = newText({.x = 100, .y = 50}, {.text = "ace", .size = 40});
+  const Bounds box = line->localBounds(), ink = line->inkBounds();
+  ASSERT_FALSE(ink.isEmpty());
+  // Letters without ascenders or descenders sit well inside the line's height.
+  EXPECT_GT(ink.yMin, box.yMin + 5);
+  EXPECT_LT(ink.yMax, box.yMax - 5);
+  EXPECT_GE(ink.xMin, box.xMin);
+  EXPECT_LE(ink.xMax, box.xMax);
+  EXPECT_GT(ink.width(), box.width() * 0.8f);
+
+  line->anchorX = 0;  // the ink moves with the anchor as the drawing does
+  EXPECT_NEAR(line->inkBounds().xMin, ink.xMin + box.width() / 2, 0.01f);
+  EXPECT_TRUE(newText({}, {.text = "", .size = 40})->inkBounds().isEmpty());
 }

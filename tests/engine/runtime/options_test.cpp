@@ -71,9 +71,21 @@ TEST(Options, BadCommandLinesAreNamed) {
       {{"--date", "2026-12-23 10:00:00x"}, "--date takes YYYY-MM-DD HH:MM:SS, as \"2026-12-23 19:30:00\""},
       {{"--fly", "1"}, "unknown option --fly"},
       {{"--fly"}, "unknown option --fly"},
+      {{"--export-save", "a", "--import-save", "b"}, "--export-save and --import-save are given one at a time"},
+      {{"--import-save", "a", "--script", "s"}, "--export-save and --import-save take no --script or --record"},
   };
   for (const auto& [args, message] : cases) {
     EXPECT_EQ(parseOptions(args).error, message) << args[0];
+  }
+}
+
+TEST(Options, MovingTheSaveRunsHeadless) {
+  for (const char* flag : {"--export-save", "--import-save"}) {
+    auto parsed = parseOptions({"--profile", "p", flag, "save.kelpra"});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.headless) << flag;
+    EXPECT_EQ(std::string(flag) == "--export-save" ? parsed.options.exportSave : parsed.options.importSave,
+              "save.kelpra");
   }
 }
 

@@ -206,6 +206,33 @@ TEST_F(Headless, AScreenshotOfAKnownComposition) {
   ASSERT_EQ(journal.size(), 1u);
 }
 
+TEST_F(Headless, AScreenshotThatCannotBeWrittenEndsTheRunSayingWhy) {
+  auto boot = [this](Runtime& rt) {
+    rt.scenes().define("test.card", [&rt, this] { return std::make_unique<Card>(rt, journal); });
+    rt.gotoScene("test.card");
+  };
+  std::ofstream(folder / "a-file") << "not a folder";
+  struct Case {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {"/dev/full", "No space left on device"},  // refused only as the file is closed
+      {(folder / "a-file" / "shot.png").string(), "cannot make the folder"},
+      {folder.string(), "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run("wait 10\nscreenshot " + c.path + "\nwait 10\n", boot), 2) << c.path;
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("script line 2: cannot write " + c.path + ": "), std::string::npos) << log;
+    EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+  }
+  // A folder that is not there yet is made.
+  const auto deeper = folder / "new" / "shots" / "card.png";
+  EXPECT_EQ(run("wait 10\nscreenshot " + deeper.string() + "\n", boot), 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(deeper));
+}
+
 TEST_F(Headless, AResizeRedrawsTheContentAndItsTextsAtTheNewScale) {
   std::filesystem::create_directory_symlink(kelpra_test::BuildResources::folder() / "fonts",
                                             folder / "fonts");
@@ -258,7 +285,7 @@ TEST_F(Headless, ExitCodes) {
   EXPECT_EQ(run("wait 10\nfly 1 2\n", boot), 2);
   EXPECT_EQ(run("goto source.nowhere\n", boot), 2);
   auto boot2 = [](Runtime& rt) { rt.device().requestExit(); };
-  EXPECT_EQ(run("wait 100000000\n", boot2), 0);
+  EXPECT_EQ(run("wait 86400000\n", boot2), 0);
 }
 
 TEST_F(Headless, SigtermEndsTheRunBetweenFrames) {

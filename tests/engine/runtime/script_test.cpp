@@ -69,6 +69,9 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
       {"reply 1\n", 1},         {"replies recorded\nreply 0\n", 2},
       {"wait 1\nseed 2\n", 2},  {"seed 1\nseed 2\n", 2}, {"seed one\n", 1},
       {"date 2026-12-23\n", 1}, {"replies maybe\n", 1},
+      // Past a day of the game's clock, however the number is written.
+      {"wait 86400001\n", 1},  {"wait 18446744073709551616\n", 1}, {"wait 1e300\n", 1}, {"wait inf\n", 1},
+      {"at 86400001\n", 1},    {"at 2147483648\n", 1},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.text);
@@ -173,4 +176,14 @@ TEST(Script, EveryRecordedCommandReadsBackFromItsLine) {
   ASSERT_EQ(read.commands.size(), 1u);
   EXPECT_EQ(read.commands[0].x, move.x);
   EXPECT_EQ(read.commands[0].y, move.y);
+}
+
+TEST(Script, TimesRunToADayOfTheClock) {
+  std::istringstream in("wait 86400000\nat 86400000\nwait 0.5\n");
+  auto script = parseScript(in);
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  ASSERT_EQ(script.commands.size(), 3u);
+  EXPECT_EQ(script.commands[0].ms, 86400000);
+  EXPECT_EQ(script.commands[1].ms, 86400000);
+  EXPECT_EQ(script.commands[2].ms, 0.5);
 }

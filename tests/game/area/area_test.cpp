@@ -100,8 +100,8 @@ class AreaTest : public RuntimeTest {
     RuntimeTest::SetUp();
     openShippedSave();
     db::setTutorial(1);
-    db::setGold(5000);
-    db::setDiamond(50);
+    storeGold(5000);
+    storeDiamond(50);
     db::setSettingLang("eng");
     config::loadConfig();
     user::loadUdb();
@@ -254,8 +254,8 @@ TEST_F(AreaTest, ACurrencyShortOfTheFareShowsItsShortageInPlaceOfItsButton) {
     bool goldButton, diamondButton;
   } cases[] = {{300, 3, true, true}, {299, 2, false, false}, {299, 3, false, true}};
   for (const auto& c : cases) {
-    db::setGold(c.gold);
-    db::setDiamond(c.diamond);
+    storeGold(c.gold);
+    storeDiamond(c.diamond);
     user::loadUdb();
     enter();
     tapOkinawa();
@@ -303,9 +303,15 @@ TEST_F(AreaTest, OfflineThePayButtonsShowTheNoNetworkNoticeAndChargeNothing) {
 
 TEST_F(AreaTest, AFlightThatCannotBePaidWritesNothing) {
   const db::Udb before = *db::getUdb();
-  EXPECT_FALSE(area::payFlight({"", {0, 0}}, Currency::Gold, before));
-  EXPECT_FALSE(area::payFlight({"AR0002", {5001, 3}}, Currency::Gold, before));
-  EXPECT_FALSE(area::payFlight({"AR0002", {300, std::nullopt}}, Currency::Diamond, before));
+  struct Case {
+    area::Flight flight;
+    Currency currency;
+    wallet::Outcome outcome;
+  };
+  const Case cases[] = {{{"", {0, 0}}, Currency::Gold, wallet::Outcome::Refused},
+                        {{"AR0002", {before.gold + 1, 3}}, Currency::Gold, wallet::Outcome::Short},
+                        {{"AR0002", {300, std::nullopt}}, Currency::Diamond, wallet::Outcome::Refused}};
+  for (const Case& c : cases) EXPECT_EQ(area::payFlight(c.flight, c.currency), c.outcome) << c.flight.destination;
   const db::Udb after = *db::getUdb();
   EXPECT_EQ(after.gold, before.gold);
   EXPECT_EQ(after.diamond, before.diamond);
@@ -344,8 +350,8 @@ TEST_F(AreaTest, ThePayWindowsCloseBringsTheTicketBack) {
 
 TEST_F(AreaTest, TheForcedReturnFliesHomeFreeOnceWithOneCalendarStep) {
   db::setArea("AR0005");
-  db::setGold(10);
-  db::setDiamond(0);
+  storeGold(10);
+  storeDiamond(0);
   user::loadUdb();
   const int before = steps(*db::getUdb());
   source::Area& map = enter({{"isForceReturn", true}});

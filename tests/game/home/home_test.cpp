@@ -6,6 +6,7 @@
 #include "game/libs/config.h"
 #include "game/libs/data.h"
 #include "game/libs/dev.h"
+#include "game/libs/notice.h"
 #include "tests/game/scene_fixture.h"
 
 namespace game {
@@ -138,6 +139,26 @@ TEST_F(HomeTest, PayingInGoldChargesTheFeeEmptiesTodaysCatchesAndGoesFishing) {
   EXPECT_EQ(user::profile.gold, 400);
   EXPECT_TRUE(db::getTodayFishList().empty());
   EXPECT_TRUE(shows("船の準備をしています…"));
+}
+
+// The confirmation showed the 500 gold this copy read; another copy on the
+// same save spent most of it since.
+TEST_F(HomeTest, AFeeTheSaveCannotCoverIsToldAndThePlayerStaysHome) {
+  prepare(500, 5, "AR0002");
+  db::addTodayFish("FS0001", 1, 300, 400, "s", "s", 12, "B");
+  enter("source.home");
+  openConfirmation();
+  storeGold(50);
+
+  tap("confirm_btn_gold");
+  wait(400);
+
+  EXPECT_EQ(current(), "source.home");
+  EXPECT_TRUE(notice::showing());
+  EXPECT_TRUE(shows("ゴールドが足りません"));
+  EXPECT_EQ(db::getUdb()->gold, 50);
+  EXPECT_EQ(user::profile.gold, 50);
+  EXPECT_EQ(db::getTodayFishList().size(), 1u);
 }
 
 TEST_F(HomeTest, PayingInDiamondsChargesTheDiamondFee) {
@@ -315,20 +336,44 @@ TEST_F(HomeTest, TheDailyBonusPaysOnceAndRecordsTheDay) {
   }
 }
 
-TEST_F(HomeTest, ClaimingTheBonusKeepsAPendingForcedReturnBlocked) {
-  prepare(50, 0, "AR0002");
-  saveSql("UPDATE bonus SET md = '2000-1-1'");
-  runtime->gotoScene("source.home");
-  wait(1000);
-  tap("btn_bonus_yes");
-  wait(500);
+// The return is decided again once the bonus is claimed: a bonus that makes
+// the fee payable keeps the player here, with the screen live.
+TEST_F(HomeTest, ABonusThatMakesTheFeePayableCallsOffTheForcedReturn) {
+  struct Case {
+    std::int64_t gold;
+    const char* area;
+    std::int64_t goldAfter;
+    bool stays;
+  };
+  const Case cases[] = {
+      {99, "AR0002", 249, true},  // fee 100: the day 2 bonus of 150 covers it
+      {0, "AR0005", 150, false},  // fee 400: still short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.area) + " with " + std::to_string(c.gold));
+    prepare(c.gold, 0, c.area);
+    saveSql("UPDATE bonus SET md = '2000-1-1', day = 1");
+    runtime->gotoScene("source.home");
+    wait(1000);
+    tap("btn_bonus_yes");
+    wait(500);
+    EXPECT_EQ(db::getUdb()->gold, c.goldAfter);
+    if (!c.stays) {
+      tap("store");  // still blocked
+      wait(50);
+      EXPECT_EQ(current(), "source.home");
+    }
 
-  tap("store");
-  wait(50);
-  EXPECT_EQ(current(), "source.home");
-  EXPECT_EQ(db::getUdb()->gold, 200);
-  wait(2600);
-  EXPECT_EQ(current(), "source.area");
+    wait(3000);  // past the 4 s of the forced return
+    EXPECT_EQ(current(), c.stays ? "source.home" : "source.area");
+    if (c.stays) {
+      EXPECT_NE(MusicChannel["home"].channel, 0);
+      tap("fishing");
+      wait(200);
+      EXPECT_TRUE(byId("confirm_btn_gold"));
+    }
+    enter("source.library", 400);
+  }
 }
 
 TEST_F(HomeTest, DuringTheTutorialOnlyTheTaughtFishingButtonActs) {

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/fake_mixer.h"
@@ -248,20 +246,8 @@ TEST_F(IndicateTest, WithEveryFilePresentItShowsNoPercentageAndLeavesAfterTheTex
   EXPECT_EQ(log.find("/dl/"), std::string::npos) << log;
 }
 
-// What the game writes to its log while it lives.
-class LogCapture {
- public:
-  LogCapture() : previous_(std::clog.rdbuf(text_.rdbuf())) {}
-  ~LogCapture() { std::clog.rdbuf(previous_); }
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::streambuf* previous_;
-};
-
 TEST_F(IndicateTest, TheShareOfFilesPresentShowsAsEachFetchEnds) {
-  LogCapture log;
+  ::testing::internal::CaptureStderr();
   testing::ScriptedServer server([&](const std::string& target) {
     if (target.starts_with("/api/")) {
       nlohmann::json area = nlohmann::json::array();
@@ -303,8 +289,9 @@ TEST_F(IndicateTest, TheShareOfFilesPresentShowsAsEachFetchEnds) {
     EXPECT_EQ(testing::readFile(deviceMaterials() / "area" / "AR0001" / name), testing::pictureBytes(name));
   std::size_t bytes = 0;
   for (std::size_t i = 3; i < testing::kAreaFiles.size(); ++i) bytes += testing::pictureBytes(testing::kAreaFiles[i]).size();
-  EXPECT_THAT(log.text(), ::testing::ContainsRegex("download area=AR0001 files=7 bytes=" + std::to_string(bytes) +
-                                                   " ms=[0-9]+\n"));
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              ::testing::ContainsRegex("download area=AR0001 files=7 bytes=" + std::to_string(bytes) +
+                                       " ms=[0-9]+\n"));
 }
 
 TEST_F(IndicateTest, AFailureBeforeTheFetchingReturnsToTheOpeningScreen) {
@@ -312,14 +299,15 @@ TEST_F(IndicateTest, AFailureBeforeTheFetchingReturnsToTheOpeningScreen) {
     const char* what;
     bool network;
     Reply list;
+    const char* unreachable;  // what the title is to say
   };
   const Case cases[] = {
-      {"no network", false, {}},
-      {"a server error", true, {500, R"({"error": "SUCCESS", "RESULT": {"TOTAL": 0}})"}},
-      {"a reply that is no JSON", true, {200, "<html>maintenance</html>"}},
-      {"an error in the reply", true, {200, R"({"error": "UNKNOWN_AREA"})"}},
+      {"no network", false, {}, "network"},
+      {"a server error", true, {500, R"({"error": "SUCCESS", "RESULT": {"TOTAL": 0}})"}, "server"},
+      {"a reply that is no JSON", true, {200, "<html>maintenance</html>"}, "server"},
+      {"an error in the reply", true, {200, R"({"error": "UNKNOWN_AREA"})"}, "server"},
       {"a climbing folder", true, {200, R"({"error": "SUCCESS", "RESULT": {"TOTAL": 1, "AREA": [
-                  {"DIR": "../x", "NAME": "a.png", "URL": "http://127.0.0.1:1/a.png"}]}})"}},
+                  {"DIR": "../x", "NAME": "a.png", "URL": "http://127.0.0.1:1/a.png"}]}})"}, "server"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,6 +322,7 @@ TEST_F(IndicateTest, AFailureBeforeTheFetchingReturnsToTheOpeningScreen) {
     EXPECT_EQ(current(), "source.indicate");
     wait(20);
     EXPECT_EQ(current(), "source.opening");
+    EXPECT_EQ(Arrival::given["source.opening"], (nlohmann::json{{"unreachable", c.unreachable}}));
     EXPECT_EQ(testing::filesBelow(folder), std::vector<std::string>{});
     EXPECT_LE(server.targets().size(), 1u);
 
@@ -423,6 +412,7 @@ TEST_F(IndicateTest, AFileThatNeverComesReturnsToTheOpeningScreen) {
   EXPECT_EQ(targets[1], "/dl/sky.jpg?v=1");
   EXPECT_EQ(targets.back(), "/dl/sky.jpg");
   EXPECT_FALSE(fs::exists(deviceMaterials() / "area" / "AR0001" / "sky.jpg"));
+  EXPECT_EQ(Arrival::given["source.opening"], (nlohmann::json{{"unreachable", "server"}}));
 }
 
 // Production serves the tree as plain files: the generator's lists and the

@@ -179,7 +179,7 @@ TEST_F(SaveFileTest, SaveFromANewerVersionIsUsedAsItIs) {
   EXPECT_NE(log.find("newer version (schema 7)"), std::string::npos) << log;
   EXPECT_EQ(query("SELECT * FROM setting"), (Rows{{"12", "0", "eng", "0", "in_lb", "1", "dark"}}));
   EXPECT_EQ(query("PRAGMA user_version"), Rows{{"7"}});
-  setGold(800);
+  storeGold(800);
   addLastBonus(5);
   EXPECT_EQ(query("SELECT gold, title FROM udb"), (Rows{{"800", "Captain"}}));
   EXPECT_EQ(query("SELECT day, note FROM bonus ORDER BY day"), (Rows{{"4", ""}, {"5", "NULL"}}));
@@ -236,7 +236,7 @@ TEST_F(SaveFileTest, StartingItemUsedUpIsNotGivenAgain) {
 
 TEST_F(SaveFileTest, SaveHeldBusyAtStartIsWaitedForNotTakenForANewOne) {
   load(device);
-  setGold(40);
+  storeGold(40);
   close();
   sqlite3* other = nullptr;
   sqlite3_open(savePath().c_str(), &other);
@@ -286,8 +286,8 @@ TEST_F(SaveFileTest, SettingAndProfileWritersChangeOneColumn) {
   setSettingVibration(0);
   setSettingLang("eng");
   setSettingUnitname("in_lb");
-  setGold(1234);
-  setDiamond(56);
+  storeGold(1234);
+  storeDiamond(56);
   setArea("AR0003");
   setTentionAlign("right");
   setTutorial(1);
@@ -496,7 +496,7 @@ TEST_F(SaveFileTest, FailedStatementLeavesTheRestOfTheSave) {
   query("DROP TABLE todayfish");
   addTodayFish("FS0001", 1, 500, 2000, "m", "l", 12, "a");
   EXPECT_TRUE(getTodayFishList().empty());
-  setGold(40);
+  storeGold(40);
   EXPECT_EQ(getUdb()->gold, 40);
   close();
   load(device);
@@ -508,14 +508,14 @@ TEST_F(SaveFileTest, TransactionLandsWholeOnCommitAndNotAtAllWithout) {
   load(device);
   {
     Transaction tx;
-    setGold(100);
+    storeGold(100);
     addMyItem("IT1002", 1, 0);
   }
   EXPECT_EQ(getUdb()->gold, 0);
   EXPECT_EQ(query("SELECT count(*) FROM myitem"), Rows{{"5"}});
 
   Transaction tx;
-  setGold(100);
+  storeGold(100);
   addMyItem("IT1002", 1, 0);
   EXPECT_TRUE(tx.commit());
   EXPECT_EQ(query("SELECT gold FROM udb"), Rows{{"100"}});
@@ -536,13 +536,13 @@ TEST_F(SaveFileTest, NestedTransactionJoinsTheOuterOne) {
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
-    setGold(0);
+    storeGold(0);
     {
       Transaction outer;
-      setGold(10);
+      storeGold(10);
       {
         Transaction inner;
-        setGold(30);
+        storeGold(30);
         if (each.inner_commits) {
           EXPECT_TRUE(inner.commit());
           // Only the outer scope commits: another connection sees nothing yet.
@@ -554,7 +554,7 @@ TEST_F(SaveFileTest, NestedTransactionJoinsTheOuterOne) {
     EXPECT_EQ(getUdb()->gold, each.gold);
   }
   // Later changes land on their own again.
-  setGold(7);
+  storeGold(7);
   EXPECT_EQ(query("SELECT gold FROM udb"), Rows{{"7"}});
 }
 
@@ -566,7 +566,7 @@ TEST_F(SaveFileTest, TransactionThatCannotBeginWritesNothing) {
   ::testing::internal::CaptureStderr();
   {
     Transaction tx;
-    setGold(50);
+    storeGold(50);
     EXPECT_FALSE(tx.commit());
   }
   std::string log = ::testing::internal::GetCapturedStderr();
@@ -574,6 +574,114 @@ TEST_F(SaveFileTest, TransactionThatCannotBeginWritesNothing) {
   sqlite3_close(other);
   EXPECT_NE(log.find("BEGIN IMMEDIATE"), std::string::npos) << log;
   EXPECT_EQ(getUdb()->gold, 0);
+}
+
+TEST_F(SaveFileTest, TheTablesAreMadeAsEarlierVersionsMadeThem) {
+  load(device);
+  EXPECT_EQ(query("SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid"),
+            (Rows{{"CREATE TABLE setting (music_vol, vibration, lang, ishint, unitname, usegyro)"},
+                  {"CREATE TABLE udb (nickname, country_id, gold, diamond, area_id, month, week, weekstep, "
+                   "tention_align, is_tutorial_done)"},
+                  {"CREATE TABLE myitem (item_id UNIQUE, category_id, num, is_equip, adddate, upddate)"},
+                  {"CREATE TABLE todayfish (fish_id, num, max_length, max_weight, cls_size, size, fin_sec, rank)"},
+                  {"CREATE TABLE library (fish_id UNIQUE, num, area_id, gmonth, gweek, max_length, max_weight, "
+                   "cls_size, size, score, fin_sec, rank, y, m, d)"},
+                  {"CREATE TABLE tutorial (id, status)"},
+                  {"CREATE TABLE tutorial_item (tutorial_id, tag)"},
+                  {"CREATE TABLE bonus (day, status, md)"}}));
+}
+
+// Tables of an older file that lack columns: every read of them failed.
+TEST_F(SaveFileTest, EveryTableGainsTheColumnsAnOlderFileLacks) {
+  execute(std::string(kOldSave) +
+          "CREATE TABLE myitem (item_id UNIQUE, category_id, num, is_equip);"
+          "INSERT INTO myitem VALUES ('IT1002', 'IC0001', 2, 1);"
+          "CREATE TABLE library (fish_id UNIQUE, num, area_id, gmonth, gweek, max_length, max_weight, "
+          "cls_size, size);"
+          "INSERT INTO library VALUES ('FS0003', 4, 'AR0002', 5, 2, 410, 900, 'm', 'l');"
+          "CREATE TABLE tutorial_item (tutorial_id);");
+  ::testing::internal::CaptureStderr();
+  load(device);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  // A file from before the schema was numbered also gets the starting items.
+  const std::vector<MyItem> items = getMyItemAll();
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items[0].item_id, "IT1002");
+  EXPECT_EQ(items[0].num, 2);
+  EXPECT_EQ(items[0].adddate.size(), std::string("2026-12-23 07:20:00").size()) << items[0].adddate;
+  EXPECT_EQ(items[0].upddate, items[0].adddate);
+  const std::optional<Library> record = getLibrary("FS0003");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->max_length, 410);
+  EXPECT_EQ(record->score, 0);
+  EXPECT_EQ(query("SELECT typeof(score), rank, y FROM library"), (Rows{{"integer", "", "0"}}));
+  addTutorialItem(166, "gold");
+  EXPECT_TRUE(getTutorialItem("gold"));
+  for (const char* column : {"myitem.adddate", "library.score", "library.d", "tutorial_item.tag"})
+    EXPECT_NE(log.find(std::string("column ") + column + " added"), std::string::npos) << column << "\n" << log;
+  EXPECT_EQ(log.find("setting.music_vol"), std::string::npos) << log;
+}
+
+TEST_F(SaveFileTest, AProfileInAnAreaTheDataDoesNotKnowGoesBackToTheStart) {
+  const struct {
+    const char* stored;
+    const char* area;
+    bool logged;
+  } cases[] = {{"", "AR0001", true}, {"AR9999", "AR0001", true}, {"AR0002", "AR0002", false}};
+  openShippedSave();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    setArea(c.stored);
+    close();
+    ::testing::internal::CaptureStderr();
+    load(device);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(getUdb()->area_id, c.area);
+    EXPECT_EQ(log.find("is not in the master data") != std::string::npos, c.logged) << log;
+  }
+}
+
+TEST_F(SaveFileTest, EveryWriteTheSaveRefusesIsToldWithItsCause) {
+  const struct {
+    Refusal cause;
+    const char* logged;
+  } cases[] = {{Refusal::ReadOnly, "(read-only)"}, {Refusal::NoSpace, "(no space)"}, {Refusal::Locked, "(locked)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.logged);
+    close();
+    load(device);
+    sqlite3* other = nullptr;
+    switch (c.cause) {
+      case Refusal::ReadOnly:
+        change("PRAGMA query_only = 1");
+        break;
+      case Refusal::NoSpace:
+        change("PRAGMA max_page_count = " + query("PRAGMA page_count")[0][0]);
+        break;
+      case Refusal::Locked:
+        change("PRAGMA busy_timeout = 0");
+        sqlite3_open(savePath().c_str(), &other);
+        sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        break;
+      case Refusal::Other:
+        break;
+    }
+    std::vector<Refusal> told;
+    onRefusal([&told](Refusal cause) { told.push_back(cause); });
+    ::testing::internal::CaptureStderr();
+    // A catch with a long rank: a write that needs a new page of the file.
+    addTodayFish("FS0001", 1, 500, 2000, "m", "l", 12, std::string(9000, 'a'));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    onRefusal(nullptr);
+    if (other) {
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+    }
+    EXPECT_EQ(told, std::vector<Refusal>{c.cause});
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_TRUE(getTodayFishList().empty());
+  }
 }
 
 void writeBytes(const std::filesystem::path& path, const std::string& bytes, std::streamoff at = 0) {

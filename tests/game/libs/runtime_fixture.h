@@ -31,6 +31,7 @@ class RuntimeTest : public SaveTest {
                         std::move(fakeDevice)},
         720, 1280);
     App = runtime.get();
+    chooseFonts({});
   }
   void TearDown() override {
     kelpra_test::resetGameGlobals();

@@ -13,6 +13,15 @@
 
 namespace game {
 
+// The money as a save holds it, for a test to start from; the game itself
+// only pays and credits (wallet).
+inline void storeGold(std::int64_t gold) {
+  db::change("UPDATE udb SET gold = ?", {gold});
+}
+inline void storeDiamond(std::int64_t diamond) {
+  db::change("UPDATE udb SET diamond = ?", {diamond});
+}
+
 inline const std::filesystem::path kLibFixtures =
     std::filesystem::path(KELPRA_TEST_DIR) / "libs" / "fixtures";
 

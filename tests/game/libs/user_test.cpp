@@ -15,7 +15,7 @@ TEST_F(UserTest, ForcedAreaShowsAfterEveryReloadWhileTheSaveKeepsItsOwn) {
   loadUdb();
   EXPECT_EQ(profile.area_id, "AR0007");
   db::setArea("AR0002");
-  db::setGold(500);
+  storeGold(500);
   loadUdb();
   EXPECT_EQ(profile.area_id, "AR0007");
   EXPECT_EQ(profile.gold, 500);

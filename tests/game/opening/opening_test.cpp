@@ -132,6 +132,35 @@ TEST_F(OpeningTest, OfflineTheChoiceIsStoredTheNoticeShowsAndThePlayerStays) {
   EXPECT_EQ(current(), "source.indicate");
 }
 
+// The loading screen comes back here when the area could not be loaded, and
+// says why.
+TEST_F(OpeningTest, BackFromAFailedLoadTheTitleSaysWhatCouldNotBeReached) {
+  struct Case {
+    nlohmann::json params;
+    const char* line;  // none: no notice
+  };
+  const Case cases[] = {
+      {{{"unreachable", "server"}}, "ゲームのサーバーに接続できませんでした。"},
+      {{{"unreachable", "network"}}, "ネットワークに接続されていません。"},
+      {nlohmann::json::object(), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params.dump());
+    enter("source.library", 400);
+    runtime->gotoScene("source.opening", {.params = c.params});
+    wait(kTitleUpMs);
+    EXPECT_EQ(share::noNetworkGroup.lock()->isVisible, c.line != nullptr);
+    if (!c.line) continue;
+    EXPECT_TRUE(shows(c.line));
+    EXPECT_TRUE(shows("通信エラー"));
+    tap("btn_nonetwork_yes");
+    EXPECT_FALSE(share::noNetworkGroup.lock()->isVisible);
+    tap("start");  // the title goes on as before
+    wait(200);
+    EXPECT_FLOAT_EQ(choiceAlpha(), 1);
+  }
+}
+
 TEST_F(OpeningTest, OfflineAPlayerWhoseAreaIsAllOnTheDeviceGoesOnHome) {
   testing::writeFile(fake->caches / "material_lists" / "AR0001.json", testing::areaListReply(3));
   testing::writeAreaFiles(utils::dataFilepath() / "materials", 3);

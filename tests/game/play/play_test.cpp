@@ -222,6 +222,25 @@ TEST_F(PlayTest, AReelPressRightAfterTheHookSetTurnsTheReel) {
   release(button);
 }
 
+// A line that snaps while the hook button is still on its way to the lever:
+// the next bite brings the button up where the reel button stands.
+TEST_F(PlayTest, AfterAnEarlySnapTheHookButtonComesBackToItsPlace) {
+  Play& play = enter();
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  wait(300);  // the button is flying to the lever
+  play.state().line_vitality = 0;
+  const engine::Point reel = play.throwButtonPoint();
+  press(reel);
+  move({reel.x + 5, reel.y});
+  release(reel);
+  for (int tick = 0; tick < 100 && play.state().playFlags.isThrow; ++tick) wait(100);
+  ASSERT_FALSE(play.state().playFlags.isThrow) << "the snapped line was wound in";
+  wait(1000);
+  ASSERT_NO_FATAL_FAILURE(hookAtTheFirstNibble(play));
+  const engine::Bounds box = kelpra_test::findById(runtime->stage(), "btn_hook")->contentBounds();
+  EXPECT_FLOAT_EQ((box.xMin + box.xMax) / 2, play.throwButtonPoint().x);
+}
+
 // The figures of a fight a player watches.
 struct FightFigures {
   bool hooked;
@@ -289,6 +308,28 @@ TEST_F(PlayTest, AnEmptyLineIsWoundInAndTheThrowButtonComesBackWithNothingUsed) 
   EXPECT_FALSE(play.state().playFlags.isThrow);
   EXPECT_EQ(play.lastHint(), 90);
   EXPECT_EQ(baitCount(), bait);
+}
+
+// One press that goes on turning after a short cast is wound in: the cast
+// ends once and the throw button comes back once.
+TEST_F(PlayTest, ReelingPastTheEndOfACastEndsNoFurtherCasts) {
+  Play& play = enter();
+  castFor(play, 30);
+  const engine::Point reel = play.throwButtonPoint();
+  ::testing::internal::CaptureStderr();
+  press(reel);
+  for (int i = 0; i < 200; ++i) {
+    move({reel.x + (i % 2 ? 5.0f : -5.0f), reel.y});
+    wait(20);
+  }
+  wait(1000);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  release(reel);
+  int ends = 0;
+  for (std::size_t at = log.find("cast ending="); at != std::string::npos; at = log.find("cast ending=", at + 1)) ++ends;
+  EXPECT_EQ(ends, 1) << log;
+  EXPECT_TRUE(play.throwButtonUp());
+  EXPECT_EQ(play.state().lineDistance, 0);
 }
 
 TEST_F(PlayTest, TheEndOfACastRunsOnceAndNothingActsOnTheCastAfterIt) {
@@ -418,12 +459,66 @@ TEST_F(PlayTest, AFlickSetsTheHookOnlyDuringAChanceAndATiltRaisesTheRod) {
 
 // Runs autoplay a frame at a time, as the script does; false if it never ends.
 bool autoplay(engine::Runtime& runtime, int casts) {
-  std::function<bool()> done = startAutoplay(casts);
+  auto turn = startAutoplay(casts);
   for (int frame = 0; frame < 60 * 60 * 30; ++frame) {
     runtime.advance(engine::Runtime::kFrameMs);
-    if (done()) return true;
+    if (turn().done) return true;
   }
   return false;
+}
+
+// Runs a script on the runtime until it ends; false when a line failed.
+bool runScript(engine::Runtime& runtime, const std::string& text) {
+  std::istringstream lines(text);
+  auto renderer = engine::Renderer::software(720, 1280);
+  engine::ScriptRunner script(runtime, *renderer, engine::parseScript(lines));
+  for (int frame = 0; frame < 60 * 60 * 30 && !script.finished(); ++frame) {
+    if (!script.runDue()) return false;
+    runtime.advance(engine::Runtime::kFrameMs);
+  }
+  return script.finished();
+}
+
+// The script's finger casts, and autoplay takes the cast over where it stands.
+TEST_F(PlayTest, AutoplayPlaysOnACastMadeByHand) {
+  dev::forceFishID = {{"AR0001", {"FS0001"}}};
+  struct Case {
+    const char* name;
+    std::function<void(Play&)> before;
+  };
+  const Case cases[] = {
+      {"the line in the water", [this](Play& play) { castFor(play, 400); }},
+      {"a fish hooked", [this](Play& play) { hookAtTheFirstNibble(play); }},
+      {"the line winding in", [this](Play& play) {
+         castFor(play, 30);
+         play.state().lineDistance = 155;
+         play.reelStep();
+       }},
+  };
+  for (const Case& c : cases) {
+    Play& play = enter();
+    const int landed = play.state().catchCount;
+    c.before(play);
+    ASSERT_TRUE(autoplay(*runtime, 1)) << c.name;
+    EXPECT_TRUE(play.throwButtonUp()) << c.name;
+    EXPECT_FALSE(play.state().playFlags.isThrow) << c.name;
+    if (std::string(c.name) != "the line winding in") EXPECT_EQ(play.state().catchCount, landed + 1) << c.name;
+  }
+}
+
+TEST_F(PlayTest, AutoplayBeforeTheTutorialIsDoneStopsTheScriptOnItsLine) {
+  db::setTutorial(0);
+  user::loadUdb();
+  enter();
+  runtime->setAutoplay(startAutoplay);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(runScript(*runtime, "wait 10\nautoplay 3\n"));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(runtime->exitCode(), 2);
+  EXPECT_NE(log.find("script line 2: autoplay needs the tutorial done or skipped (--dev skipTutorial=true)"),
+            std::string::npos)
+      << log.substr(0, 3000);
+  EXPECT_EQ(log.find("cast ending="), std::string::npos) << log;
 }
 
 TEST_F(PlayTest, AutoplayPlaysItsCastsAndStopsAtTheTripsLimit) {
@@ -445,9 +540,9 @@ TEST_F(PlayTest, AutoplayInGyroscopeModeSetsTheHookAReactionTimeAfterTheRodTipDi
   config::loadConfig();
   dev::forceFishID = {{"AR0001", {"FS0001"}}};
   Play& play = enter();
-  std::function<bool()> done = startAutoplay(1);
+  auto turn = startAutoplay(1);
   double firstDipAt = -1, hookedAt = -1;
-  for (int frame = 0; frame < 60 * 60 * 5 && !done(); ++frame) {
+  for (int frame = 0; frame < 60 * 60 * 5 && !turn().done; ++frame) {
     const auto& flags = play.state().playFlags;
     if (flags.isRequestRod && firstDipAt < 0) firstDipAt = runtime->now();
     if (flags.isHit && hookedAt < 0) hookedAt = runtime->now();

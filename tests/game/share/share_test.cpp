@@ -199,7 +199,7 @@ TEST_F(ShareTest, AGoldChangeRightAfterADiamondChangeTakesTheTextOver) {
 }
 
 TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
-  enum class End { Lift, SlideOffAndLift, SystemCancel, TouchesOff };
+  enum class End { Lift, SlideOffAndLift, SystemCancel, TouchesOff, ListTakesOver, LandBesideAndLift };
   struct Case {
     const char* what;
     End end;
@@ -210,24 +210,39 @@ TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
       {"a press that slides off", End::SlideOffAndLift, 0},
       {"a press the system cancels", End::SystemCancel, 0},
       {"a press under which touches go off", End::TouchesOff, 0},
+      {"a press the list scrolls away", End::ListTakesOver, 0},
+      {"a finger that lands beside it and lifts on it", End::LandBesideAndLift, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> acted;
-    auto button = engine::newRect({.x = 360, .y = 900, .width = 270, .height = 89, .parent = scene.get()});
+    auto list = runtime->newScrollView(scene.get(), {.left = 0,
+                                                     .top = 700,
+                                                     .width = 720,
+                                                     .height = 400,
+                                                     .scrollHeight = 1200,
+                                                     .horizontalScrollDisabled = true});
+    auto button = engine::newRect({.x = 360, .y = 200, .width = 270, .height = 89});
+    list->insert(button);
     button->id = "btn_ok";
     button->onTouch = share::buttonListener([&](engine::Node& pressed) { acted.push_back(pressed.id); });
 
-    runtime->touch().press(1, 360, 900);
-    wait(150);
-    EXPECT_EQ(button->fill, kOrange);
-    EXPECT_FLOAT_EQ(button->xScale, 1.05f);
+    if (c.end == End::LandBesideAndLift) {
+      runtime->touch().press(1, 100, 900);
+      runtime->touch().move(1, 360, 900);
+      runtime->touch().release(1, 360, 900);
+    } else {
+      runtime->touch().press(1, 360, 900);
+      wait(150);
+      EXPECT_EQ(button->fill, kOrange);
+      EXPECT_FLOAT_EQ(button->xScale, 1.05f);
+    }
     switch (c.end) {
       case End::Lift:
         runtime->touch().release(1, 360, 900);
         break;
       case End::SlideOffAndLift:
-        runtime->touch().move(1, 360, 1100);
+        runtime->touch().move(1, 600, 900);
         runtime->touch().move(1, 360, 900);  // back on it: still dropped
         runtime->touch().release(1, 360, 900);
         break;
@@ -239,6 +254,12 @@ TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
         runtime->touch().release(1, 360, 900);
         scene->takesTouches = true;
         break;
+      case End::ListTakesOver:
+        runtime->touch().move(1, 360, 890);
+        runtime->touch().release(1, 360, 890);
+        break;
+      case End::LandBesideAndLift:
+        break;
     }
     wait(500);
     EXPECT_EQ(button->fill, kWhite);
@@ -247,26 +268,91 @@ TEST_F(ShareTest, AButtonActsOnlyWhenTheFingerLiftsOnIt) {
     if (c.actions) {
       EXPECT_EQ(acted.front(), "btn_ok");
     }
+    list->removeSelf();
+  }
+}
+
+// A button may play no sound of its own, bring its own pressed look, stay
+// closed, or act as the finger lands.
+TEST_F(ShareTest, AButtonsFeelChoosesItsSoundItsLookWhenItIsOpenAndWhenItActs) {
+  using share::Press;
+  struct Case {
+    const char* what;
+    bool open, actsOnPress, slideOff;
+    std::vector<Press> looks;
+    int actionsOnPress, actions;
+  };
+  const Case cases[] = {
+      {"a tap", true, false, false, {Press::Down, Press::Lifted}, 0, 1},
+      {"a slide off", true, false, true, {Press::Down, Press::Dropped}, 0, 0},
+      {"a closed button", false, false, false, {}, 0, 0},
+      {"a tab that acts on landing", true, true, false, {Press::Down, Press::Lifted}, 1, 1},
+      {"a tab slid off", true, true, true, {Press::Down, Press::Dropped}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto button = engine::newRect({.x = 360, .y = 900, .width = 270, .height = 89, .parent = scene.get()});
+    int actions = 0;
+    std::vector<Press> looks;
+    button->onTouch = share::buttonListener(
+        [&](engine::Node&) { ++actions; },
+        {.sound = "",
+         .look = [&](const std::shared_ptr<engine::Node>&, Press press) { looks.push_back(press); },
+         .open = [&c] { return c.open; },
+         .actsOnPress = c.actsOnPress});
+    const std::size_t calls = mixer->calls.size();
+    runtime->touch().press(1, 360, 900);
+    EXPECT_EQ(actions, c.actionsOnPress);
+    if (c.slideOff) runtime->touch().move(1, 360, 1100);
+    runtime->touch().release(1, 360, 900);
+    EXPECT_EQ(actions, c.actions);
+    EXPECT_EQ(looks, c.looks);
+    EXPECT_EQ(mixer->calls.size(), calls);
+    EXPECT_EQ(button->fill, kWhite);  // the standard look never ran
     button->removeSelf();
   }
 }
 
-// A button may play no sound of its own and bring its own pressed look.
-TEST_F(ShareTest, AButtonsFeelChoosesItsSoundAndItsLook) {
-  auto button = engine::newRect({.x = 360, .y = 900, .width = 270, .height = 89, .parent = scene.get()});
-  int presses = 0;
-  std::vector<bool> looks;
-  button->onTouch = share::buttonListener(
-      [&](engine::Node&) { ++presses; },
-      {.sound = "",
-       .look = [&](const std::shared_ptr<engine::Node>&, bool pressed) { looks.push_back(pressed); }});
-  const std::size_t calls = mixer->calls.size();
+// One listener may serve two buttons (yes and no of a window); two fingers on
+// them each end their own press.
+TEST_F(ShareTest, TwoButtonsOfOneListenerUnderTwoFingersEachSettle) {
+  std::vector<std::string> acted;
+  auto listener = share::buttonListener([&](engine::Node& pressed) { acted.push_back(pressed.id); });
+  auto yes = engine::newRect({.x = 220, .y = 900, .width = 270, .height = 89, .parent = scene.get()});
+  auto no = engine::newRect({.x = 500, .y = 900, .width = 270, .height = 89, .parent = scene.get()});
+  yes->id = "yes", no->id = "no";
+  yes->onTouch = no->onTouch = listener;
+  runtime->touch().press(1, 220, 900);
+  runtime->touch().press(2, 500, 900);
+  runtime->touch().release(1, 220, 900);
+  runtime->touch().cancel(2);
+  wait(500);
+  EXPECT_EQ(acted, std::vector<std::string>{"yes"});
+  for (const auto& button : {yes, no}) {
+    EXPECT_EQ(button->fill, kWhite) << button->id;
+    EXPECT_FLOAT_EQ(button->xScale, 1) << button->id;
+  }
+}
+
+// Rows and cards grow without a tint and settle back to their own scale.
+TEST_F(ShareTest, ACardGrowsUnderTheFingerAndSettlesBackToItsRestScale) {
+  auto card = engine::newGroup(scene.get());
+  card->x = 360, card->y = 900;
+  card->xScale = card->yScale = 0.9f;
+  auto face = engine::newRect({.width = 300, .height = 200, .parent = card.get()});
+  int opened = 0;
+  face->onTouch = share::buttonListener(
+      [&](engine::Node&) { ++opened; },
+      {.look = share::cardLook(card, {.growMs = 100, .restScale = 0.9f, .key = "card"})});
   runtime->touch().press(1, 360, 900);
+  wait(100);
+  EXPECT_FLOAT_EQ(card->xScale, 1.05f);
+  EXPECT_EQ(face->fill, kWhite);
+  EXPECT_TRUE(TranArr.count("card"));
   runtime->touch().release(1, 360, 900);
-  EXPECT_EQ(presses, 1);
-  EXPECT_EQ(mixer->calls.size(), calls);
-  EXPECT_EQ(looks, (std::vector<bool>{true, false}));
-  EXPECT_EQ(button->fill, kWhite);  // the standard look never ran
+  wait(500);
+  EXPECT_FLOAT_EQ(card->xScale, 0.9f);
+  EXPECT_EQ(opened, 1);
 }
 
 TEST_F(ShareTest, WindowsPopInAndOutOverTheirDimLayer) {

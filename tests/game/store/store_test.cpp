@@ -10,6 +10,8 @@
 #include "game/libs/data.h"
 #include "game/libs/db.h"
 #include "game/libs/globals.h"
+#include "game/libs/notice.h"
+#include "game/libs/share.h"
 #include "game/libs/sound.h"
 #include "game/libs/user.h"
 #include "game/libs/utils.h"
@@ -60,8 +62,8 @@ class StoreTest : public RuntimeTest {
       wait(100);
       runtime->removeScene("source.store");
     }
-    db::setGold(gold);
-    db::setDiamond(diamond);
+    storeGold(gold);
+    storeDiamond(diamond);
     user::loadUdb();
     runtime->gotoScene("source.store");
     wait(1000);
@@ -290,6 +292,54 @@ TEST_F(StoreTest, NotEnoughGoldHidesThatButtonWithItsWarningAndChargesNothing) {
   EXPECT_EQ(money().gold, 799);
   EXPECT_EQ(held("IT1002").num, 0);
   EXPECT_TRUE(shown(itemWindow()));
+}
+
+// Two copies of the game on one save: the window showed the 5000 gold this
+// copy read, the other copy spent most of it since. Then a save that takes no
+// writes at all: said once in the scene, and again in the next one.
+TEST_F(StoreTest, ABuyTheSaveDoesNotTakeIsToldInAWindow) {
+  db::onRefusal(notice::tellRefusal);
+  auto noticeShows = [this](const std::string& wanted) {
+    auto texts = kelpra_test::textsShown(*byId("btn_notice_yes")->parent());
+    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+  };
+  auto buyTheRod = [this](const char* button) {
+    tapRow(0);
+    wait(200);
+    tap(button);
+    wait(200);
+  };
+  open();
+  storeGold(100);
+  buyTheRod("btn_confirm_gold");
+  EXPECT_TRUE(notice::showing());
+  EXPECT_TRUE(noticeShows(utils::getLang("home", 40)));
+  EXPECT_TRUE(noticeShows(utils::getLang("share", 160)));
+  EXPECT_EQ(money().gold, 100);
+  EXPECT_EQ(user::profile.gold, 100);
+  EXPECT_EQ(share::gold_num.main.lock()->text(), "100");  // the counter caught up with the save
+  EXPECT_EQ(held("IT1002").num, 0);
+  tap("btn_notice_yes");
+  wait(200);
+  EXPECT_FALSE(notice::showing());
+
+  db::change("PRAGMA query_only = 1");
+  buyTheRod("btn_confirm_diamond");
+  EXPECT_TRUE(notice::showing());
+  EXPECT_TRUE(noticeShows(utils::getLang("share", 110)));
+  tap("btn_notice_yes");
+  wait(200);
+  buyTheRod("btn_confirm_diamond");
+  EXPECT_FALSE(notice::showing());
+  EXPECT_EQ(money().diamond, 50);
+
+  db::change("PRAGMA query_only = 0");
+  open();
+  db::change("PRAGMA query_only = 1");
+  buyTheRod("btn_confirm_diamond");
+  EXPECT_TRUE(notice::showing());
+  db::change("PRAGMA query_only = 0");
+  EXPECT_EQ(held("IT1002").num, 0);
 }
 
 TEST_F(StoreTest, OneWindowBuysOnceWhateverTheFingersDo) {

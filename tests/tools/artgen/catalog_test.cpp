@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -93,23 +94,54 @@ TEST(Catalog, UnknownSkyEventIsStillDrawnAndReported) {
   EXPECT_NE(pictures.problems[0].find("dragon"), std::string::npos);
 }
 
-TEST(Catalog, SpotlightSheetIsDarkWithAClearHoleInTheMiddle) {
-  std::vector<std::string> problems;
-  for (const auto& picture : catalog(MasterData{}, problems)) {
-    if (picture.path != "tutorial/tutorial_bg.png") continue;
-    cairo_surface_t* sheet = render(picture, 1);
-    auto alphaAt = [&](int x, int y) {
-      auto* row = cairo_image_surface_get_data(sheet) + y * cairo_image_surface_get_stride(sheet);
-      return reinterpret_cast<std::uint32_t*>(row)[x] >> 24;
-    };
-    EXPECT_EQ(alphaAt(1000, 1600), 0u);
-    EXPECT_EQ(alphaAt(1000 + 100, 1600), 0u);
-    EXPECT_EQ(alphaAt(0, 0), 255u);
-    EXPECT_EQ(alphaAt(1000, 1600 + 300), 255u);
-    cairo_surface_destroy(sheet);
-    return;
+// One fixed picture drawn at scale 1, its alpha read by pixel.
+class Drawn {
+ public:
+  explicit Drawn(const std::string& path) {
+    std::vector<std::string> problems;
+    for (const auto& picture : catalog(MasterData{}, problems))
+      if (picture.path == path) surface_ = render(picture, 1);
   }
-  FAIL() << "no spotlight sheet";
+  ~Drawn() {
+    if (surface_) cairo_surface_destroy(surface_);
+  }
+  Drawn(const Drawn&) = delete;
+  Drawn& operator=(const Drawn&) = delete;
+
+  bool drawn() const { return surface_ != nullptr; }
+  int width() const { return cairo_image_surface_get_width(surface_); }
+  int height() const { return cairo_image_surface_get_height(surface_); }
+  std::uint32_t alphaAt(int x, int y) const {
+    auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+    return reinterpret_cast<std::uint32_t*>(row)[x] >> 24;
+  }
+
+ private:
+  cairo_surface_t* surface_ = nullptr;
+};
+
+TEST(Catalog, SpotlightSheetIsDarkWithAClearHoleInTheMiddle) {
+  Drawn sheet("tutorial/tutorial_bg.png");
+  ASSERT_TRUE(sheet.drawn());
+  EXPECT_EQ(sheet.alphaAt(1000, 1600), 0u);
+  EXPECT_EQ(sheet.alphaAt(1000 + 100, 1600), 0u);
+  EXPECT_EQ(sheet.alphaAt(0, 0), 255u);
+  EXPECT_EQ(sheet.alphaAt(1000, 1600 + 300), 255u);
+}
+
+// The title shows the sub-logo from 60 left of the screen's centre: its
+// left 420 px are all the screen has room for.
+TEST(Catalog, TheSubLogoDrawsNothingPastItsLeft420Pixels) {
+  Drawn logo("opening/logo_sub.png");
+  ASSERT_TRUE(logo.drawn());
+  ASSERT_EQ(logo.width(), 700);
+  ASSERT_EQ(logo.height(), 52);
+  int rightmost = -1;
+  for (int y = 0; y < logo.height(); ++y)
+    for (int x = 0; x < logo.width(); ++x)
+      if (logo.alphaAt(x, y) > 0) rightmost = std::max(rightmost, x);
+  EXPECT_GT(rightmost, 300);
+  EXPECT_LT(rightmost, 420);
 }
 
 TEST(Catalog, RowsWithoutAnIdAreSkipped) {

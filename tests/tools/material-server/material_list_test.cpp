@@ -17,12 +17,20 @@ TEST(MaterialList, ListsTheAreaAndThePiecesOfEveryFishLivingThere) {
   auto list = materialList(fixtureCatalog(), fixtureTree(), kBase, "AR0004", log);
   ASSERT_EQ(list["error"], "SUCCESS");
   const auto& result = list["RESULT"];
-  // 11 area pictures; 3 species with 2 thumbnails and 12 body pieces each
-  EXPECT_EQ(result["AREA"].size(), 11u);
+  // 11 area pictures and the photos of the 3 other areas; 3 species with 2
+  // thumbnails and 12 body pieces each
+  EXPECT_EQ(result["AREA"].size(), 14u);
   EXPECT_EQ(result["THUMB"].size(), 6u);
   EXPECT_EQ(result["FISH"].size(), 36u);
-  EXPECT_EQ(result["TOTAL"], 53);
+  EXPECT_EQ(result["TOTAL"], 56);
   EXPECT_TRUE(log.str().empty()) << log.str();
+  std::vector<std::string> photos;
+  for (const auto& entry : result["AREA"])
+    if (entry["NAME"] == "thumb.jpg") photos.push_back(entry["DIR"]);
+  EXPECT_EQ(photos, (std::vector<std::string>{"AR0004", "AR0001", "AR0002", "AR0003"}));
+  EXPECT_EQ(result["AREA"][11], (nlohmann::json{{"DIR", "AR0001"},
+                                                {"NAME", "thumb.jpg"},
+                                                {"URL", kBase + "/dl/area/AR0001/thumb.jpg"}}));
 
   EXPECT_EQ(result["AREA"][0], (nlohmann::json{{"DIR", "AR0004"},
                                                {"NAME", "background.jpg"},
@@ -52,12 +60,15 @@ TEST(MaterialList, FileMissingFromTheTreeIsLeftOutAndReported) {
   auto root = kelpra_test::freshTempFolder("list-partial");
   std::filesystem::copy(fixtureTree(), root, std::filesystem::copy_options::recursive);
   std::filesystem::remove(root / "fish" / "FS0002" / "07.png");
+  std::filesystem::remove(root / "area" / "AR0003" / "thumb.jpg");
   std::ostringstream log;
   auto list = materialList(fixtureCatalog(), root, kBase, "AR0002", log);
   ASSERT_EQ(list["error"], "SUCCESS");
   EXPECT_EQ(list["RESULT"]["FISH"].size(), 11u);
-  EXPECT_EQ(list["RESULT"]["TOTAL"], 11 + 2 + 11);
+  EXPECT_EQ(list["RESULT"]["AREA"].size(), 11u + 2);
+  EXPECT_EQ(list["RESULT"]["TOTAL"], 11 + 2 + 2 + 11);
   EXPECT_NE(log.str().find("fish/FS0002/07.png"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("area/AR0003/thumb.jpg"), std::string::npos) << log.str();
 }
 
 std::string readFile(const std::filesystem::path& file) {
@@ -86,7 +97,7 @@ TEST(MaterialLists, EachFileHoldsTheBytesTheServerAnswers) {
     EXPECT_EQ(readFile(root / kListsFolder / c.file), reply.body) << c.query;
   }
   EXPECT_EQ(readFile(root / kListsFolder / kUnknownAreaFile), R"({"error":"UNKNOWN_AREA"})");
-  EXPECT_EQ(nlohmann::json::parse(readFile(root / kListsFolder / "AR0004.jpg.json"))["RESULT"]["TOTAL"], 53);
+  EXPECT_EQ(nlohmann::json::parse(readFile(root / kListsFolder / "AR0004.jpg.json"))["RESULT"]["TOTAL"], 56);
 }
 
 TEST(MaterialLists, UnwritableFolderIsReported) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/libs/data.h"
-#include "game/source/balance/fight_sim.h"
+#include "tools/balance/fight_sim.h"
 
 // A new player's trips: each trip pays the area's fee, casts until the
 // budget runs out (each bite drawn by the game's own lottery, each fight

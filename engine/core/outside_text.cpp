@@ -1,4 +1,4 @@
-#include "engine/runtime/outside_text.h"
+#include "engine/core/outside_text.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "game/source/balance/economy.h"
+#include "tools/balance/economy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/source/balance/fight_sim.h"
+#include "tools/balance/fight_sim.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "game/source/balance/fight_sim.h"
+#include "tools/balance/fight_sim.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "game/libs/utils.h"
-#include "game/source/balance/economy.h"
+#include "tools/balance/economy.h"
 #include "game/source/play/autoplay.h"
 #include "game/source/play/bite.h"
 #include "game/source/play/gear.h"

@@ -81,7 +81,7 @@ async function firstVisit(browser, base, throttled) {
   const scenes = [];
   let failed = "";
   page.on("console", (message) => {
-    const scene = /^scene (\S+)/.exec(message.text());
+    const scene = /^kelpra: scene (\S+)/.exec(message.text());
     if (scene) scenes.push(scene[1]);
     if (/could not start/.test(message.text())) failed = message.text();
   });

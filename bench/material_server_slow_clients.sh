@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The material server against clients that hold its connections: how long a
-# client sending a byte every 5 s (and every 1 s) is kept, and the time of one
-# normal request while 200 idle or slow clients are held, first with no limit,
-# then under a limit of 40 processes and under a limit of 64 open files (with
-# the server's CPU use, which shows a spin). Only 127.0.0.1 is used.
+# client sending a byte every 5 s (and every 1 s) is kept, and the time of
+# normal requests while 200 idle or slow clients are held, first with no
+# limit, then under a limit of 40 processes, and while 1000 idle clients are
+# held under a limit of 64 open files (with the server's CPU use, which shows
+# a spin). Only 127.0.0.1 is used.
 # A process limit does not bind root, so as root the limited server runs as
 # the user nobody.
 set -euo pipefail
@@ -51,6 +52,8 @@ clients "$port" hold 200 idle "$file" "$server"
 clients "$port" hold 200 slow "$file" "$server"
 finish
 
+# A thousand idle connections from one client against 64 descriptors: the
+# normal requests should each be answered within 5 s.
 start "prlimit --nofile=64" prlimit --nofile=64
-clients "$port" hold 200 idle "$file" "$server"
+clients "$port" hold 1000 idle "$file" "$server"
 finish

@@ -10,6 +10,7 @@ material_server_slow_clients.sh. Prints one line of figures per run.
       timed, and the server's CPU use (PID) over them is printed
 """
 import os
+import resource
 import socket
 import sys
 import threading
@@ -17,6 +18,9 @@ import time
 import urllib.request
 
 port = int(sys.argv[1])
+# A thousand connections need more descriptors than a shell usually gives.
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, 4096)), hard))
 mode = sys.argv[2]
 
 

@@ -5,16 +5,15 @@
 // copies, the deploy notes' cache headers, the material server behind it for
 // /api/ and /dl/); interleaved with each, the same over the unthrottled
 // loopback as the reference, and over the phone link from the material
-// server as it serves the page today. Then a minute of autoplay fishing at
+// server's own --web. Then a minute of autoplay fishing at
 // 390 x 844 x 3, in 15 s turns at 4x and at 1x CPU, with the frame times
 // measured in the page.
 //
 //   make bench-web    (taskset -c 0,1 node bench/web_phone.mjs --server ... --page build/web/public
 //                      --materials build/dev/materials [--visits 10])
 //
-// Until the material server sends the published .br / .gz copies, it sends
-// every file as it is: the bytes are printed both as sent and as the browser
-// would receive them compressed (each file's .br, else .gz, where there is one).
+// The bytes are printed as received and as they would have been with each
+// file's .br (nginx here has no brotli module).
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import net from "node:net";
@@ -214,7 +213,7 @@ try {
   const names = {
     phone: "as deployed (nginx, .gz copies), phone link (9 Mbit/s, 150 ms, 4x CPU)",
     loopback: "as deployed, loopback, unthrottled (reference)",
-    today: "from the material server as it serves the page today (uncompressed), phone link",
+    today: "from the material server (--web), phone link",
   };
   const title = (r) => r.started ? (r.toTitle / 1000).toFixed(2) + " s" : "did not start: " + r.error;
   for (let i = 0; i < visits; i++) {
@@ -222,7 +221,7 @@ try {
     runs.loopback.push(await firstVisit(browser, deployed.base, false));
     runs.today.push(await firstVisit(browser, base, true));
     console.log(`visit ${i + 1}, time to the title: deployed over the phone link ${title(runs.phone[i])}, ` +
-                `loopback ${title(runs.loopback[i])}, the material server today ${title(runs.today[i])}`);
+                `loopback ${title(runs.loopback[i])}, the material server ${title(runs.today[i])}`);
   }
   for (const [name, list] of Object.entries(runs)) {
     const started = list.filter((r) => r.started);

@@ -1,31 +1,38 @@
 #include "http_server.h"
 
-#include <arpa/inet.h>
-#include <httplib.h>
+#include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <cstdlib>
-#include <deque>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
-#include <system_error>
-#include <thread>
-#include <vector>
 
+#include "file_reply.h"
 #include "material_list.h"
 
 namespace materials {
 namespace {
 
+// Pictures keep their names when they are drawn again, so a copy is trusted
+// for a day, as the deployed nginx has it.
+constexpr const char* kPictureCache = "max-age=86400";
+constexpr const char* kHashedCache = "public, max-age=31536000, immutable";
+constexpr const char* kUnhashedCache = "no-cache";
+
 Response notFound() {
-  return {404, "text/plain", "not found\n"};
+  return textReply(404, "not found\n");
+}
+
+Response onlyGet() {
+  Response response = textReply(405, "only GET and HEAD\n");
+  response.headers = {{"Allow", "GET, HEAD, OPTIONS"}};
+  return response;
+}
+
+bool readsOnly(const Request& request) {
+  return request.method == "GET" || request.method == "HEAD";
 }
 
 std::string queryValue(const std::string& query, const std::string& key) {
@@ -36,203 +43,30 @@ std::string queryValue(const std::string& query, const std::string& key) {
   return "";
 }
 
-std::string contentTypeOf(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  if (extension == ".png") return "image/png";
-  if (extension == ".jpg") return "image/jpeg";
-  if (extension == ".html") return "text/html; charset=utf-8";
-  if (extension == ".js") return "text/javascript";
-  if (extension == ".wasm") return "application/wasm";
-  if (extension == ".webmanifest") return "application/manifest+json";
-  if (extension == ".ttf") return "font/ttf";
-  return "application/octet-stream";
-}
-
 bool isPlainSegmentChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
          c == '-';
 }
 
-bool holdsControlBytes(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
-  });
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
-// A client's bytes go into the log only as visible characters.
-std::string printable(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
-  return text;
+// A path that hides a control byte behind a %-escape is malformed (nginx
+// refuses it with 400); any other escape simply names no file of ours.
+bool escapesControlByte(const std::string& path) {
+  for (std::size_t i = 0; i + 2 < path.size(); ++i) {
+    if (path[i] != '%') continue;
+    int high = hexValue(path[i + 1]), low = hexValue(path[i + 2]);
+    if (high < 0 || low < 0) continue;
+    int byte = high * 16 + low;
+    if (byte < 0x20 || byte == 0x7f) return true;
+  }
+  return false;
 }
-
-// At most `limit` threads, started only when every one is busy. A thread the
-// system refuses (a process limit) leaves the pool smaller, never aborts it;
-// with no thread at all the connection is handled where it was accepted.
-class WorkerPool : public httplib::TaskQueue {
- public:
-  explicit WorkerPool(std::size_t limit) : limit_(limit) {}
-
-  void enqueue(std::function<void()> work) override {
-    {
-      std::lock_guard lock(mutex_);
-      jobs_.push_back(std::move(work));
-      if (idle_ < jobs_.size() && threads_.size() < limit_) {
-        try {
-          threads_.emplace_back([this] { runJobs(); });
-        } catch (const std::system_error&) {
-        }
-      }
-      if (!threads_.empty()) {
-        wake_.notify_one();
-        return;
-      }
-      work = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    work();
-  }
-
-  void shutdown() override {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
-
- private:
-  void runJobs() {
-    for (;;) {
-      std::function<void()> work;
-      {
-        std::unique_lock lock(mutex_);
-        ++idle_;
-        wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-        --idle_;
-        if (jobs_.empty()) return;
-        work = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      work();
-    }
-  }
-
-  const std::size_t limit_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
-  std::vector<std::thread> threads_;
-  std::size_t idle_ = 0;
-  bool stopping_ = false;
-};
-
-}  // namespace
-
-// Cuts every connection to `port` that takes longer than its deadline over a
-// request. The HTTP library times out each read and write, not a whole
-// request, so a client sending a byte now and then would hold a worker for
-// ever. The library's handlers say when a request has been read and when its
-// reply has gone; connections are known to them by the client's address and
-// port, and to the sweep also by their inode, so a socket number or a client
-// port that comes back starts afresh.
-class RequestDeadlines {
- public:
-  RequestDeadlines(int port, Deadlines deadlines) : port_(port), deadlines_(deadlines) {
-    try {
-      thread_ = std::thread([this] { watch(); });
-    } catch (const std::system_error&) {
-    }
-  }
-  ~RequestDeadlines() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-  }
-
-  bool watching() const { return thread_.joinable(); }
-
-  // From the handlers: the request is in, then its reply has gone out.
-  void requestRead(const httplib::Request& request) { mark(request, true); }
-  void replySent(const httplib::Request& request) { mark(request, false); }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  struct Connection {
-    ino_t inode = 0;  // 0 until the sweep has seen its socket
-    bool replying = false;
-    Clock::time_point since{};
-  };
-
-  void mark(const httplib::Request& request, bool replying) {
-    std::lock_guard lock(mutex_);
-    Connection& connection = connections_[request.remote_addr + ":" + std::to_string(request.remote_port)];
-    connection.replying = replying;
-    connection.since = Clock::now();
-  }
-
-  void watch() {
-    std::unique_lock lock(mutex_);
-    while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) sweep();
-  }
-
-  // The client's address of a connection to our port, or "" for any other socket.
-  std::string clientOf(int fd) const {
-    int listening = 0;
-    socklen_t size = sizeof listening;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening) return "";
-    sockaddr_in local{}, peer{};
-    socklen_t length = sizeof local;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET ||
-        ntohs(local.sin_port) != port_)
-      return "";
-    length = sizeof peer;
-    char address[INET_ADDRSTRLEN] = {};
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
-        ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address) == nullptr)
-      return "";
-    return std::string(address) + ":" + std::to_string(ntohs(peer.sin_port));
-  }
-
-  // Runs with the lock held, so a mark always finds the socket it is about.
-  void sweep() {
-    auto now = Clock::now();
-    std::map<std::string, Connection> seen;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-      int fd = std::atoi(entry.path().filename().c_str());
-      struct stat status {};
-      if (::fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode)) continue;
-      std::string client = clientOf(fd);
-      if (client.empty()) continue;
-      auto known = connections_.find(client);
-      Connection connection{.inode = status.st_ino, .since = now};
-      if (known != connections_.end() && (known->second.inode == 0 || known->second.inode == status.st_ino)) {
-        connection.replying = known->second.replying;
-        connection.since = known->second.since;
-      }
-      seen[client] = connection;
-      if (now - connection.since > (connection.replying ? deadlines_.reply : deadlines_.request))
-        ::shutdown(fd, SHUT_RDWR);
-    }
-    connections_ = std::move(seen);
-  }
-
-  const int port_;
-  const Deadlines deadlines_;
-  std::map<std::string, Connection> connections_;  // by the client's address and port
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
-  std::thread thread_;
-};
-
-namespace {
 
 // `rest` as a path of plain segments, or nothing.
 std::optional<std::filesystem::path> plainPath(const std::string& rest) {
@@ -242,27 +76,41 @@ std::optional<std::filesystem::path> plainPath(const std::string& rest) {
   std::string segment;
   while (std::getline(in, segment, '/')) {
     if (segment.empty() || segment == "." || segment == "..") return std::nullopt;
-    for (char c : segment)
-      if (!isPlainSegmentChar(c)) return std::nullopt;
+    if (!std::all_of(segment.begin(), segment.end(), isPlainSegmentChar)) return std::nullopt;
     path /= segment;
   }
   return path;
 }
 
-// The file `relative` below `root`; links that lead out of the root are refused too.
-Response fileBelow(const std::filesystem::path& root, const std::filesystem::path& relative) {
-  std::error_code error;
-  auto rootReal = std::filesystem::canonical(root, error);
-  auto fileReal = std::filesystem::canonical(root / relative, error);
-  if (error || !std::filesystem::is_regular_file(fileReal)) return notFound();
-  auto [rootEnd, fileIt] = std::mismatch(rootReal.begin(), rootReal.end(), fileReal.begin(), fileReal.end());
-  if (rootEnd != rootReal.end()) return notFound();
+bool isHex(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return hexValue(c) >= 0; });
+}
 
-  std::ifstream in(fileReal, std::ios::binary);
-  std::ostringstream body;
-  body << in.rdbuf();
-  if (!in) return notFound();
-  return {200, contentTypeOf(fileReal), body.str()};
+// Materials are public: a page on any origin may fetch them.
+void allowOtherOrigins(Response& response) {
+  response.headers.insert(response.headers.end(),
+                          {{"Access-Control-Allow-Origin", "*"},
+                           {"Access-Control-Allow-Methods", "GET, HEAD, OPTIONS"},
+                           {"Access-Control-Allow-Headers", "Content-Type, Accept-Language"},
+                           {"Access-Control-Max-Age", "600"}});
+}
+
+// The folder open for this thread, opened again when a file is not found in
+// it: a tree written again while the server runs (make web replaces the
+// published tree whole) is then served as it is now.
+int folderOpen(const std::filesystem::path& folder, bool again) {
+  thread_local std::map<std::string, FileDescriptor> open;
+  FileDescriptor& descriptor = open[folder.string()];
+  if (!descriptor || again)
+    descriptor = FileDescriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return descriptor.get();
+}
+
+Response fileIn(const Request& request, const std::filesystem::path& folder,
+                const std::filesystem::path& relative, const FileServing& serving) {
+  Response response = fileReply(request, folderOpen(folder, false), relative, serving);
+  if (response.status == 404) response = fileReply(request, folderOpen(folder, true), relative, serving);
+  return response;
 }
 
 }  // namespace
@@ -273,95 +121,135 @@ std::optional<std::filesystem::path> downloadPath(const std::string& requestPath
   return plainPath(requestPath.substr(prefix.size()));
 }
 
+bool hasHashedName(const std::filesystem::path& file) {
+  std::istringstream parts(file.filename().string());
+  std::vector<std::string> pieces;
+  for (std::string piece; std::getline(parts, piece, '.');) pieces.push_back(piece);
+  if (pieces.size() < 2) return false;
+  return std::any_of(pieces.begin(), pieces.end() - 1,
+                     [](const std::string& piece) { return piece.size() >= 8 && isHex(piece); });
+}
+
 MaterialServer::MaterialServer(Catalog catalog, std::filesystem::path root, std::string baseUrl,
                                std::ostream& log)
     : catalog_(std::move(catalog)), root_(std::move(root)), baseUrl_(std::move(baseUrl)), log_(log) {}
 
 MaterialServer::~MaterialServer() = default;
 
+void MaterialServer::setPageFolder(const std::filesystem::path& folder) {
+  pageFolder_ = folder;
+  if (!std::filesystem::is_directory(folder))
+    logLine("material server: the page folder " + folder.string() + " is not there; every page file is 404");
+}
+
 Response MaterialServer::respond(const std::string& method, const std::string& target) const {
+  Request request;
+  request.method = method;
+  request.target = target;
+  request.headers = {{"host", "127.0.0.1"}};
+  return respond(request);
+}
+
+Response MaterialServer::respond(const Request& request) const {
+  const std::string& target = request.target;
   size_t question = target.find('?');
   std::string path = target.substr(0, question);
   std::string query = question == std::string::npos ? "" : target.substr(question + 1);
-
-  if (path == "/api/material_list/" || path == "/api/material_list") {
-    // The browser's check before a request from a page served elsewhere.
-    if (method == "OPTIONS") return {204, "text/plain", ""};
-    if (method != "GET") return {405, "text/plain", "only GET\n"};
-    std::ostringstream quiet;  // missing files are reported by the generator's run, not per request
-    auto list = materialList(catalog_, root_, baseUrl_.empty() ? listenUrl_ : baseUrl_,
-                             queryValue(query, "area_id"), quiet);
-    return {200, "application/json; charset=utf-8", list.dump()};
-  }
-  if (path.rfind("/dl/", 0) == 0) {
-    if (method == "OPTIONS") return {204, "text/plain", ""};
+  Response response;
+  if (escapesControlByte(path)) {
+    response = textReply(400, "bad request\n");
+  } else if (path == "/api/material_list/" || path == "/api/material_list") {
+    // OPTIONS: the browser's check before a request from a page served elsewhere.
+    if (request.method == "OPTIONS") {
+      response = textReply(204, "");
+    } else if (!readsOnly(request)) {
+      response = onlyGet();
+    } else {
+      std::ostringstream quiet;  // missing files are reported by the generator's run, not per request
+      auto list = materialList(catalog_, root_, baseUrl_.empty() ? listenUrl_ : baseUrl_,
+                               queryValue(query, "area_id"), quiet);
+      response = textReply(200, list.dump());
+      response.contentType = "application/json; charset=utf-8";
+      response.headers = {{"Cache-Control", kUnhashedCache}};
+    }
+  } else if (path.rfind("/dl/", 0) == 0) {
     auto relative = downloadPath(path);
-    if (!relative) return notFound();
-    if (method != "GET") return {405, "text/plain", "only GET\n"};
-    return fileBelow(root_, *relative);
+    if (request.method == "OPTIONS")
+      response = textReply(204, "");
+    else if (!relative)
+      response = notFound();
+    else if (!readsOnly(request))
+      response = onlyGet();
+    else
+      response = fileIn(request, root_, *relative, {.cacheControl = kPictureCache});
+  } else if (pageFolder_.empty()) {
+    response = notFound();
+  } else {
+    auto relative =
+        path == "/" ? std::optional<std::filesystem::path>("index.html") : plainPath(path.substr(1));
+    if (!relative)
+      response = notFound();
+    else if (!readsOnly(request))
+      response = onlyGet();
+    else
+      response = fileIn(
+          request, pageFolder_, *relative,
+          {.cacheControl = hasHashedName(*relative) ? kHashedCache : kUnhashedCache, .precompressed = true});
   }
-  if (pageFolder_.empty()) return notFound();
-  auto relative = path == "/" ? std::optional<std::filesystem::path>("index.html") : plainPath(path.substr(1));
-  if (!relative) return notFound();
-  if (method != "GET") return {405, "text/plain", "only GET\n"};
-  return fileBelow(pageFolder_, *relative);
+  allowOtherOrigins(response);
+  return response;
 }
 
 bool MaterialServer::listen(const std::string& host, int port) {
-  http_ = std::make_unique<httplib::Server>();
-  http_->new_task_queue = [] { return new WorkerPool(kMaxWorkers); };
-  http_->set_read_timeout(2);
-  http_->set_write_timeout(5);
-  http_->set_keep_alive_timeout(2);
-  http_->set_keep_alive_max_count(kKeepAliveRequests);
-  http_->set_payload_max_length(1024);
-  // Replies go out as a head and a body; without this each waits on a delayed ACK.
-  http_->set_tcp_nodelay(true);
-  // Every request is answered here, before the library's own routes.
-  http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& reply) {
-    if (deadlines_) deadlines_->requestRead(request);
-    Response answer{400, "text/plain", "bad request\n"};
-    if (!holdsControlBytes(request.target) && !holdsControlBytes(request.path))
-      answer = respond(request.method, request.target);
-    reply.status = answer.status;
-    // Materials are public: a page on any origin may fetch them.
-    reply.set_header("Access-Control-Allow-Origin", "*");
-    reply.set_header("Access-Control-Allow-Methods", "GET, OPTIONS");
-    reply.set_header("Access-Control-Allow-Headers", "Content-Type, Accept-Language");
-    reply.set_header("Access-Control-Max-Age", "600");
-    reply.set_content(std::move(answer.body), answer.contentType.c_str());
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  // Called once the reply has been written.
-  http_->set_logger([this](const httplib::Request& request, const httplib::Response& reply) {
-    if (deadlines_) deadlines_->replySent(request);
-    logLine(request.remote_addr + " \"" + printable(request.method + " " + request.target + " " + request.version) +
-            "\" " + std::to_string(reply.status) + " " + std::to_string(reply.body.size()));
-  });
-  http_->set_socket_options([this](int socket) {
-    httplib::default_socket_options(socket);
-    listener_ = socket;
-  });
-  port_ = port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
-  if (port_ <= 0) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0) {
+    for (addrinfo* at = found; at && !listener_; at = at->ai_next) {
+      FileDescriptor socket(::socket(at->ai_family, at->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+      int on = 1;
+      ::setsockopt(socket.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+      if (socket && ::bind(socket.get(), at->ai_addr, at->ai_addrlen) == 0 &&
+          ::listen(socket.get(), kListenBacklog) == 0)
+        listener_ = std::move(socket);
+    }
+    ::freeaddrinfo(found);
+  }
+  sockaddr_storage bound{};
+  socklen_t length = sizeof bound;
+  if (!listener_ || ::getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
     logLine("material server: cannot listen on " + host + ":" + std::to_string(port));
     return false;
   }
-  // The library listens with a queue of 5; listening again only lengthens it.
-  ::listen(listener_, kListenBacklog);
+  port_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
+                                            : reinterpret_cast<sockaddr_in&>(bound).sin_port);
   listenUrl_ = "http://" + host + ":" + std::to_string(port_);
   return true;
 }
 
 void MaterialServer::serve(Deadlines deadlines) {
-  deadlines_ = std::make_unique<RequestDeadlines>(port_, deadlines);
-  if (!deadlines_->watching()) logLine("material server: no thread to cut slow requests; serving without");
-  http_->listen_after_bind();
-  deadlines_.reset();
+  {
+    std::lock_guard lock(loopsMutex_);
+    if (stopped_) return;
+    loops_ = std::make_unique<ConnectionLoops>(
+        listener_.get(), deadlines, [this](const Request& request) { return respond(request); },
+        [this](const std::string& lines) {
+          std::lock_guard lock(logMutex_);
+          log_ << lines << std::flush;
+        });
+  }
+  loops_->run();
+  std::lock_guard lock(loopsMutex_);
+  loops_.reset();
 }
 
 void MaterialServer::stop() {
-  if (http_) http_->stop();
+  std::lock_guard lock(loopsMutex_);
+  stopped_ = true;
+  if (loops_) loops_->stop();
 }
 
 void MaterialServer::logLine(const std::string& line) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -10,47 +9,31 @@
 #include <string>
 
 #include "catalog.h"
-
-namespace httplib {
-class Server;
-}
+#include "connection_loops.h"
+#include "http_request.h"
+#include "http_response.h"
 
 // The material server: GET /api/material_list/?area_id=ID answers the list of
 // the area's pictures, GET /dl/<folder>/<id>/<file> serves one of them from
 // the materials tree; with a page folder, every other path is a file of the
-// page (the browser build), "/" its index.html. Anything else is 404. Every
-// reply allows other origins, and OPTIONS answers their preflight. One log
-// line per request.
+// page (the browser build's published tree), "/" its index.html. HEAD
+// answers as GET without the body. Anything else is 404. Every reply allows
+// other origins, and OPTIONS answers their preflight. One log line per
+// request.
 namespace materials {
-
-struct Response {
-  int status = 404;
-  std::string contentType = "text/plain";
-  std::string body;
-};
 
 // The path below /dl/ when it names a file inside the tree: plain segments of
 // letters, digits, '.', '_' and '-', none of them "." or "..". Encoded,
 // absolute and climbing paths give nothing.
 std::optional<std::filesystem::path> downloadPath(const std::string& requestPath);
 
-class RequestDeadlines;
+// Whether a page file's name carries its content's hash: a '.'-separated part
+// of at least 8 hex digits before the extension ("kelpra.3fa9c2d1.wasm"). Such
+// a file never changes under its name, so browsers may keep it for good.
+bool hasHashedName(const std::filesystem::path& file);
 
-// How long a connection may take over each request, however slowly its client
-// sends or reads: to send the request (from the connection's opening or the
-// last reply) and to take the reply. Past either it is cut.
-struct Deadlines {
-  std::chrono::milliseconds request{3000};
-  std::chrono::milliseconds reply{10000};
-};
-
-// Connections are served by a pool of at most kMaxWorkers threads, started
-// as they are needed (fewer when the system allows fewer); one connection
-// carries up to kKeepAliveRequests requests, each within the Deadlines.
 class MaterialServer {
  public:
-  static constexpr std::size_t kMaxWorkers = 256;
-  static constexpr std::size_t kKeepAliveRequests = 100;
   // Connections that may wait to be taken: a burst of clients past it would
   // wait on the system's retries of their connection, a second and more each.
   static constexpr int kListenBacklog = 1024;
@@ -61,17 +44,19 @@ class MaterialServer {
   MaterialServer(const MaterialServer&) = delete;
   MaterialServer& operator=(const MaterialServer&) = delete;
 
-  // Serves the files of `folder` beside /api/ and /dl/.
-  void setPageFolder(std::filesystem::path folder) { pageFolder_ = std::move(folder); }
+  // Serves the files of `folder`, and nothing outside it, beside /api/ and /dl/.
+  void setPageFolder(const std::filesystem::path& folder);
 
   // The answer to one request, without any socket.
+  Response respond(const Request& request) const;
+  // The same for a request of only a method, a target and a Host.
   Response respond(const std::string& method, const std::string& target) const;
 
   // Binds host:port (port 0 takes a free one); false with a log line on failure.
   bool listen(const std::string& host, int port);
   int port() const { return port_; }
 
-  // Serves until stop() and returns once every connection has finished.
+  // Serves until stop() and returns once every connection has been closed.
   void serve(Deadlines deadlines = {});
   void stop();
 
@@ -85,10 +70,11 @@ class MaterialServer {
   std::string listenUrl_;
   std::ostream& log_;
   std::mutex logMutex_;
-  std::unique_ptr<httplib::Server> http_;
-  std::unique_ptr<RequestDeadlines> deadlines_;  // while serve() runs
-  int listener_ = -1;
+  FileDescriptor listener_;
   int port_ = 0;
+  std::mutex loopsMutex_;
+  std::unique_ptr<ConnectionLoops> loops_;  // while serve() runs
+  bool stopped_ = false;
 };
 
 }  // namespace materials

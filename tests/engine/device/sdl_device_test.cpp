@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include "tests/support/environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine::device {
@@ -32,12 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GamePlatformName,
                                            PlatformCase{"macOS", "Mac OS X"},
                                            PlatformCase{"Linux", "Linux"}));
 
-SdlDevice::Environment environment(std::map<std::string, std::string> values) {
-  return [values](const char* name) {
-    auto found = values.find(name);
-    return found != values.end() ? found->second : std::string();
-  };
-}
+using kelpra_test::environment;
 
 struct FolderCase {
   const char* name;

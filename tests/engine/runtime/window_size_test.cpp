@@ -5,17 +5,13 @@
 #include <fstream>
 #include <map>
 
+#include "tests/support/environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
 
-Environment environment(std::map<std::string, std::string> values) {
-  return [values](const char* name) {
-    auto found = values.find(name);
-    return found != values.end() ? found->second : std::string();
-  };
-}
+using kelpra_test::environment;
 
 TEST(WindowSizeFile, LivesInTheProfileElseTheDesktopsConfigFolder) {
   EXPECT_EQ(windowSizeFile("/tmp/p", environment({{"HOME", "/home/a"}})), "/tmp/p/window-size");

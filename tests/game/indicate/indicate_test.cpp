@@ -241,6 +241,8 @@ TEST_F(IndicateTest, WithEveryFilePresentItShowsNoPercentageAndLeavesAfterTheTex
   EXPECT_EQ(current(), "source.indicate");
   wait(20);
   EXPECT_EQ(current(), "source.home");
+  // The server writes a request's line once its client has taken the reply.
+  testing::eventually([&] { return server.readLog().find("GET /api/") != std::string::npos; });
   const std::string log = server.readLog();
   EXPECT_NE(log.find("GET /api/material_list/?area_id=AR0001&im=.jpg"), std::string::npos) << log;
   EXPECT_EQ(log.find("/dl/"), std::string::npos) << log;

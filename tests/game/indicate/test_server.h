@@ -267,22 +267,28 @@ inline bool answers(int port) {
 class NginxProcess {
  public:
   static inline const std::filesystem::path kProgram = "/usr/sbin/nginx";
+  static inline const std::filesystem::path kBrotliStatic =
+      "/usr/lib/nginx/modules/ngx_http_brotli_static_module.so";
   static inline const std::filesystem::path kSite =
       std::filesystem::path(KELPRA_SOURCE_DIR) / "packaging" / "kelpra-materials.nginx";
 
-  // The site as it ships, on 127.0.0.1:port without TLS, over `tree`; its
-  // configuration, logs and temporary files go to `work`. One process, run
-  // as this user.
-  NginxProcess(const std::filesystem::path& tree, const std::filesystem::path& work, int port) : work_(work) {
+  // The site as it ships, on 127.0.0.1:port without TLS, over `tree` (and the
+  // browser game's published tree `web`, when given); its configuration, logs
+  // and temporary files go to `work`. One process, run as this user.
+  NginxProcess(const std::filesystem::path& tree, const std::filesystem::path& work, int port,
+               const std::filesystem::path& web = {})
+      : work_(work) {
     if (!std::filesystem::exists(kProgram)) return;
     std::ifstream in(kSite);
     std::string site{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     site = std::regex_replace(site, std::regex("listen 443 ssl;"), "listen 127.0.0.1:" + std::to_string(port) + ";");
     site = std::regex_replace(site, std::regex(" *ssl_certificate[^\n]*\n"), "");
     site = std::regex_replace(site, std::regex("/srv/kelpra/materials"), tree.string());
+    site = std::regex_replace(site, std::regex("/srv/kelpra/web"), (web.empty() ? work / "no-web" : web).string());
     std::ofstream(work / "site.conf") << site;
     const std::string w = work.string();
-    std::ofstream(work / "nginx.conf") << "daemon off;\nmaster_process off;\npid " << w << "/nginx.pid;\n"
+    std::ofstream(work / "nginx.conf") << "load_module " << kBrotliStatic.string() << ";\n"
+                                       << "daemon off;\nmaster_process off;\npid " << w << "/nginx.pid;\n"
                                        << "error_log " << w << "/error.log;\nevents { worker_connections 64; }\n"
                                        << "http {\n  access_log " << w << "/access.log;\n"
                                        << "  client_body_temp_path " << w << "/body;\n  proxy_temp_path " << w

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <thread>
 
 #include "fixture_tree.h"
+#include "reply_body.h"
+#include "tests/game/indicate/test_server.h"
 
 namespace materials {
 namespace {
@@ -63,7 +66,7 @@ TEST_F(Server, AnswersTheListAndServesItsFiles) {
   EXPECT_EQ(picture.status, 200);
   EXPECT_EQ(picture.contentType, "image/png");
   std::ifstream file(fixtureTree() / "area/AR0001/sea01.png", std::ios::binary);
-  EXPECT_EQ(picture.body, std::string(std::istreambuf_iterator<char>(file), {}));
+  EXPECT_EQ(bodyOf(picture), std::string(std::istreambuf_iterator<char>(file), {}));
   EXPECT_EQ(server.respond("GET", "/dl/area/AR0001/sky.jpg?retry").contentType, "image/jpeg");
 }
 
@@ -102,29 +105,51 @@ TEST_F(Server, LinkOutOfTheTreeIsRefused) {
 TEST_F(Server, ServesThePageBesideTheMaterials) {
   auto page = kelpra_test::freshTempFolder("server-page");
   std::ofstream(page / "index.html") << "<!doctype html>";
-  std::ofstream(page / "kelpra.wasm") << "wasm";
+  std::ofstream(page / "kelpra.3fa9c2d1.wasm") << "wasm";
   server.setPageFolder(page);
   struct Case {
     const char* method;
     const char* target;
     int status;
     const char* contentType;
+    const char* cacheControl;  // nullptr: none
   };
   const Case cases[] = {
-      {"GET", "/", 200, "text/html; charset=utf-8"},
-      {"GET", "/kelpra.wasm", 200, "application/wasm"},
-      {"GET", "/dl/area/AR0001/sky.jpg", 200, "image/jpeg"},
-      {"GET", "/missing.js", 404, "text/plain"},
-      {"GET", "/../index.html", 404, "text/plain"},
-      {"POST", "/", 405, "text/plain"},
-      {"OPTIONS", "/api/material_list/?area_id=AR0001", 204, "text/plain"},
-      {"OPTIONS", "/dl/area/AR0001/sky.jpg", 204, "text/plain"},
+      {"GET", "/", 200, "text/html; charset=utf-8", "no-cache"},
+      {"HEAD", "/", 200, "text/html; charset=utf-8", "no-cache"},
+      {"GET", "/kelpra.3fa9c2d1.wasm", 200, "application/wasm", "public, max-age=31536000, immutable"},
+      {"GET", "/dl/area/AR0001/sky.jpg", 200, "image/jpeg", "max-age=86400"},
+      {"HEAD", "/dl/area/AR0001/sky.jpg", 200, "image/jpeg", "max-age=86400"},
+      {"GET", "/api/material_list/?area_id=AR0001", 200, "application/json; charset=utf-8", "no-cache"},
+      {"GET", "/missing.js", 404, "text/plain", nullptr},
+      {"GET", "/../index.html", 404, "text/plain", nullptr},
+      {"POST", "/", 405, "text/plain", nullptr},
+      {"OPTIONS", "/api/material_list/?area_id=AR0001", 204, "text/plain", nullptr},
+      {"OPTIONS", "/dl/area/AR0001/sky.jpg", 204, "text/plain", nullptr},
   };
   for (const Case& c : cases) {
     Response answer = server.respond(c.method, c.target);
     EXPECT_EQ(answer.status, c.status) << c.method << " " << c.target;
     EXPECT_EQ(answer.contentType, c.contentType) << c.target;
+    const std::string* cacheControl = answer.header("Cache-Control");
+    EXPECT_EQ(cacheControl ? *cacheControl : "", c.cacheControl ? c.cacheControl : "") << c.target;
+    EXPECT_EQ(*answer.header("Access-Control-Allow-Origin"), "*") << c.target;
   }
+  Response get = server.respond("GET", "/"), head = server.respond("HEAD", "/");
+  EXPECT_EQ(*get.header("ETag"), *head.header("ETag"));
+}
+
+// make web writes the published tree again whole, folder and all, while a
+// server may be serving it.
+TEST_F(Server, APageTreeWrittenAgainIsServedAsItIsNow) {
+  auto page = kelpra_test::freshTempFolder("server-page-again");
+  std::ofstream(page / "index.html") << "first";
+  server.setPageFolder(page);
+  EXPECT_EQ(bodyOf(server.respond("GET", "/")), "first");
+  std::filesystem::remove_all(page);
+  std::filesystem::create_directories(page);
+  std::ofstream(page / "index.html") << "second";
+  EXPECT_EQ(bodyOf(server.respond("GET", "/")), "second");
 }
 
 size_t collect(char* data, size_t size, size_t count, void* out) {
@@ -197,12 +222,20 @@ class RunningServer : public Server {
   std::string base;
 };
 
-// Deadlines short enough for a test to pass them.
+// Deadlines short enough for a test to pass them, and a page of one file
+// larger than any buffer between the server and its client.
 class ServerWithShortDeadlines : public RunningServer {
  protected:
-  ServerWithShortDeadlines() {
-    deadlines = {.request = std::chrono::milliseconds(1000), .reply = std::chrono::milliseconds(1000)};
+  static constexpr std::uintmax_t kBigFile = 32 << 20;
+
+  ServerWithShortDeadlines() : page(kelpra_test::freshTempFolder("big-page")) {
+    deadlines = {.request = std::chrono::milliseconds(1000), .stall = std::chrono::milliseconds(1000)};
+    std::ofstream(page / "big.data").close();
+    std::filesystem::resize_file(page / "big.data", kBigFile);
+    server.setPageFolder(page);
   }
+
+  std::filesystem::path page;
 };
 
 TEST_F(RunningServer, EveryListedUrlFetchesAnImageFiveAtATime) {
@@ -312,6 +345,115 @@ TEST_F(ServerWithShortDeadlines, KeptAliveConnectionOutlivesOneRequestsDeadlines
   }
   curl_easy_cleanup(curl);
   EXPECT_EQ(connections, 1);
+}
+
+TEST_F(RunningServer, HeadAnswersTheHeadAloneAndTheConnectionCarriesOn) {
+  std::string reply =
+      rawReply(server.port(),
+               "HEAD /dl/area/AR0001/thumb.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+               "GET /dl/area/AR0001/thumb.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  std::ifstream file(fixtureTree() / "area/AR0001/thumb.jpg", std::ios::binary);
+  const std::string picture(std::istreambuf_iterator<char>(file), {});
+  const std::string length = "Content-Length: " + std::to_string(picture.size()) + "\r\n";
+  std::size_t headEnd = reply.find("\r\n\r\n");
+  ASSERT_NE(headEnd, std::string::npos) << reply;
+  std::string head = reply.substr(0, headEnd), rest = reply.substr(headEnd + 4);
+  EXPECT_EQ(head.substr(0, head.find("\r\n")), "HTTP/1.1 200 OK");
+  EXPECT_NE((head + "\r\n").find(length), std::string::npos) << head;
+  // Straight after the HEAD's head comes the GET's reply, whole.
+  EXPECT_EQ(rest.substr(0, rest.find("\r\n")), "HTTP/1.1 200 OK") << rest.substr(0, 200);
+  EXPECT_EQ(rest.substr(rest.find("\r\n\r\n") + 4), picture);
+}
+
+TEST_F(RunningServer, AnHttp10ClientAskingToKeepTheConnectionIsToldSo) {
+  std::string reply = rawReply(server.port(),
+                               "GET /dl/area/AR0001/thumb.jpg HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"
+                               "GET /dl/area/AR0001/thumb.jpg HTTP/1.0\r\n\r\n");
+  std::size_t second = reply.find("HTTP/1.1 200 OK", 1);
+  ASSERT_NE(second, std::string::npos) << reply.substr(0, 300);
+  EXPECT_NE(reply.substr(0, second).find("\r\nConnection: keep-alive\r\n"), std::string::npos);
+  EXPECT_NE(reply.substr(second).find("\r\nConnection: close\r\n"), std::string::npos);
+}
+
+// A client reading slowly but steadily keeps its reply, for longer than the
+// stall deadline; one that stops reading is cut, and the log says how far
+// the reply got.
+TEST_F(ServerWithShortDeadlines, AReplyIsCutOnlyWhenTheClientStopsTakingIt) {
+  int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  int small = 4096;
+  ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(server.port()));
+  ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string request = "GET /big.data HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  ::send(socket, request.data(), request.size(), MSG_NOSIGNAL);
+
+  char buffer[4096];
+  std::size_t taken = 0;
+  bool ended = false;
+  auto until = std::chrono::steady_clock::now() + 3 * deadlines.stall;
+  while (std::chrono::steady_clock::now() < until && !ended) {
+    ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got > 0) taken += static_cast<std::size_t>(got);
+    ended = got == 0 || (got < 0 && errno != EAGAIN);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_FALSE(ended) << "cut while the client was reading, after " << taken << " bytes";
+  EXPECT_GT(taken, 0u);
+
+  std::this_thread::sleep_for(3 * deadlines.stall);
+  for (ssize_t got; (got = ::recv(socket, buffer, sizeof buffer, 0)) > 0;)
+    taken += static_cast<std::size_t>(got);
+  ::close(socket);
+  EXPECT_LT(taken, kBigFile);
+  server.stop();
+  thread.join();
+  const std::string lines = log.str();
+  EXPECT_NE(lines.find("\"GET /big.data HTTP/1.1\" 200 cut after "), std::string::npos) << lines;
+  EXPECT_NE(lines.find(" of " + std::to_string(kBigFile) + " bytes: the client took nothing for 1 s"),
+            std::string::npos)
+      << lines;
+}
+
+TEST_F(ServerWithShortDeadlines, AReplyTheClientWalksAwayFromIsLoggedAsCut) {
+  int socket = connectTo(server.port());
+  const std::string request = "GET /big.data HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  ::send(socket, request.data(), request.size(), MSG_NOSIGNAL);
+  char buffer[4096];
+  ASSERT_GT(::recv(socket, buffer, sizeof buffer, 0), 0);
+  ::close(socket);
+  ASSERT_TRUE(game::testing::eventually([&] { return log.str().find("cut after") != std::string::npos; }));
+  EXPECT_NE(log.str().find(" bytes: the client closed the connection"), std::string::npos) << log.str();
+}
+
+// The server as its own program, under a limit of 64 descriptors, with a
+// thousand connections from one client that send nothing: a normal request
+// is still answered (idle connections make way for it).
+TEST(ServerUnderADescriptorLimit, AnswersANormalRequestPastAThousandIdleConnections) {
+  const std::filesystem::path work = kelpra_test::freshTempFolder("descriptor-limit");
+  const std::string program = std::string(KELPRA_BINARY_DIR) + "/kelpra-material-server";
+  const std::string log = (work / "server.log").string(), tree = fixtureTree().string(),
+                    data = fixtureData().string();
+  const int port = game::testing::freeLoopbackPort();
+  const std::string portText = std::to_string(port);
+  game::testing::ChildProcess server([&] {
+    rlimit limit{64, 64};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    if (!std::freopen(log.c_str(), "w", stdout)) ::_exit(126);
+    ::execl(program.c_str(), program.c_str(), "--host", "127.0.0.1", "--port", portText.c_str(), "--root",
+            tree.c_str(), "--data", data.c_str(), static_cast<char*>(nullptr));
+  });
+  ASSERT_TRUE(game::testing::eventually([&] { return game::testing::answers(port); }));
+
+  std::vector<int> idle;
+  for (int i = 0; i < 1000; ++i) idle.push_back(connectTo(port));
+  EXPECT_EQ(std::count(idle.begin(), idle.end(), -1), 0);
+  Fetched picture = fetch("http://127.0.0.1:" + portText + "/dl/area/AR0001/thumb.jpg");
+  for (int socket : idle) ::close(socket);
+  EXPECT_EQ(picture.status, 200) << game::testing::readText(log);
+  EXPECT_TRUE(server.running());
 }
 
 TEST_F(RunningServer, LogsOneLinePerRequest) {

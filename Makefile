@@ -47,9 +47,16 @@ FUZZ_SECONDS ?= 600
 fuzz: setup
 	@bash scripts/fuzz $(FUZZ_SECONDS)
 
+# Every benchmark, the material server's too; fails when one cannot run.
+# KELPRA_BENCH_CORES and KELPRA_BENCH_PORT say where they run (bench/report.h).
 bench: build
 	cmake --build --preset release --target benchmarks -j $(JOBS)
-	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
+	@failed=""; for b in build/bench/bench_*; do \
+	  echo "== $$b"; "$$b" || failed="$$failed $$b"; \
+	done; \
+	echo "== bench/material_server_vs_nginx.sh"; bash bench/material_server_vs_nginx.sh build || failed="$$failed material_server_vs_nginx"; \
+	echo "== bench/material_server_slow_clients.sh"; bash bench/material_server_slow_clients.sh build || failed="$$failed material_server_slow_clients"; \
+	if [ -n "$$failed" ]; then echo "benchmarks that could not run:$$failed"; exit 1; fi
 
 # The browser game on a phone-like machine: first visits over an emulated
 # phone link and a minute of fishing at 4x CPU slow-down, on cores 0 and 1.

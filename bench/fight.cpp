@@ -44,11 +44,11 @@ gp::HookedFish species(const Matchup& m) {
 void Fights(benchmark::State& bench, const Matchup& matchup) {
   engine::Random random(11);
   const gp::HookedFish kind = species(matchup);
-  const gp::FightRules rules{.lineStrength = matchup.lineStrength, .reelSpeed = 5, .tutorialDone = true};
+  const gb::FightSetup setup{.rules = {.lineStrength = matchup.lineStrength, .reelSpeed = 5, .tutorialDone = true}};
   long landed = 0, fights = 0;
   double totalSeconds = 0;
   for (auto _ : bench) {
-    const gb::FightOutcome outcome = gb::simulateFight(kind, rules, random.range(550, 2000), random);
+    const gb::FightOutcome outcome = gb::simulateFight(kind, setup, random.range(550, 2000), random);
     const gp::Ending ending = outcome.ending;
     totalSeconds += outcome.seconds;
     benchmark::DoNotOptimize(ending);

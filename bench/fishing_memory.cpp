@@ -1,11 +1,14 @@
 // The fishing scene's memory, headless: 20 round trips home and back, and a
 // soak of about 1,000 casts (`autoplay 30` a visit, home and back between
-// visits). Prints the resident memory the game reports after the first and
-// the last visit and the largest after any, the casts played, the log's error
-// lines and how the game ended. Marks: the last within 5 % of the first, no
-// error line, a clean exit.
+// visits). The resident memory the game reports after each visit swings by
+// tens of MB from one to the next, so what is compared is the median of the
+// last five visits against the median of visits two to six (the first is
+// still filling its caches), with the least-squares slope over all visits.
+// Also printed: the largest reading, the peak, the casts played, the log's
+// error lines and how the game ended. Marks: the last five within 5 % of
+// visits two to six, no error line, a clean exit.
 //
-//   build/bench/bench_fishing_memory          (KELPRA_BENCH_PORT, default 18823)
+//   build/bench/bench_fishing_memory          (KELPRA_BENCH_PORT, KELPRA_BENCH_CORES)
 
 #include <algorithm>
 #include <cstdio>
@@ -53,16 +56,45 @@ Visits play(const std::string& build, const fs::path& work, const std::string& n
   return visits;
 }
 
-void report(const char* what, const Visits& v) {
-  if (v.residentKb.empty()) {
-    std::printf("%s: no memory figures (exit status %d)\n", what, v.status);
-    return;
+double medianOf(const std::vector<long>& kb, size_t from, size_t count) {
+  std::vector<double> part;
+  for (size_t i = from; i < std::min(kb.size(), from + count); ++i) part.push_back(static_cast<double>(kb[i]));
+  return bench::spreadOf(part).median;
+}
+
+// kB a visit, by least squares.
+double slopeOf(const std::vector<long>& kb) {
+  const double n = static_cast<double>(kb.size());
+  double sx = 0, sy = 0, sxy = 0, sxx = 0;
+  for (size_t i = 0; i < kb.size(); ++i) {
+    const double x = static_cast<double>(i), y = static_cast<double>(kb[i]);
+    sx += x;
+    sy += y;
+    sxy += x * y;
+    sxx += x * x;
   }
-  const long first = v.residentKb.front(), last = v.residentKb.back();
-  std::printf("%s: visits %zu, casts %d, memory after the first %ld kB, after the last %ld kB (%+.1f %%), "
-              "largest after a visit %ld kB, peak %ld kB, error lines %d, exit status %d\n",
-              what, v.residentKb.size(), v.casts, first, last, 100.0 * static_cast<double>(last - first) / static_cast<double>(first),
-              *std::max_element(v.residentKb.begin(), v.residentKb.end()), v.peakKb, v.errors, v.status);
+  const double d = n * sxx - sx * sx;
+  return d == 0 ? 0 : (n * sxy - sx * sy) / d;
+}
+
+bool report(const char* what, const Visits& v) {
+  if (v.residentKb.size() < 11) {
+    std::printf("  %s: cannot run: %zu memory readings, 11 wanted (exit status %d)\n", what, v.residentKb.size(),
+                v.status);
+    return false;
+  }
+  const double early = medianOf(v.residentKb, 1, 5);
+  const double late = medianOf(v.residentKb, v.residentKb.size() - 5, 5);
+  std::printf("  %s: %zu visits, %d casts\n"
+              "    median of visits 2 to 6: %.0f kB\n    median of the last five: %.0f kB (%+.1f %%)\n"
+              "    slope: %+.0f kB a visit; first %ld kB, largest %ld kB, peak %ld kB\n"
+              "    error lines %d, exit status %d\n",
+              what, v.residentKb.size(), v.casts, early, late, 100.0 * (late - early) / early, slopeOf(v.residentKb),
+              v.residentKb.front(), *std::max_element(v.residentKb.begin(), v.residentKb.end()), v.peakKb, v.errors,
+              v.status);
+  bench::printMark(std::string(what) + ", last five over visits 2 to 6, %", 100.0 * (late - early) / early, "<=", 5);
+  bench::printMark(std::string(what) + ", error lines", v.errors, "<=", 0);
+  return true;
 }
 
 std::string repeated(const std::string& text, int times) {
@@ -74,15 +106,19 @@ std::string repeated(const std::string& text, int times) {
 }  // namespace
 
 int main() {
-  const bench::TripBench trips("memory", 18823);
+  bench::begin("bench_fishing_memory");
+  const bench::TripBench trips("memory");
   const std::string& build = trips.build;
   const fs::path& work = trips.work;
 
   // Memory is read on the water, after a cast, each time.
   const std::string visit = "autoplay 1\nmemory\n";
-  report("round trips", play(build, work, "trips", bench::kToTheWater + visit + repeated(bench::kHomeAndBack + visit, 20)));
+  bool ran = report("round trips",
+                    play(build, work, "trips", bench::kToTheWater + visit + repeated(bench::kHomeAndBack + visit, 20)));
   const std::string soakVisit = "autoplay 30\nmemory\n";
-  report("soak", play(build, work, "soak", bench::kToTheWater + soakVisit + repeated(bench::kHomeAndBack + soakVisit, 33)));
+  ran &= report("soak",
+                play(build, work, "soak", bench::kToTheWater + soakVisit + repeated(bench::kHomeAndBack + soakVisit, 33)));
+  bench::printLoad();
   std::printf("work folder: %s\n", work.c_str());
-  return 0;
+  return ran ? 0 : 1;
 }

@@ -1,96 +1,80 @@
-// Headless virtual time: ten minutes of a busy scene (tweens restarting,
-// timers at the fishing scene's rhythms, sparks, a counter text changing),
-// run frame by frame as the headless loop runs it. The figure to read is
-// `times_real_time`; the goal is at least 100 (ten minutes in under six seconds).
+// Headless virtual time: the real game taken to the water and playing ten
+// casts headless, as tests and tools run it. The figure is how many times
+// faster than real time the fishing scene runs: the game's clock over that
+// scene against the wall time its frames took (from --frame-times), over
+// runs of the same seed and script. The mark: at least 100 times. Beside it,
+// the whole run from the spawn to the exit against the game's whole clock,
+// start-up and the loading screens' downloads (which keep to the wall clock)
+// included.
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <filesystem>
+#include <cstdio>
 #include <string>
+#include <vector>
 
-#include "engine/audio/fake_mixer.h"
-#include "engine/device/fake_device.h"
-#include "engine/display/shapes.h"
-#include "engine/display/text.h"
-#include "engine/net/fake_http_client.h"
-#include "engine/runtime/runtime.h"
+#include "bench/fishing_trip.h"
+#include "bench/frame_times.h"
+#include "bench/report.h"
 
 namespace {
 
-using namespace engine;
-
-class Busy : public Scene {
- public:
-  explicit Busy(Runtime& rt) : rt_(rt) {}
-  void create(const nlohmann::json&) override {
-    for (int i = 0; i < 300; ++i) {
-      auto fish = newRect({.x = static_cast<float>(i * 2),
-                           .y = static_cast<float>(i * 4),
-                           .width = 20,
-                           .height = 10,
-                           .parent = &view()});
-      swim(fish, i);
-    }
-    counter_ =
-        newText({.x = 360, .y = 60, .parent = &view()}, {.text = "0", .font = "Eras Demi ITC", .size = 40});
-    rt_.timers().start(
-        500, [this](const TimerEvent& e) { counter_->setText(std::to_string(e.count * 10)); }, 0);
-    rt_.timers().start(
-        33, [this](const TimerEvent&) { line_ = rt_.random().range(0, 1000); }, 0);
-    rt_.timers().start(
-        100, [this](const TimerEvent&) { rt_.random().range(0, 100); }, 0);
-    ParticleKind spark{.image = "images/particle/fireball_red.png",
-                       .imageWidth = 64,
-                       .imageHeight = 64,
-                       .speed = 80,
-                       .speedVariation = 360,
-                       .scaleGrowth = 0.5f,
-                       .life = 1500,
-                       .rate = 30,
-                       .duration = 400};
-    sparks_ = rt_.newEmitter(&view(), {spark, spark});
-    rt_.timers().start(
-        3000, [this](const TimerEvent&) { sparks_->start(rt_.now()); }, 0);
-  }
-
- private:
-  void swim(const std::shared_ptr<Rect>& fish, int i) {
-    rt_.tweens().to(fish, {.time = 400.0 + i % 7 * 100,
-                           .easing = Easing::InOutQuad,
-                           .x = static_cast<float>(rt_.random().range(0, 720)),
-                           .rotation = static_cast<float>(rt_.random().range(-30, 30)),
-                           .onComplete = [this, fish, i] { swim(fish, i); }});
-  }
-  Runtime& rt_;
-  std::shared_ptr<Text> counter_;
-  std::shared_ptr<Emitter> sparks_;
-  int line_ = 0;
+struct Span {
+  double clockMs = 0, wallMs = 0;
+  size_t frames = 0;
 };
 
-void TenMinutes(benchmark::State& state) {
-  constexpr double kMinutes = 10;
-  for (auto _ : state) {
-    Options options;
-    options.headless = true;
-    auto device = std::make_unique<device::FakeDevice>();
-    device->resources = std::filesystem::path(KELPRA_BINARY_DIR) / "resources";  // the counter's font
-    Runtime rt(options,
-               Devices{std::make_unique<audio::FakeMixer>(), std::make_unique<net::FakeHttpClient>(),
-                       std::move(device)},
-               720, 1280);
-    rt.scenes().define("busy", [&rt] { return std::make_unique<Busy>(rt); });
-    rt.gotoScene("busy");
-    auto start = std::chrono::steady_clock::now();
-    while (rt.now() < kMinutes * 60 * 1000) rt.advance(Runtime::kFrameMs);
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(wall);
-    state.counters["wall_s"] = wall;
-    state.counters["times_real_time"] = kMinutes * 60 / wall;
+Span fishingSpan(const bench::FrameTimes& times) {
+  Span span;
+  double first = -1, last = 0;
+  for (const bench::Frame& frame : times.frames) {
+    if (frame.scene != "source.play") continue;
+    if (first < 0) first = frame.clock - bench::kFrameMs;
+    last = frame.clock;
+    span.wallMs += frame.ms;
+    ++span.frames;
   }
+  span.clockMs = first < 0 ? 0 : last - first;
+  return span;
 }
 
 }  // namespace
 
-BENCHMARK(TenMinutes)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_MAIN();
+int main() {
+  bench::begin("bench_headless (the game's fishing trip headless)");
+  const bench::TripBench trips("headless");
+  const std::string script =
+      bench::writeScript((trips.work / "trip.txt").string(), bench::kToTheWater + "autoplay 10\n");
+  std::vector<double> clock, wall, wholeClock, wholeWall;
+  std::string renderer;
+  size_t frames = 0;
+  constexpr int kRuns = 3;
+  for (int run = 0; run < kRuns; ++run) {
+    const std::string file = (trips.work / ("frames-" + std::to_string(run) + ".txt")).string();
+    const auto profile = trips.work / ("profile-" + std::to_string(run));
+    std::vector<std::string> argv = bench::gameCommand(trips.build, profile.string(), script);
+    argv.insert(argv.end(), {"--headless", "--frame-times", file});
+    const bench::Run whole = bench::run(argv, (trips.work / "game.log").string());
+    const bench::FrameTimes read = bench::readFrameTimes(file);
+    const Span span = fishingSpan(read);
+    if (span.frames == 0 || span.wallMs <= 0) {
+      std::printf("cannot run: the fishing scene never came (see %s)\n", trips.work.c_str());
+      return 1;
+    }
+    renderer = read.renderer;
+    frames = span.frames;
+    clock.push_back(span.clockMs);
+    wall.push_back(span.wallMs);
+    wholeClock.push_back(read.frames.back().clock);
+    wholeWall.push_back(whole.ms);
+  }
+  std::printf("  renderer %s, %zu fishing frames a run (ten casts)\n", renderer.c_str(), frames);
+  const double share = bench::printComparison("the fishing scene: the wall time its frames took", "ms",
+                                              "real time (the game's clock over the scene)", clock, wall);
+  std::printf("    times real time: %.0f\n", 1 / share);
+  bench::printMark("times real time", 1 / share, ">=", 100);
+  const double wholeShare = bench::printComparison("the whole run, spawn to exit", "ms",
+                                                   "real time (the game's whole clock)", wholeClock, wholeWall);
+  std::printf("    times real time: %.0f\n", 1 / wholeShare);
+  bench::printLoad();
+  std::printf("work folder: %s\n", trips.work.c_str());
+  return 0;
+}

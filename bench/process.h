@@ -59,6 +59,26 @@ inline Run run(const std::vector<std::string>& argv, const std::string& outputFi
   return result;
 }
 
+// As run(), but ended with SIGTERM once `limitMs` has passed.
+inline Run runAtMost(const std::vector<std::string>& argv, const std::string& outputFile, double limitMs) {
+  Run result;
+  const auto start = std::chrono::steady_clock::now();
+  const auto limit = start + std::chrono::milliseconds(static_cast<long>(limitMs));
+  pid_t pid = spawn(argv, outputFile);
+  while (pid > 0) {
+    if (waitpid(pid, &result.status, WNOHANG) == pid) break;
+    if (std::chrono::steady_clock::now() > limit) {
+      kill(pid, SIGTERM);
+      waitpid(pid, &result.status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  result.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  result.output = readFile(outputFile);
+  return result;
+}
+
 // The game's material server on 127.0.0.1, for as long as the benchmark runs.
 class MaterialServer {
  public:

@@ -1,10 +1,16 @@
 // Our nodes drawing N rotated, scaled and tinted sprites, against a plain
-// SDL_RenderGeometry loop drawing the same quads, both with SDL's batching on.
-// The figure to read is `ratio` (nodes / raw); the goal is at most 1.15.
+// SDL_RenderGeometry loop drawing the same quads, both with SDL's batching
+// on, on the renderer the game draws headless with (SDL's software one,
+// named as SDL names it), in runs of ten frames taken in turns. With 32-pixel
+// sprites filling pixels is nearly all the cost; 2-pixel sprites leave the
+// engine's own cost (the walk, the transforms, the vertices) to show.
+// The mark: nodes within 1.15 times the plain loop.
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
+
+#include "bench/report.h"
 
 #include <chrono>
 #include <cmath>
@@ -18,9 +24,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::filesystem::path spritePicture() {
-  auto file = std::filesystem::temp_directory_path() / "kelpra-bench-sprite.png";
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+std::filesystem::path spritePicture(int size) {
+  auto file = std::filesystem::temp_directory_path() / ("kelpra-bench-sprite-" + std::to_string(size) + ".png");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 200, 80, 255));
   IMG_SavePNG(s, file.c_str());
   SDL_FreeSurface(s);
@@ -63,15 +69,22 @@ void drawRaw(SDL_Renderer* sdl, SDL_Texture* texture, const std::vector<Sprite>&
   }
 }
 
-void Sprites(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  auto file = spritePicture();
+constexpr int kFramesPerRun = 10;
+constexpr int kRuns = 7;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void compare(int n, int size) {
+  auto file = spritePicture(size);
   auto sprites = layout(n);
   auto renderer = engine::Renderer::software(720, 1280);
   auto root = engine::newGroup(nullptr);
   for (const Sprite& s : sprites) {
-    auto image = engine::newImageIn({.width = 32, .height = 32, .parent = root.get()}, file.parent_path(),
-                                    file.filename().string());
+    auto image = engine::newImageIn({.width = static_cast<float>(size), .height = static_cast<float>(size),
+                                     .parent = root.get()},
+                                    file.parent_path(), file.filename().string());
     image->x = s.x;
     image->y = s.y;
     image->xScale = image->yScale = s.scale;
@@ -80,27 +93,47 @@ void Sprites(benchmark::State& state) {
   }
   SDL_Renderer* sdl = renderer->sdl();
   SDL_Texture* texture = renderer->imageTexture(engine::sharedPicture(file));
-  double nodes = 0, raw = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    renderer->drawFrame(*root, {1, 1, 1, 1});
-    auto t1 = Clock::now();
-    SDL_SetRenderDrawColor(sdl, 255, 255, 255, 255);
-    SDL_RenderClear(sdl);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    drawRaw(sdl, texture, sprites, 32);
-    SDL_RenderFlush(sdl);
-    auto t2 = Clock::now();
-    nodes += std::chrono::duration<double>(t1 - t0).count();
-    raw += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  auto byNodes = [&] {
+    const auto start = Clock::now();
+    for (int f = 0; f < kFramesPerRun; ++f) renderer->drawFrame(*root, {1, 1, 1, 1});
+    return msSince(start) / kFramesPerRun;
+  };
+  auto byHand = [&] {
+    const auto start = Clock::now();
+    for (int f = 0; f < kFramesPerRun; ++f) {
+      SDL_SetRenderDrawColor(sdl, 255, 255, 255, 255);
+      SDL_RenderClear(sdl);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      drawRaw(sdl, texture, sprites, static_cast<float>(size));
+      SDL_RenderFlush(sdl);
+    }
+    return msSince(start) / kFramesPerRun;
+  };
+  byNodes();  // the textures are made on the first frame
+  std::vector<double> nodes, raw;
+  for (int run = 0; run < kRuns; ++run) {
+    if (run % 2 == 0) {
+      nodes.push_back(byNodes());
+      raw.push_back(byHand());
+    } else {
+      raw.push_back(byHand());
+      nodes.push_back(byNodes());
+    }
   }
-  state.counters["nodes_ms"] = nodes * 1000 / static_cast<double>(state.iterations());
-  state.counters["raw_ms"] = raw * 1000 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = nodes / raw;
+  char what[160];
+  std::snprintf(what, sizeof what, "%d sprites of %d px on %s, 720 x 1280, %d frames a run", n, size,
+                renderer->name().c_str(), kFramesPerRun);
+  const double ratio = bench::printComparison(what, "ms a frame", "plain SDL_RenderGeometry loop", raw, nodes);
+  bench::printMark("nodes over the plain loop", ratio, "<=", 1.15);
 }
 
 }  // namespace
 
-BENCHMARK(Sprites)->Arg(2000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main() {
+  bench::begin("bench_sprites");
+  compare(2000, 32);
+  compare(10000, 32);
+  compare(10000, 2);
+  bench::printLoad();
+  return 0;
+}

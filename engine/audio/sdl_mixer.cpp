@@ -8,6 +8,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+
+#ifndef __EMSCRIPTEN__
+#include <mpg123.h>
+#include <vorbis/vorbisfile.h>
+#endif
 
 #include "engine/audio/caf.h"
 
@@ -99,6 +105,119 @@ Mix_Chunk* decode(const std::filesystem::path& file, const std::atomic<bool>& st
   return chunk;
 }
 
+#ifndef __EMSCRIPTEN__
+// SDL_mixer decodes an MP3 or an Ogg Vorbis file holding its audio lock,
+// which stops the frames and the sound for the whole decode (tens of
+// milliseconds for a track). The worker decodes them here alone, into the
+// device's format, and the mixer is handed the finished samples.
+
+// Signed 16-bit samples of `channels` at `rate`, converted in place; empty,
+// with `error`, when they cannot be.
+std::vector<Uint8> inDeviceFormat(std::vector<Uint8> samples, int channels, long rate, const SdlMixer::DeviceFormat& device,
+                                  std::string& error) {
+  SDL_AudioCVT convert;
+  const int needed = SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
+                                       device.format, static_cast<Uint8>(device.channels), device.rate);
+  if (needed < 0) {
+    error = SDL_GetError();
+    return {};
+  }
+  if (needed == 1) {
+    convert.len = static_cast<int>(samples.size());
+    samples.resize(samples.size() * static_cast<size_t>(convert.len_mult));
+    convert.buf = samples.data();
+    if (SDL_ConvertAudio(&convert) != 0) {
+      error = SDL_GetError();
+      return {};
+    }
+    samples.resize(static_cast<size_t>(convert.len_cvt));
+  }
+  if (samples.empty()) error = "no sound in it";
+  return samples;
+}
+
+std::vector<Uint8> decodeMp3(const std::filesystem::path& file, const SdlMixer::DeviceFormat& device,
+                             const std::atomic<bool>& stopping, std::string& error) {
+  std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> decoder(mpg123_new(nullptr, nullptr), &mpg123_delete);
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  if (decoder == nullptr) {
+    error = "no MP3 decoder";
+    return {};
+  }
+  mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);  // what goes wrong is logged once, by the caller
+  if (mpg123_open(decoder.get(), file.c_str()) != MPG123_OK ||
+      mpg123_getformat(decoder.get(), &rate, &channels, &encoding) != MPG123_OK) {
+    error = mpg123_strerror(decoder.get());
+    return {};
+  }
+  mpg123_format_none(decoder.get());
+  mpg123_format(decoder.get(), rate, channels, MPG123_ENC_SIGNED_16);
+  std::vector<Uint8> samples;
+  if (off_t frames = mpg123_length(decoder.get()); frames > 0)
+    samples.reserve(static_cast<size_t>(frames) * static_cast<size_t>(channels) * 2);
+  std::vector<unsigned char> buffer(1 << 16);
+  for (int status = MPG123_OK; status != MPG123_DONE;) {
+    if (stopping) {
+      error = "the mixer closed";
+      return {};
+    }
+    size_t done = 0;
+    status = mpg123_read(decoder.get(), buffer.data(), buffer.size(), &done);
+    if (status != MPG123_OK && status != MPG123_DONE && status != MPG123_NEW_FORMAT) {
+      error = mpg123_strerror(decoder.get());
+      return {};
+    }
+    samples.insert(samples.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(done));
+  }
+  return inDeviceFormat(std::move(samples), channels, rate, device, error);
+}
+
+std::vector<Uint8> decodeOgg(const std::string& bytes, const SdlMixer::DeviceFormat& device, const std::atomic<bool>& stopping,
+                             std::string& error) {
+  struct Reading {
+    const std::string* bytes;
+    size_t at;
+  } reading{&bytes, 0};
+  ov_callbacks fromMemory{};
+  fromMemory.read_func = [](void* to, size_t size, size_t count, void* source) -> size_t {
+    auto* r = static_cast<Reading*>(source);
+    const size_t whole = size == 0 ? 0 : std::min(count, (r->bytes->size() - r->at) / size);
+    std::memcpy(to, r->bytes->data() + r->at, whole * size);
+    r->at += whole * size;
+    return whole;
+  };
+  OggVorbis_File vorbis;
+  if (ov_open_callbacks(&reading, &vorbis, nullptr, 0, fromMemory) != 0) {
+    error = "not an Ogg Vorbis file";
+    return {};
+  }
+  const vorbis_info* info = ov_info(&vorbis, -1);
+  const int channels = info->channels;
+  const long rate = info->rate;
+  std::vector<Uint8> samples;
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    if (stopping) {
+      error = "the mixer closed";
+      break;
+    }
+    int section = 0;
+    const long got = ov_read(&vorbis, buffer.data(), static_cast<int>(buffer.size()), SDL_BYTEORDER == SDL_BIG_ENDIAN,
+                             2, 1, &section);
+    if (got == 0) break;
+    if (got < 0) {
+      error = "damaged Ogg Vorbis data";
+      break;
+    }
+    samples.insert(samples.end(), buffer.begin(), buffer.begin() + got);
+  }
+  ov_clear(&vorbis);
+  if (!error.empty()) return {};
+  return inDeviceFormat(std::move(samples), channels, rate, device, error);
+}
+#endif
+
 }  // namespace
 
 std::mutex SdlMixer::finishedMutex_;
@@ -120,6 +239,7 @@ SdlMixer::SdlMixer(int bufferFrames) {
     return;
   }
   open_ = true;
+  Mix_QuerySpec(&device_.rate, &device_.format, &device_.channels);
   Mix_AllocateChannels(kLastChannel + kShortSoundChannels);
   Mix_GroupChannels(kLastChannel, kLastChannel + kShortSoundChannels - 1, kShortSoundGroup);
   Mix_ChannelFinished(&SdlMixer::onChannelFinished);
@@ -149,6 +269,7 @@ void SdlMixer::close() {
   Mix_HaltChannel(-1);
   for (auto& [id, loaded] : sounds_)
     if (loaded.chunk != nullptr) Mix_FreeChunk(loaded.chunk);
+  sounds_.clear();
   Mix_CloseAudio();
   std::lock_guard lock(finishedMutex_);
   finished_.clear();
@@ -156,6 +277,8 @@ void SdlMixer::close() {
 }
 
 void SdlMixer::decodeInTurn() {
+  // Behind the frames and the sound, which share the cores with it.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
   for (;;) {
     std::pair<SoundId, std::filesystem::path> next;
     {
@@ -168,11 +291,32 @@ void SdlMixer::decodeInTurn() {
       next = std::move(toDecode_.front());
       toDecode_.pop_front();
     }
-    Decoded done{.sound = next.first};
-    done.chunk = decode(next.second, stopping_, done.error);
+    Decoded done = decodeFile(next.first, next.second);
     std::lock_guard lock(decodeMutex_);
     decoded_.push_back(std::move(done));
   }
+}
+
+SdlMixer::Decoded SdlMixer::decodeFile(SoundId sound, const std::filesystem::path& file) const {
+  Decoded done{.sound = sound};
+#ifndef __EMSCRIPTEN__
+  if (file.extension() == ".mp3") {
+    done.samples = decodeMp3(file, device_, stopping_, done.error);
+    return done;
+  }
+  if (file.extension() == ".ogg") {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      done.error = "no such file";
+      return done;
+    }
+    done.samples = decodeOgg({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, device_,
+                             stopping_, done.error);
+    return done;
+  }
+#endif
+  done.chunk = decode(file, stopping_, done.error);
+  return done;
 }
 
 SoundId SdlMixer::load(const std::filesystem::path& file) {
@@ -181,8 +325,7 @@ SoundId SdlMixer::load(const std::filesystem::path& file) {
   sounds_[id] = {.file = file};
 #ifdef __EMSCRIPTEN__
   // A page has no threads: the sound is decoded here, and is ready at the next frame as elsewhere.
-  Decoded done{.sound = id};
-  done.chunk = decode(file, stopping_, done.error);
+  Decoded done = decodeFile(id, file);
   std::lock_guard lock(decodeMutex_);
   decoded_.push_back(std::move(done));
 #else
@@ -202,6 +345,11 @@ void SdlMixer::takeDecoded() {
     done.swap(decoded_);
   }
   for (Decoded& result : done) {
+    // Pointing at the samples only, it frees them not: they stay with the sound.
+    if (!result.samples.empty()) {
+      result.chunk = Mix_QuickLoad_RAW(result.samples.data(), static_cast<Uint32>(result.samples.size()));
+      if (result.chunk == nullptr) result.error = Mix_GetError();
+    }
     auto found = sounds_.find(result.sound);
     if (found == sounds_.end()) {  // released while it was being decoded
       if (result.chunk != nullptr) Mix_FreeChunk(result.chunk);
@@ -210,6 +358,7 @@ void SdlMixer::takeDecoded() {
     Loaded& loaded = found->second;
     loaded.ready = true;
     loaded.chunk = result.chunk;
+    loaded.samples = std::move(result.samples);
     if (result.chunk == nullptr && reportedMissing_.insert(loaded.file).second) {
       SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sound %s cannot be read, it stays silent: %s",
                   loaded.file.c_str(), result.error.c_str());

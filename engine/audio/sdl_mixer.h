@@ -3,10 +3,12 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,7 +24,9 @@ namespace engine::audio {
 //
 // Files are decoded whole on a worker thread, so that a music track (tens of
 // milliseconds of MP3 decoding) never holds up a frame; the decoded sound is
-// taken over on the main thread in dispatchFinished().
+// taken over on the main thread in dispatchFinished(). MP3 and Ogg Vorbis
+// files are decoded without SDL_mixer, which would hold its audio lock, and
+// with it the main thread and the sound, throughout.
 class SdlMixer final : public Mixer {
  public:
   // A small device buffer closes quickly: SDL waits about three buffers'
@@ -31,6 +35,13 @@ class SdlMixer final : public Mixer {
   // below 1 ms SDL's thread would spin.
   static constexpr int kWindowBufferFrames = 1024;
   static constexpr int kHeadlessBufferFrames = 64;
+
+  // What the device was opened with, as SDL names it.
+  struct DeviceFormat {
+    int rate = 0;
+    std::uint16_t format = 0;
+    int channels = 0;
+  };
 
   explicit SdlMixer(int bufferFrames = kWindowBufferFrames);
   ~SdlMixer() override;
@@ -55,10 +66,12 @@ class SdlMixer final : public Mixer {
     std::filesystem::path file;
     Mix_Chunk* chunk = nullptr;
     bool ready = false;  // decoded: `chunk` is the sound, or null when the file could not be read
+    std::vector<std::uint8_t> samples{};  // what `chunk` plays, when the mixer did not decode it
   };
   struct Decoded {
     SoundId sound = 0;
     Mix_Chunk* chunk = nullptr;
+    std::vector<std::uint8_t> samples{};  // in the device's format, for a chunk made on the main thread
     std::string error{};
   };
   struct WaitingPlay {
@@ -69,6 +82,8 @@ class SdlMixer final : public Mixer {
   void close();
   static void onChannelFinished(int sdlChannel);
   void decodeInTurn();
+  // On the worker; only what the worker may touch.
+  Decoded decodeFile(SoundId sound, const std::filesystem::path& file) const;
   void takeDecoded();
   void start(int channel, Mix_Chunk* chunk, SoundId sound, const PlayOptions& options);
   void endWaiting(int channel);
@@ -76,6 +91,7 @@ class SdlMixer final : public Mixer {
 
   bool audioStarted_ = false;  // SDL's sound, with or without a device
   bool open_ = false;
+  DeviceFormat device_{};
   std::map<SoundId, Loaded> sounds_;
   SoundId nextId_ = 1;
   std::set<std::filesystem::path> reportedMissing_;

@@ -51,6 +51,9 @@ TTF_Font* openFont(const std::string& file, int size) {
   auto found = fonts.find(key);
   if (found != fonts.end()) return found->second;
   TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+  // Unhinted, as the phones draw it: running the fonts' hinting programs
+  // for every glyph measured was most of what the first scene's texts cost.
+  if (font) TTF_SetFontHinting(font, TTF_HINTING_NONE);
   static std::set<std::string> unreadable;
   if (!font && unreadable.insert(file).second) log("font " + file + " unreadable: " + TTF_GetError());
   fonts[key] = font;

@@ -64,7 +64,7 @@ class TweenManager {
   void cancel(TweenHandle handle);
   void cancelAll();
   bool isRunning(TweenHandle handle) const;
-  size_t size() const { return tweens_.size(); }
+  size_t size() const;  // of the running ones
 
   // Advances every tween to the clock time `now` (ms).
   void update(double now);
@@ -76,11 +76,11 @@ class TweenManager {
   // Kept small and in one block: update() walks every running tween on
   // every frame. A tween's channels lie side by side in channels_.
   struct Channel {
-    std::uint32_t offset = 0;  // of the property's float within the target; unused by a value tween
+    std::uint8_t property = 0;  // the node field it moves, by its place in TweenOptions; unused by a value tween
     float start = 0;
     float end = 0;
 
-    static Channel between(std::uint32_t offset, float start, float end) { return {offset, start, end}; }
+    static Channel between(std::uint8_t property, float start, float end) { return {property, start, end}; }
     float valueAt(float eased) const { return start + (end - start) * eased; }
   };
   // Out of the way of the walk: most tweens have neither.
@@ -88,30 +88,24 @@ class TweenManager {
     std::function<void()> onComplete{};
     std::function<void(float)> onStep{};
   };
-  // Read as one word by the walk: a running node tween of a given easing and
-  // channel count is all zeros but for those two.
-  struct Shape {
+  struct Tween {
+    Node* target = nullptr;  // valid while `id` is alive; null once the tween has ended
+    NodeId id{};
+    double startTime = 0;  // of the present run, after the delay
+    double time = 0;
+    std::uint32_t firstChannel = 0;
     std::uint8_t channelCount = 0;
     Easing easing = Easing::Linear;
     bool done = false;
     bool waiting = true;   // its start values are still to be read
     bool isValue = false;  // moves no node field: callbacks->onStep, if any, takes the value
-    std::uint8_t unused[3]{};
-  };
-  static_assert(sizeof(Shape) == sizeof(std::uint64_t));
-  struct Tween {
-    Node* target = nullptr;  // valid while `id` is alive
-    NodeId id{};
-    double startTime = 0;  // of the present run, after the delay
-    double time = 0;
-    std::uint32_t firstChannel = 0;
-    Shape shape{};
     bool yoyo = false;
     int runsLeft = 1;  // <= 0 for ever
     TweenHandle handle{};
     std::unique_ptr<Callbacks> callbacks{};
   };
   using Completions = std::vector<std::pair<TweenHandle, std::function<void()>>>;
+  std::unique_ptr<Callbacks> newCallbacks();
   Tween& add(Node& node, double time, double delay, Easing easing, int iterations, bool yoyo,
              std::function<void()> onComplete);
   Tween* find(TweenHandle handle);
@@ -119,14 +113,6 @@ class TweenManager {
   // Returns whether the tween is done.
   [[gnu::noinline]] bool stepSlowly(Tween& tween, Channel* channels, double progress,
                                     Completions& completions);
-  // Steps the plain running tweens of one shape from `it` on, with no dispatch
-  // per tween; returns the first it leaves to the full step.
-  template <Easing E, int N>
-  static Tween* stepPlainly(Tween* it, Tween* end, Channel* channels, const std::uint32_t* generations,
-                            double now);
-  static Tween* stepPlainRun(Tween* it, Tween* end, Channel* channels, const std::uint32_t* generations,
-                             double now);
-  static std::uint64_t shapeKey(const Shape& shape);
   // Whether the tween's last run has ended; else the next run begins.
   bool finishRun(Tween& tween, Channel* channels);
   void dropFinished();
@@ -135,8 +121,13 @@ class TweenManager {
   std::vector<Tween> added_;  // started during update(); joined afterwards
   std::vector<Channel> channels_;
   std::vector<TweenHandle> cancelledWhileUpdating_;
+  // Kept from update to update, so that a frame allocates nothing for them.
+  Completions completions_;
+  std::vector<std::unique_ptr<Callbacks>> released_;  // of the tweens that ended in the walk
+  std::vector<std::unique_ptr<Callbacks>> spareCallbacks_;
   double now_ = 0;
   std::uint64_t removalsSeen_ = 0;
+  size_t retired_ = 0;  // ended tweens still in tweens_
   bool updating_ = false;
   std::uint64_t next_ = 1;
 };

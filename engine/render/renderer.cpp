@@ -120,10 +120,19 @@ Renderer::~Renderer() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+// SDL names its back end only; under OpenGL the driver's own name tells a
+// graphics card from Mesa's software rasteriser.
 std::string Renderer::name() const {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
-  return info.name;
+  std::string name = info.name;
+  if (name.rfind("opengl", 0) != 0 || SDL_GL_GetCurrentContext() == nullptr) return name;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* driver = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (driver != nullptr) name += " (" + std::string(reinterpret_cast<const char*>(driver)) + ")";
+  return name;
 }
 
 void Renderer::releaseTextures(Textures& textures) {

@@ -227,6 +227,9 @@ void letNetworkRun(Runtime& runtime, std::chrono::steady_clock::time_point due) 
 // With --frame-times: the renderer's name on the first line, then one line a
 // frame: the game's clock, the wall time since the frame before began and, in
 // a window, how much of it went on the update and on drawing and presenting.
+// A line "scene NAME" comes before the first frame that a scene is on screen
+// for; a headless frame that kept to the wall clock for the network ends in
+// " network" (its time is mostly waiting).
 class FrameTimes {
  public:
   FrameTimes(const std::filesystem::path& file, const Renderer& renderer) {
@@ -244,17 +247,22 @@ class FrameTimes {
   FrameTimes(const FrameTimes&) = delete;
   FrameTimes& operator=(const FrameTimes&) = delete;
 
-  void frameBegins(double clock) {
+  // `scene`: the one the frame that ends now was on.
+  void frameBegins(double clock, const std::string& scene) {
     if (!out_) return;
     auto now = Clock::now();
     if (started_) {
+      if (scene != scene_) std::fprintf(out_, "scene %s\n", scene.c_str());
+      scene_ = scene;
       std::fprintf(out_, "%.1f %.3f", clock, ms(begun_, now));
       if (drawn_ > begun_) std::fprintf(out_, " %.3f %.3f", ms(begun_, updated_), ms(updated_, drawn_));
-      std::fputc('\n', out_);
+      std::fputs(waited_ ? " network\n" : "\n", out_);
     }
     started_ = true;
+    waited_ = false;
     begun_ = now;
   }
+  void waitedOnNetwork() { waited_ = true; }
   void updated() { updated_ = Clock::now(); }
   void drawn() { drawn_ = Clock::now(); }
 
@@ -266,6 +274,8 @@ class FrameTimes {
   std::FILE* out_ = nullptr;
   Clock::time_point begun_{}, updated_{}, drawn_{};
   bool started_ = false;
+  bool waited_ = false;
+  std::string scene_;
 };
 
 // In a replay, the replies that the frame is to hand over must be there
@@ -296,12 +306,13 @@ int runHeadless(Runtime& runtime, Renderer& renderer, Script script) {
       log("asked to stop; ending the run");
       break;
     }
-    frameTimes.frameBegins(runtime.clock());
+    frameTimes.frameBegins(runtime.clock(), runtime.scenes().current());
     if (!runner.runDue()) break;
     if (runtime.quitRequested() || runner.finished()) break;
     // While a request is in flight the clock keeps to the wall clock, so that
     // downloads and their time-outs take as long as they would in a window.
     if (runtime.http().busy()) {
+      frameTimes.waitedOnNetwork();
       auto due = wallClock + std::chrono::microseconds(static_cast<long>(Runtime::kFrameMs * 1000));
       letNetworkRun(runtime, due);
     }
@@ -355,7 +366,7 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
   FrameTimes frameTimes(runtime.options().frameTimes, renderer);
   Uint64 last = SDL_GetTicks64();
   for (bool running = true; running && !runtime.quitRequested();) {
-    frameTimes.frameBegins(runtime.clock());
+    frameTimes.frameBegins(runtime.clock(), runtime.scenes().current());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -388,7 +399,8 @@ int runWindow(Runtime& runtime, Renderer& renderer, SDL_Window* window, std::opt
     renderer.drawFrame(runtime.stage(), Runtime::kBackground);
     renderer.present();
     frameTimes.drawn();
-    letNetworkRun(runtime, frameStart + std::chrono::milliseconds(16));
+    // A game that is ending has shown its last frame: it waits out no more of it.
+    if (!runtime.quitRequested()) letNetworkRun(runtime, frameStart + std::chrono::milliseconds(16));
   }
   if (keptSize.width > 0) writeWindowSize(sizeFile, keptSize);
   return runtime.exitCode();

@@ -90,6 +90,7 @@ const std::map<std::string, Setter>& setters() {
       {"testHitFish", flag(testHitFish)},
       {"testHitFishNum", number(testHitFishNum)},
       {"forceUseAudio", flag(forceUseAudio)},
+      {"muteMusic", flag(muteMusic)},
       {"lineStrength", number(lineStrength)},
   };
   return table;
@@ -112,6 +113,7 @@ void reset() {
   testHitFish = false;
   testHitFishNum = 130;
   forceUseAudio = true;
+  muteMusic = false;
   lineStrength = 0;
 }
 

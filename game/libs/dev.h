@@ -24,6 +24,7 @@ inline bool isOpenDebugWindow = false;
 inline bool testHitFish = false;
 inline int testHitFishNum = 130;
 inline bool forceUseAudio = true;
+inline bool muteMusic = false;  // no track starts: what music costs a frame is measured against it
 inline int lineStrength = 0;  // g; 0 = the equipped line's strength in the fight
 
 // Puts every switch back to its release value.

@@ -70,7 +70,7 @@ void playSound(const std::string& name, const SoundOptions& options) {
 
 void playMusic(const std::string& key, const MusicOptions& options) {
   MusicSlot& slot = MusicChannel[key];
-  if (slot.channel != 0) return;
+  if (slot.channel != 0 || dev::muteMusic) return;
   if (config::setting.music_vol == 0 && !options.force) return;
   int channel = mixer().firstFreeChannel(1);
   if (channel == 0) return;

@@ -51,13 +51,13 @@ TEST(Balance, TheTutorialFishIsLandedInEveryTutorialRun) {
   const data::Row* fish = data::getFish(game::init::tutorialFishID);
   ASSERT_NE(fish, nullptr);
   const gb::SpeciesFigures figures =
-      gb::measureSpecies(*fish, gb::namedTackle(gb::startingTackleIds()), kFights, kSeed, false);
+      gb::measureSpecies(*fish, gb::namedTackle(gb::startingTackleIds()), kFights, kSeed, {.tutorialDone = false});
   EXPECT_EQ(figures.land_rate, 1.0) << "snapped " << figures.snap_rate << ", got away " << figures.escape_rate;
 }
 
 TEST(Balance, ANewPlayerAffordsTheSecondAreaWithinFiveTrips) {
   content::loadShippedData();
-  const gb::EconomyRun run = gb::runEconomy(5, 30, kSeed);
+  const gb::EconomyRun run = gb::runEconomy(5, {}, kSeed);
   EXPECT_GE(run.tripsToSecondArea, 1);
   EXPECT_LE(run.tripsToSecondArea, 5);
 }
@@ -65,7 +65,7 @@ TEST(Balance, ANewPlayerAffordsTheSecondAreaWithinFiveTrips) {
 // On the starting tackle alone the player came no further than Florida Keys.
 TEST(Balance, TheAdvisedTackleTakesANewPlayerPastTheFifthArea) {
   content::loadShippedData();
-  const gb::EconomyRun run = gb::runEconomy(30, 30, kSeed);
+  const gb::EconomyRun run = gb::runEconomy(30, {}, kSeed);
   ASSERT_FALSE(run.trips.empty());
   EXPECT_GT(run.trips.back().areasReached, 5) << "stalled at " << run.stalledAt;
   EXPECT_NE(run.trips.back().tackle, gb::startingKit().tackle().name);

@@ -52,23 +52,50 @@ void useUp(Kit& kit, const std::string& category_id) {
   if (const data::Row* starter = startingItem(category_id)) kit.take(*starter);
 }
 
-// The gold one trip's casts earn in the area in this month.
-std::int64_t fishTrip(const std::string& area_id, int month, int casts, Kit& kit, engine::Random& random) {
+}  // namespace
+
+// Until the day's limit of landed fish, or `casts` casts when that is above 0.
+TripTake fishTrip(const std::string& area_id, int month, const TripPlan& plan, Kit& kit, engine::Random& random) {
   gp::PlayState state;
   state.areaFish = data::getFishArea(area_id);
-  std::int64_t earned = 0;
-  for (int cast = 0; cast < casts; ++cast) {
+  TripTake take{.seconds = kSecondsToTheWater};
+  Sky sky;
+  for (int cast = 0; take.landed < init::defaultFishPerDay && (plan.casts <= 0 || cast < plan.casts); ++cast) {
     const Tackle tackle = kit.tackle();
     state.equipment.sizeLottery = gp::buildSizeLottery(tackle.items);
+    const bool recordSize = sky.cast(take.seconds, take.seconds + kSecondsToTheHook, random);
+    take.seconds += kSecondsAroundAFight;
     const std::optional<gp::HookedFish> fish = gp::pickFish(state, {.month = month}, random);
     if (!fish) continue;
-    const FightOutcome outcome = simulateFight(*fish, rulesFor(tackle), random.range(550, 2000), random);
-    earned += outcome.score;
+    const FightOutcome outcome =
+        simulateFight(*fish, setupFor(tackle), plan.distances.draw(random), random, recordSize);
+    take.seconds += outcome.seconds;
+    take.gold += outcome.score;
+    ++take.fights;
+    take.landed += outcome.ending == gp::Ending::Landed;
+    take.snapped += outcome.ending == gp::Ending::Snapped;
     useUp(kit, "IC0002");
     if (outcome.ending == gp::Ending::Snapped) useUp(kit, "IC0005");
   }
-  return earned;
+  return take;
 }
+
+Kit midPricedKit(const std::string& area_id) {
+  Kit kit = startingKit();
+  const std::vector<const data::Row*> store = data::getStoreList(area_id);
+  for (const char* category : {"IC0001", "IC0002", "IC0003", "IC0004", "IC0005"}) {
+    std::vector<const data::Row*> onSale;
+    for (const data::Row* item : store) {
+      if (item->text("category_id") == category && item->number("gold")) onSale.push_back(item);
+    }
+    if (onSale.empty()) continue;
+    std::sort(onSale.begin(), onSale.end(), [](const data::Row* a, const data::Row* b) { return goldOf(a) < goldOf(b); });
+    kit.take(*onSale[onSale.size() / 2]);
+  }
+  return kit;
+}
+
+namespace {
 
 // The store's line that is next stronger than the one held, if any.
 const data::Row* nextLine(const data::Row* line, const std::vector<const data::Row*>& store) {
@@ -172,7 +199,7 @@ std::string startingTackleIds() {
   return ids;
 }
 
-EconomyRun runEconomy(int trips, int castsPerTrip, std::uint64_t seed) {
+EconomyRun runEconomy(int trips, const TripPlan& plan, std::uint64_t seed) {
   engine::Random random(seed);
   EconomyRun run;
   std::string area = data::Areas.empty() ? "" : data::Areas.front().text("area_id");
@@ -185,7 +212,9 @@ EconomyRun runEconomy(int trips, int castsPerTrip, std::uint64_t seed) {
       break;
     }
     now.gold -= fee;
-    now.gold += fishTrip(area, (trip - 1) % 12 + 1, castsPerTrip, kit, random);
+    const TripTake take = fishTrip(area, (trip - 1) % 12 + 1, plan, kit, random);
+    now.gold += take.gold;
+    now.minutes += take.seconds / 60;
     for (const data::Row* item : advisedPurchases(kit, data::getStoreList(area), now.gold, fee)) {
       now.gold -= goldOf(item);
       kit.take(*item);
@@ -196,6 +225,7 @@ EconomyRun runEconomy(int trips, int castsPerTrip, std::uint64_t seed) {
       now.gold -= goldOf(fare);
       area = next;
       ++now.areasReached;
+      run.arrivals.push_back({.area_id = area, .trip = trip, .minutes = now.minutes});
       if (run.tripsToSecondArea < 0) run.tripsToSecondArea = trip;
     }
     now.trip = trip;

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <sstream>
 
+#include "engine/motion/timer.h"
+#include "engine/runtime/runtime.h"
+#include "game/libs/init.h"
 #include "game/libs/utils.h"
 #include "tools/balance/economy.h"
 #include "game/source/play/autoplay.h"
@@ -15,41 +20,198 @@ namespace game::balance {
 
 namespace gp = game::play;
 
-FightOutcome simulateFight(const gp::HookedFish& species, const gp::FightRules& rules, gp::Centimetres hitDistance,
-                           engine::Random& random) {
-  gp::PlayState state;
-  state.hookedFish = species;
-  gp::rollCatchSize(*state.hookedFish, false, 0, random);
-  state.directions = gp::directionList(*state.hookedFish);
-  state.playFlags.isHit = true;
-  state.fish_vitality = 100;
-  state.lineDistance = state.castDistance = state.hitDistance = hitDistance;
-  const double degreeMs = state.hookedFish->change_time_degree, powerMs = state.hookedFish->change_time_power;
-  constexpr double kFrameMs = 1000.0 / 60.0, kGiveUpMs = 3600 * 1000.0;
-  double nextDegree = 0, nextPower = 0, nextFrame = 0;
-  FightOutcome outcome;
-  game::source::play::FightPlayer player;
-  while (outcome.ending == gp::Ending::None) {
-    const double now = std::min({nextDegree, nextPower, nextFrame});
-    outcome.seconds = now / 1000;
-    if (now > kGiveUpMs) return outcome;
-    state.fightSeconds = static_cast<int>(now / 1000);
-    if (now == nextDegree) {
-      gp::changeDirection(state, random.range(0, static_cast<int>(state.directions.size()) - 1));
-      nextDegree += degreeMs;
-    } else if (now == nextPower) {
-      outcome.ending = gp::powerTick(state, rules, random.range(1, 2)).ending;
-      nextPower += powerMs;
-    } else {
-      const game::source::play::FightMove move = player.move(now, state);
-      state.playFlags.isRise = move.rise;
-      state.playFlags.isReel = move.reel;
-      if (move.reel) outcome.ending = gp::reelStep(state, rules).ending;
-      nextFrame += kFrameMs;
+namespace {
+
+constexpr double kFrameMs = engine::Runtime::kFrameMs;
+constexpr double kGiveUpMs = 3600 * 1000.0;
+constexpr double kElectricStepMs = 50;
+
+// Autoplay's finger on the reel button or the rise lever, as the scene's
+// touch handlers answer it.
+class Hands {
+ public:
+  Hands(gp::PlayState& state, engine::TimerManager& timers, const FightSetup& setup,
+        std::function<void()> reelStep)
+      : state_(state), timers_(timers), setup_(setup), reelStep_(std::move(reelStep)) {}
+
+  // One frame of autoplay's fight turn.
+  void play(double now) {
+    const game::source::play::FightMove move =
+        setup_.holdReel ? game::source::play::FightMove{.reel = true} : player_.move(now, state_);
+    if (move.rise) {
+      if (held_ != Held::Rise) {
+        lift();
+        held_ = Held::Rise;
+        state_.playFlags.isRise = true;
+      }
+      return;
+    }
+    if (!move.reel) {
+      lift();
+      return;
+    }
+    if (held_ != Held::Reel || state_.lineDistance < reelFrom_) {
+      reelProgressAt_ = now;
+      reelFrom_ = state_.lineDistance;
+    } else if (now - reelProgressAt_ > game::source::play::kReelStallMs) {
+      lift();
+      return;
+    }
+    if (held_ != Held::Reel) press();
+    if (!setup_.electricReel) {
+      state_.playFlags.isReel = true;
+      reelStep_();
     }
   }
+
+ private:
+  enum class Held { None, Reel, Rise };
+
+  void press() {
+    lift();
+    held_ = Held::Reel;
+    state_.playFlags.isReel = setup_.electricReel;
+    if (setup_.electricReel) electric_ = timers_.start(kElectricStepMs, [this](const engine::TimerEvent&) { reelStep_(); }, 0);
+  }
+
+  void lift() {
+    if (held_ == Held::Reel) {
+      timers_.cancel(electric_);
+      state_.playFlags.isReel = false;
+    } else if (held_ == Held::Rise) {
+      state_.playFlags.isRise = false;
+    }
+    held_ = Held::None;
+  }
+
+  gp::PlayState& state_;
+  engine::TimerManager& timers_;
+  const FightSetup& setup_;
+  std::function<void()> reelStep_;
+  game::source::play::FightPlayer player_;
+  Held held_ = Held::None;
+  engine::TimerHandle electric_{};
+  double reelProgressAt_ = 0;
+  gp::Centimetres reelFrom_ = 0;
+};
+
+}  // namespace
+
+FightOutcome simulateFight(const gp::HookedFish& species, const FightSetup& setup, gp::Centimetres hitDistance,
+                           engine::Random& random, bool recordSize) {
+  gp::PlayState state;
+  state.hookedFish = species;
+  gp::rollCatchSize(*state.hookedFish, recordSize, 0, random);
+  state.directions = gp::directionList(*state.hookedFish);
+  state.playFlags.isHit = state.playFlags.isThrow = true;
+  state.fish_vitality = 100;
+  state.lineDistance = state.castDistance = state.hitDistance = hitDistance;
+  FightOutcome outcome;
+  auto end = [&](gp::Ending ending) {
+    if (outcome.ending == gp::Ending::None) outcome.ending = ending;
+  };
+  auto turn = [&] {
+    if (outcome.ending == gp::Ending::None)
+      gp::changeDirection(state, random.range(0, static_cast<int>(state.directions.size()) - 1));
+  };
+  auto tick = [&] {
+    if (outcome.ending == gp::Ending::None) end(gp::powerTick(state, setup.rules, random.range(1, 2)).ending);
+  };
+  auto reel = [&] {
+    if (outcome.ending == gp::Ending::None) end(gp::reelStep(state, setup.rules).ending);
+  };
+  // As the hook-set starts them: the second count, a turn and a tick at
+  // once, then the turn and tick timers.
+  engine::TimerManager timers;
+  timers.start(1000, [&](const engine::TimerEvent&) { ++state.fightSeconds; }, 0);
+  turn();
+  tick();
+  timers.start(state.hookedFish->change_time_degree, [&](const engine::TimerEvent&) { turn(); }, 0);
+  timers.start(state.hookedFish->change_time_power, [&](const engine::TimerEvent&) { tick(); }, 0);
+  Hands hands(state, timers, setup, reel);
+  double now = 0;
+  while (outcome.ending == gp::Ending::None) {
+    now += kFrameMs;
+    if (now > kGiveUpMs) break;
+    timers.update(now);
+    if (outcome.ending == gp::Ending::None) hands.play(now);
+  }
+  outcome.seconds = now / 1000;
+  outcome.fightSeconds = state.fightSeconds;
   if (outcome.ending == gp::Ending::Landed) outcome.score = gp::calcScore(gp::landedFish(state));
   return outcome;
+}
+
+bool Sky::cast(double castSeconds, double hookSeconds, engine::Random& random) {
+  for (int draw = 1; draw <= init::defaultMiracleChanceNum; ++draw) {
+    const double at = castSeconds + 0.1 * draw;
+    if (at < clearAt_) continue;
+    const data::Row* flight = data::getMiracle(random);
+    if (flight == nullptr) continue;
+    const std::string type = flight->text("type");
+    const double seconds = type == "plane_takeoff"    ? 30
+                           : type == "airship"        ? 50
+                           : type == "miniplane_side" ? 20
+                           : type == "bird"           ? 0.6
+                                                      : 40;
+    clearAt_ = at + seconds;
+  }
+  return hookSeconds < clearAt_;
+}
+
+gp::Centimetres castDistanceForHold(double holdMs) {
+  // The press is made before a frame's clock moves on, as autoplay's turn is;
+  // it lets go in the first turn at or past the hold once the cast is made.
+  engine::TimerManager timers;
+  bool touched = true, landed = false;
+  gp::Centimetres line = 0;
+  engine::TimerHandle runOut{};
+  timers.start(gp::kCastReadyMs, [&](const engine::TimerEvent&) {
+    line = gp::kCastStart;
+    runOut = timers.start(gp::kCastStepMs, [&](const engine::TimerEvent&) {
+      if (touched && line < gp::kCastMax) {
+        line = std::min(gp::kCastMax, line + gp::kCastStep);
+      } else {
+        landed = true;
+        timers.cancel(runOut);
+      }
+    }, 0);
+  });
+  double now = 0;
+  while (!landed) {
+    now += kFrameMs;
+    timers.update(now);
+    if (now >= holdMs && line > 0) touched = false;
+  }
+  return line;
+}
+
+gp::Centimetres CastDistances::draw(engine::Random& random) const {
+  if (high <= 0)
+    return castDistanceForHold(random.range(game::source::play::kCastHoldMinMs, game::source::play::kCastHoldMaxMs));
+  const int steps = (high - low) / gp::kCastStep;
+  return low + gp::kCastStep * random.range(0, steps);
+}
+
+std::string CastDistances::name() const {
+  if (high <= 0) return "autoplay's casts";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f-%.2f m", gp::metres(low), gp::metres(high));
+  return text;
+}
+
+bool parseDistances(const std::string& text, CastDistances& distances) {
+  double low = 0, high = 0;
+  char dash = 0, rest = 0;
+  const int read = std::sscanf(text.c_str(), "%lf%c%lf%c", &low, &dash, &high, &rest);
+  if (read == 1) high = low;
+  else if (read != 3 || dash != '-') return false;
+  const gp::Centimetres lo = gp::centimetres(low), hi = gp::centimetres(high);
+  if (lo <= gp::kBiteMin || hi > gp::kCastMax || lo > hi || (lo - gp::kCastStart) % gp::kCastStep != 0 ||
+      (hi - gp::kCastStart) % gp::kCastStep != 0)
+    return false;
+  distances = {.low = lo, .high = hi};
+  return true;
 }
 
 std::string idsOf(const std::vector<const data::Row*>& items) {
@@ -58,14 +220,17 @@ std::string idsOf(const std::vector<const data::Row*>& items) {
   return ids;
 }
 
-gp::FightRules rulesFor(const Tackle& tackle) {
-  gp::FightRules rules{.lineStrength = 0, .reelSpeed = 0, .tutorialDone = true};
+FightSetup setupFor(const Tackle& tackle) {
+  FightSetup setup{.rules = {.lineStrength = 0, .reelSpeed = 0, .tutorialDone = true}};
   for (const data::Row* item : tackle.items) {
-    if (item->text("category_id") == "IC0003") rules.lineStrength = item->number("strength").value_or(0);
-    if (item->text("category_id") == "IC0004") rules.reelSpeed = gp::centimetres(item->number("speed").value_or(0));
+    if (item->text("category_id") == "IC0003") setup.rules.lineStrength = item->number("strength").value_or(0);
+    if (item->text("category_id") == "IC0004") {
+      setup.rules.reelSpeed = gp::centimetres(item->number("speed").value_or(0));
+      setup.electricReel = item->number("reel_auto").has_value();
+    }
   }
-  if (rules.lineStrength <= 0) rules.lineStrength = 1;
-  return rules;
+  if (setup.rules.lineStrength <= 0) setup.rules.lineStrength = 1;
+  return setup;
 }
 
 namespace {
@@ -122,18 +287,23 @@ Tackle namedTackle(const std::string& ids) {
 }
 
 SpeciesFigures measureSpecies(const data::Row& species, const Tackle& tackle, int fights, std::uint64_t seed,
-                              bool tutorialDone) {
+                              const PlayStyle& style) {
   SpeciesFigures figures{.fish_id = species.text("id"), .tackle = tackle.name, .fights = fights};
   if (fights <= 0) return figures;
   engine::Random random(seed);
   const gp::HookedFish kind = gp::hookedFishFrom(species);
-  gp::FightRules rules = rulesFor(tackle);
-  rules.tutorialDone = tutorialDone;
+  FightSetup setup = setupFor(tackle);
+  setup.rules.tutorialDone = style.tutorialDone;
+  setup.holdReel = style.holdReel;
   std::vector<double> seconds;
   int landed = 0, snapped = 0, escaped = 0;
-  double scores = 0;
+  double scores = 0, fightSeconds = 0, clock = 0;
+  Sky sky;
   for (int i = 0; i < fights; ++i) {
-    const FightOutcome outcome = simulateFight(kind, rules, random.range(550, 2000), random);
+    const bool recordSize = sky.cast(clock, clock + kSecondsToTheHook, random);
+    const FightOutcome outcome = simulateFight(kind, setup, style.distances.draw(random), random, recordSize);
+    clock += kSecondsAroundAFight + outcome.seconds;
+    fightSeconds += outcome.fightSeconds;
     landed += outcome.ending == gp::Ending::Landed;
     snapped += outcome.ending == gp::Ending::Snapped;
     escaped += outcome.ending == gp::Ending::GotAway;
@@ -150,6 +320,7 @@ SpeciesFigures measureSpecies(const data::Row& species, const Tackle& tackle, in
   figures.mean_seconds = total / n;
   figures.p90_seconds = seconds[static_cast<size_t>(std::min<double>(n - 1, std::ceil(0.9 * n) - 1))];
   figures.mean_score = scores / n;
+  figures.mean_fight_seconds = fightSeconds / n;
   return figures;
 }
 

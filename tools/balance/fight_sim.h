@@ -9,20 +9,67 @@
 #include "game/source/play/fight.h"
 #include "game/source/play/state.h"
 
-// Fights without drawing: the fishing scene's rules on its own clock
-// (direction changes, power ticks, one frame of the player's reel or rod
-// every 16.7 ms) against autoplay's player, and what a landing scores.
+// Fights without drawing, frame by frame on the scene's own clock: the
+// direction, power and electric-reel timers of the fishing scene run on the
+// engine's timer manager, and autoplay's player moves the reel or the rod
+// once a frame (a hand reel winds a step each frame it is turned, an
+// electric one every 50 ms while held). Casts go out through the scene's
+// cast timers for autoplay's hold times, or at a chosen distance.
 namespace game::balance {
 
 struct FightOutcome {
   game::play::Ending ending = game::play::Ending::None;  // None: still fighting after an hour
   double seconds = 0;
+  int fightSeconds = 0;    // the whole seconds the scene counts and the log shows
   std::int64_t score = 0;  // 0 unless landed
 };
 
-// One fight of a species hooked `hitDistance` out, its size rolled first.
-FightOutcome simulateFight(const game::play::HookedFish& species, const game::play::FightRules& rules,
-                           game::play::Centimetres hitDistance, engine::Random& random);
+// What the tackle gives a fight besides the fish.
+struct FightSetup {
+  game::play::FightRules rules;
+  bool electricReel = false;
+  bool holdReel = false;  // a player who winds the whole fight whatever the tension shows, in autoplay's place
+};
+
+// One fight of a species hooked `hitDistance` out, its size rolled first
+// (full-size when `recordSize`, as under a flight across the sky).
+FightOutcome simulateFight(const game::play::HookedFish& species, const FightSetup& setup,
+                           game::play::Centimetres hitDistance, engine::Random& random, bool recordSize = false);
+
+// Seconds of play a cast takes besides its fight (holding the cast, the line
+// landing, the wait for a bite and the nibbles, the success screen and the
+// reset), of which the first part comes before the hook-set; measured in
+// headless autoplay by `kelpra-balance --calibrate`.
+inline constexpr double kSecondsAroundAFight = 17.6;
+inline constexpr double kSecondsToTheHook = 8;
+
+// The sky over the water. Each cast makes the scene's ten draws of the sky
+// lottery (none while a flight is crossing); a fish hooked while one is
+// crossing is full-size. Flight times are those the scene gives each kind.
+class Sky {
+ public:
+  // A cast made at `castSeconds` of play whose fish is hooked at `hookSeconds`:
+  // true when that fish is full-size.
+  bool cast(double castSeconds, double hookSeconds, engine::Random& random);
+
+ private:
+  double clearAt_ = 0;
+};
+
+// The line out when the finger leaves the throw button `holdMs` after
+// pressing it, as the scene's cast timers run it a frame at a time.
+game::play::Centimetres castDistanceForHold(double holdMs);
+
+// Where casts land: autoplay's hold times through the cast timers, or evenly
+// over a range of distances in the cast's 25 cm steps.
+struct CastDistances {
+  game::play::Centimetres low = 0, high = 0;  // both 0: autoplay's casts
+  game::play::Centimetres draw(engine::Random& random) const;
+  std::string name() const;
+};
+
+// "6-10" or "12.5" (metres) as distances; false for anything else.
+bool parseDistances(const std::string& text, CastDistances& distances);
 
 // The items a player fishes with, one per main category (rod, bait, line, reel, hook).
 struct Tackle {
@@ -33,8 +80,8 @@ struct Tackle {
 // The items' ids joined by "+", as tackle names show them.
 std::string idsOf(const std::vector<const data::Row*>& items);
 
-// The fight rules the tackle's line and reel give.
-game::play::FightRules rulesFor(const Tackle& tackle);
+// The fight rules and reel the tackle's line and reel give.
+FightSetup setupFor(const Tackle& tackle);
 
 // The first item of each main category whose size flags include the class;
 // a category with none is left out.
@@ -53,11 +100,18 @@ struct SpeciesFigures {
   int fights = 0;
   double land_rate = 0, snap_rate = 0, escape_rate = 0;
   double mean_seconds = 0, p90_seconds = 0, mean_score = 0;
+  double mean_fight_seconds = 0;  // in the scene's whole seconds, as the game's log counts them
 };
 
-// `fights` seeded fights of one species with the tackle, hooked 5.5 to 20 m
-// out; in the tutorial's rules when `tutorialDone` is false.
+// How the fights are played besides the tackle.
+struct PlayStyle {
+  bool tutorialDone = true;  // false: the tutorial's rules
+  CastDistances distances;
+  bool holdReel = false;  // see FightSetup
+};
+
+// `fights` seeded fights of one species with the tackle.
 SpeciesFigures measureSpecies(const data::Row& species, const Tackle& tackle, int fights, std::uint64_t seed,
-                              bool tutorialDone = true);
+                              const PlayStyle& style = {});
 
 }  // namespace game::balance

@@ -5,7 +5,14 @@
 // the "xl" species again on the weakest line) unless --tackle names the items;
 // then a new player's trips, buying the tackle the advice asks for.
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -13,6 +20,7 @@
 
 #include "game/libs/data.h"
 #include "game/libs/init.h"
+#include "tools/balance/calibrate.h"
 #include "tools/balance/economy.h"
 #include "tools/balance/fight_sim.h"
 
@@ -24,13 +32,24 @@ namespace data = game::data;
 struct Options {
   std::string dataDir = KELPRA_DATA_DIR;
   std::string area, tackle, csv, plot;
-  int fights = 200, trips = 10, casts = 30;
+  std::string calibrate;  // the game's program
+  std::string fish;       // species ids, comma-separated
+  std::string work;       // where the game's runs are kept (and read again)
+  bool areas = false;     // the per-area summary instead of the species table
+  bool progression = false;  // new players' gold over minutes, seeds 1 to --seeds
+  int seedsUpTo = 10, jobs = 4;
+  int fights = 200, trips = 10, casts = 0;
   unsigned long long seed = 1;
+  gb::CastDistances distances;
 };
 
 bool parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
+    if (flag == "--progression") {
+      options.progression = true;
+      continue;
+    }
     if (i + 1 >= argc) return false;
     const std::string value = argv[++i];
     try {
@@ -43,7 +62,18 @@ bool parse(int argc, char** argv, Options& options) {
       else if (flag == "--trips") options.trips = std::stoi(value);
       else if (flag == "--casts") options.casts = std::stoi(value);
       else if (flag == "--seed") options.seed = std::stoull(value);
-      else return false;
+      else if (flag == "--calibrate") options.calibrate = value;
+      else if (flag == "--fish") options.fish = value;
+      else if (flag == "--work") options.work = value;
+      else if (flag == "--report") {
+        if (value != "areas") return false;
+        options.areas = true;
+      }
+      else if (flag == "--seeds") options.seedsUpTo = std::stoi(value);
+      else if (flag == "--jobs") options.jobs = std::max(1, std::stoi(value));
+      else if (flag == "--distance") {
+        if (!gb::parseDistances(value, options.distances)) return false;
+      } else return false;
     } catch (const std::exception&) {
       return false;
     }
@@ -61,6 +91,14 @@ std::vector<const data::Row*> speciesOf(const std::string& area) {
     if (const data::Row* fish = data::getFish(link->text("fish_id"))) species.push_back(fish);
   }
   return species;
+}
+
+// The first area the species lives in.
+std::string areaOf(const std::string& fish_id) {
+  for (const data::Row& link : data::FishAreas) {
+    if (link.text("fish_id") == fish_id) return link.text("area_id");
+  }
+  return "";
 }
 
 void printTable(const std::vector<gb::SpeciesFigures>& rows) {
@@ -115,13 +153,261 @@ bool writePlot(const std::string& path, const std::vector<gb::SpeciesFigures>& r
   return static_cast<bool>(out);
 }
 
+bool wanted(const Options& options, const data::Row& fish) {
+  return options.fish.empty() || ("," + options.fish + ",").find("," + fish.text("id") + ",") != std::string::npos;
+}
+
+struct MidKitTrips {
+  double netGold = 0, goldPerMinute = 0;  // a trip's, after its fee, bait and hooks
+  std::int64_t nextCost = 0;              // the fare to the next area and its fee
+  double tripsToNext = 0;
+};
+
+std::int64_t goldOf(const data::Row* row, const char* column = "gold") {
+  return row ? static_cast<std::int64_t>(row->number(column).value_or(0)) : 0;
+}
+
+// Trips in the area with its store's mid-priced kit, over twelve months.
+MidKitTrips midKitTrips(const std::string& area_id, const Options& options) {
+  MidKitTrips figures;
+  engine::Random random(options.seed);
+  const gb::Kit bought = gb::midPricedKit(area_id);
+  const data::Row* bait = bought.inCategory("IC0002");
+  const data::Row* hook = bought.inCategory("IC0005");
+  auto perPiece = [](const data::Row* item) {
+    return static_cast<double>(goldOf(item)) / std::max(1.0, item ? item->number("num").value_or(1) : 1);
+  };
+  const double fee = static_cast<double>(goldOf(data::getArea(area_id), "play_gold"));
+  double net = 0, minutes = 0;
+  for (int month = 1; month <= 12; ++month) {
+    gb::Kit kit = bought;
+    for (auto& [id, units] : kit.held) units = 1000;
+    const gb::TripTake take = gb::fishTrip(area_id, month, {}, kit, random);
+    net += static_cast<double>(take.gold) - fee - take.fights * perPiece(bait) - take.snapped * perPiece(hook);
+    minutes += take.seconds / 60;
+  }
+  figures.netGold = net / 12;
+  figures.goldPerMinute = net / minutes;
+  for (size_t i = 0; i + 1 < data::Areas.size(); ++i) {
+    if (data::Areas[i].text("area_id") != area_id) continue;
+    const std::string next = data::Areas[i + 1].text("area_id");
+    figures.nextCost = goldOf(data::getTripCost(area_id, next)) + goldOf(data::getArea(next), "play_gold");
+    figures.tripsToNext = figures.netGold > 0 ? static_cast<double>(figures.nextCost) / figures.netGold : 99;
+  }
+  return figures;
+}
+
+// Per area, with each species' suited tackle and autoplay's casts: the land
+// rates, the mean fight by size class, the share a player who holds the reel
+// lands of what autoplay lands on "l" and "xl" fish, and the score per minute
+// of play by cast distance.
+void reportAreas(const Options& options) {
+  const char* classes[] = {"xs", "s", "m", "l", "xl"};
+  const char* bands[] = {"6-10", "10-15", "15-20"};
+  std::printf("%-6s %2s %11s  %-34s %9s  %-26s %6s %6s %6s %5s\n", "area", "n", "landed %",
+              "mean fight s: xs s m l xl", "hold/auto", "score/min 6-10/10-15/15-20", "trip", "g/min", "next", "trips");
+  for (const data::Row& area : data::Areas) {
+    const std::string id = area.text("area_id");
+    if (!options.area.empty() && id != options.area) continue;
+    double low = 1, high = 0, held = 0, autoplayed = 0;
+    double fight[5] = {}, count[5] = {}, perMinute[3] = {};
+    const std::vector<const data::Row*> species = speciesOf(id);
+    for (const data::Row* fish : species) {
+      const gb::Tackle tackle = gb::suitedTackle(fish->text("size"));
+      const gb::SpeciesFigures f = gb::measureSpecies(*fish, tackle, options.fights, options.seed);
+      low = std::min(low, f.land_rate);
+      high = std::max(high, f.land_rate);
+      for (int c = 0; c < 5; ++c) {
+        if (fish->text("size") != classes[c]) continue;
+        fight[c] += f.mean_seconds;
+        count[c] += 1;
+        if (c >= 3) {
+          held += gb::measureSpecies(*fish, tackle, options.fights, options.seed, {.holdReel = true}).land_rate;
+          autoplayed += f.land_rate;
+        }
+      }
+      for (int b = 0; b < 3; ++b) {
+        gb::CastDistances distances;
+        gb::parseDistances(bands[b], distances);
+        const gb::SpeciesFigures at = gb::measureSpecies(*fish, tackle, options.fights, options.seed, {.distances = distances});
+        perMinute[b] += 60 * at.mean_score / (gb::kSecondsAroundAFight + at.mean_seconds) / species.size();
+      }
+    }
+    std::string fights;
+    for (int c = 0; c < 5; ++c) {
+      char cell[16];
+      if (count[c]) {
+        std::snprintf(cell, sizeof cell, "%6.1f", fight[c] / count[c]);
+      } else {
+        std::snprintf(cell, sizeof cell, "%6s", "-");
+      }
+      fights += cell;
+    }
+    char ratio[16] = "-";
+    if (autoplayed > 0) std::snprintf(ratio, sizeof ratio, "%.2f", held / autoplayed);
+    const MidKitTrips trips = midKitTrips(id, options);
+    std::printf("%-6s %2zu %5.1f-%5.1f  %-34s %9s  %6.1f / %6.1f / %6.1f %6.0f %6.1f %6lld %5.1f\n", id.c_str(),
+                species.size(), 100 * low, 100 * high, fights.c_str(), ratio, perMinute[0], perMinute[1],
+                perMinute[2], trips.netGold, trips.goldPerMinute, static_cast<long long>(trips.nextCost),
+                trips.tripsToNext);
+  }
+}
+
+// New players' gold over the minutes of play, one line per seed, each
+// arrival in a new area marked; and the minutes to each area.
+bool writeProgressionPlot(const std::string& path, const std::vector<gb::EconomyRun>& runs) {
+  constexpr double kLeft = 70, kTop = 30, kWidth = 820, kHeight = 420;
+  double lastMinute = 1;
+  std::int64_t most = 1;
+  for (const gb::EconomyRun& run : runs) {
+    for (const gb::TripFigures& trip : run.trips) {
+      lastMinute = std::max(lastMinute, trip.minutes);
+      most = std::max(most, trip.gold);
+    }
+  }
+  auto x = [&](double minutes) { return kLeft + kWidth * minutes / lastMinute; };
+  auto y = [&](double gold) { return kTop + kHeight * (1 - gold / static_cast<double>(most)); };
+  std::ofstream out(path);
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kLeft + kWidth + 160 << "\" height=\""
+      << kTop + kHeight + 60 << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+      << "<text x=\"" << kLeft << "\" y=\"18\">gold after each trip over minutes of play, a new player per seed;"
+      << " dots: arrival in the next area</text>\n"
+      << "<line x1=\"" << kLeft << "\" y1=\"" << kTop + kHeight << "\" x2=\"" << kLeft + kWidth << "\" y2=\""
+      << kTop + kHeight << "\" stroke=\"black\"/>\n<line x1=\"" << kLeft << "\" y1=\"" << kTop << "\" x2=\"" << kLeft
+      << "\" y2=\"" << kTop + kHeight << "\" stroke=\"black\"/>\n";
+  for (int tick = 0; tick <= 5; ++tick) {
+    const double minutes = lastMinute * tick / 5, gold = static_cast<double>(most) * tick / 5;
+    out << "<text x=\"" << x(minutes) - 10 << "\" y=\"" << kTop + kHeight + 16 << "\">" << std::lround(minutes)
+        << "</text>\n<text x=\"4\" y=\"" << y(gold) + 4 << "\">" << std::llround(gold) << "</text>\n";
+  }
+  out << "<text x=\"" << kLeft + kWidth / 2 - 40 << "\" y=\"" << kTop + kHeight + 34 << "\">minutes of play</text>\n";
+  const char* colours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
+                           "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const char* colour = colours[r % 10];
+    out << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"1.5\" points=\"" << x(0) << ','
+        << y(0);
+    for (const gb::TripFigures& trip : runs[r].trips) out << ' ' << x(trip.minutes) << ',' << y(static_cast<double>(trip.gold));
+    out << "\"/>\n";
+    for (const gb::Arrival& arrival : runs[r].arrivals) {
+      double gold = 0;
+      for (const gb::TripFigures& trip : runs[r].trips)
+        if (trip.trip == arrival.trip) gold = static_cast<double>(trip.gold);
+      out << "<circle cx=\"" << x(arrival.minutes) << "\" cy=\"" << y(gold) << "\" r=\"3\" fill=\"" << colour
+          << "\"><title>seed " << r + 1 << ": " << arrival.area_id << "</title></circle>\n";
+    }
+    out << "<text x=\"" << kLeft + kWidth + 10 << "\" y=\"" << kTop + 14 * static_cast<double>(r + 1) << "\" fill=\""
+        << colour << "\">seed " << r + 1 << "</text>\n";
+  }
+  out << "</svg>\n";
+  return static_cast<bool>(out);
+}
+
+int progression(const Options& options) {
+  std::vector<gb::EconomyRun> runs;
+  for (int seed = 1; seed <= options.seedsUpTo; ++seed)
+    runs.push_back(gb::runEconomy(options.trips, {.distances = options.distances, .casts = options.casts},
+                                  static_cast<std::uint64_t>(seed)));
+  std::printf("minutes of play to reach each area (a new player from no gold, seeds 1-%d)\n", options.seedsUpTo);
+  std::printf("%-6s %8s %8s %8s %8s  %s\n", "area", "reached", "fastest", "median", "slowest", "median trips");
+  for (size_t a = 1; a < data::Areas.size(); ++a) {
+    const std::string id = data::Areas[a].text("area_id");
+    std::vector<double> minutes;
+    std::vector<int> trips;
+    for (const gb::EconomyRun& run : runs) {
+      for (const gb::Arrival& arrival : run.arrivals) {
+        if (arrival.area_id != id) continue;
+        minutes.push_back(arrival.minutes);
+        trips.push_back(arrival.trip);
+      }
+    }
+    if (minutes.empty()) {
+      std::printf("%-6s %8s\n", id.c_str(), "0");
+      continue;
+    }
+    std::sort(minutes.begin(), minutes.end());
+    std::sort(trips.begin(), trips.end());
+    std::printf("%-6s %5zu/%-2zu %8.0f %8.0f %8.0f  %d\n", id.c_str(), minutes.size(), runs.size(), minutes.front(),
+                minutes[minutes.size() / 2], minutes.back(), trips[trips.size() / 2]);
+  }
+  for (size_t r = 0; r < runs.size(); ++r) {
+    if (!runs[r].stalledAt.empty()) std::printf("seed %zu stalled: the fee of %s could not be paid\n", r + 1, runs[r].stalledAt.c_str());
+  }
+  if (!options.plot.empty() && !writeProgressionPlot(options.plot, runs)) {
+    std::cerr << "could not write " << options.plot << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+// Each species of the area (or of --fish) in the game and in the simulator,
+// side by side; exit 1 when any differs.
+int calibrate(const Options& options) {
+  std::vector<gb::CalibrationJob> jobs;
+  const std::string work = !options.work.empty() ? options.work
+                                                : (std::filesystem::temp_directory_path() /
+                                                   ("kelpra-calibrate-" + std::to_string(getpid())))
+                                                      .string();
+  std::vector<int> seeds;
+  for (int seed = 1; seed <= options.seedsUpTo; ++seed) seeds.push_back(seed);
+  for (const data::Row* fish : speciesOf(options.area)) {
+    if (!wanted(options, *fish)) continue;
+    const std::string area = options.area.empty() ? areaOf(fish->text("id")) : options.area;
+    if (area.empty()) continue;
+    jobs.push_back({.game = options.calibrate, .work = work, .area_id = area, .fish = fish,
+                    .tackle = options.tackle.empty() ? gb::suitedTackle(fish->text("size"))
+                                                     : gb::namedTackle(options.tackle),
+                    .seeds = seeds, .casts = options.casts > 0 ? options.casts : 30,
+                    .reuse = !options.work.empty()});
+  }
+  std::vector<gb::PlayFigures> played(jobs.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < options.jobs; ++w) {
+    workers.emplace_back([&] {
+      for (size_t i = next++; i < jobs.size(); i = next++) played[i] = gb::playInGame(jobs[i]);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  std::printf("%-8s %-6s %-4s %6s %6s %6s %7s %7s %6s %6s %7s  %s\n", "fish", "area", "size", "game_n", "game%",
+              "sim%", "game_s", "sim_s", "cast_g", "cast_s", "around", "verdict");
+  int differing = 0;
+  double around = 0;
+  int timed = 0;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const gb::PlayFigures simulated = gb::playInSimulator(jobs[i], 300);
+    const std::string differs = gb::disagreement(played[i], simulated);
+    differing += !differs.empty();
+    around += played[i].secondsAround;
+    timed += played[i].timedCasts;
+    std::printf("%-8s %-6s %-4s %6d %6.1f %6.1f %7.2f %7.2f %6.2f %6.2f %7.1f  %s\n",
+                jobs[i].fish->text("id").c_str(), jobs[i].area_id.c_str(), jobs[i].fish->text("size").c_str(),
+                played[i].fights, 100 * played[i].landRate(), 100 * simulated.landRate(), played[i].meanFight(),
+                simulated.meanFight(), played[i].meanCast(), simulated.meanCast(), played[i].meanAround(),
+                differs.empty() ? "agrees" : ("differs: " + differs).c_str());
+  }
+  std::printf("seconds of a cast besides the fight in the game: %.1f (over %d casts)\n", timed ? around / timed : 0,
+              timed);
+  std::printf("%s\n", differing == 0 ? "calibration: the simulator agrees with the game"
+                                      : ("calibration: " + std::to_string(differing) + " of " +
+                                         std::to_string(jobs.size()) + " species differ").c_str());
+  if (options.work.empty()) std::filesystem::remove_all(work);
+  return differing == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
     std::cerr << "usage: kelpra-balance [--data DIR] [--area ID] [--fights N] [--seed S] [--tackle ID,ID,...]"
-                 " [--trips K] [--casts C] [--csv FILE] [--plot FILE.svg]\n";
+                 " [--trips K] [--casts C] [--distance M|M-M] [--csv FILE] [--plot FILE.svg]\n"
+                 "       kelpra-balance --calibrate GAME [--area ID] [--fish ID,ID] [--tackle ID,...] [--seeds N]"
+                 " [--casts C] [--jobs J] [--work DIR]\n"
+                 "       kelpra-balance --report areas [--area ID] [--fights N] [--seed S]\n"
+                 "       kelpra-balance --progression [--seeds N] [--trips K] [--casts C] [--distance M|M-M]"
+                 " [--plot FILE.svg]\n";
     return 2;
   }
   data::load(options.dataDir);
@@ -129,18 +415,27 @@ int main(int argc, char** argv) {
     std::cerr << "no fish in " << options.dataDir << "/fish.dat\n";
     return 1;
   }
+  if (!options.calibrate.empty()) return calibrate(options);
+  if (options.areas) {
+    reportAreas(options);
+    return 0;
+  }
+  if (options.progression) return progression(options);
   std::vector<gb::SpeciesFigures> rows;
   for (const data::Row* fish : speciesOf(options.area)) {
+    if (!wanted(options, *fish)) continue;
     const gb::Tackle tackle =
         options.tackle.empty() ? gb::suitedTackle(fish->text("size")) : gb::namedTackle(options.tackle);
-    rows.push_back(gb::measureSpecies(*fish, tackle, options.fights, options.seed));
+    rows.push_back(gb::measureSpecies(*fish, tackle, options.fights, options.seed, {.distances = options.distances}));
   }
   printTable(rows);
+  if (!options.fish.empty()) return 0;  // those species alone
   if (options.tackle.empty()) {
     std::vector<gb::SpeciesFigures> mismatched;
     for (const data::Row* fish : speciesOf(options.area)) {
       if (fish->text("size") == "xl")
-        mismatched.push_back(gb::measureSpecies(*fish, gb::mismatchedTackle(), options.fights, options.seed));
+        mismatched.push_back(
+            gb::measureSpecies(*fish, gb::mismatchedTackle(), options.fights, options.seed, {.distances = options.distances}));
     }
     if (!mismatched.empty()) {
       std::printf("\n\"xl\" species on the weakest line:\n");
@@ -149,11 +444,11 @@ int main(int argc, char** argv) {
   }
   if (const data::Row* tutorialFish = data::getFish(game::init::tutorialFishID)) {
     const gb::SpeciesFigures tutorial = gb::measureSpecies(
-        *tutorialFish, gb::namedTackle(gb::startingTackleIds()), options.fights, options.seed, false);
+        *tutorialFish, gb::namedTackle(gb::startingTackleIds()), options.fights, options.seed, {.tutorialDone = false});
     std::printf("tutorial fish %s: landed in %.0f of %d tutorial runs\n", tutorial.fish_id.c_str(),
                 tutorial.land_rate * tutorial.fights, tutorial.fights);
   }
-  const gb::EconomyRun run = gb::runEconomy(options.trips, options.casts, options.seed);
+  const gb::EconomyRun run = gb::runEconomy(options.trips, {.distances = options.distances, .casts = options.casts}, options.seed);
   std::printf("\n%5s %8s %8s %6s  %-9s %s\n", "trip", "gold", "diamonds", "areas", "next area", "tackle");
   for (const gb::TripFigures& trip : run.trips) {
     std::printf("%5d %8lld %8lld %6d  %-9s %s\n", trip.trip, static_cast<long long>(trip.gold),

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kFinger = 7;             // autoplay's own finger, apart from the script's
 constexpr double kGiveUpWaitMs = 60000;  // no bite in a minute: wind in and cast again
-constexpr double kReelStallMs = 3000;  // a held reel that winds nothing in: let go and press again
 
 // The visible node with this touch id, searched from the top of the view.
 std::shared_ptr<engine::Node> findVisible(const engine::Group& group, const std::string& id) {
@@ -171,7 +170,7 @@ engine::Runtime::AutoplayTurn Autoplay::frame() {
 void Autoplay::cast(Play& play) {
   if (!play.throwButtonUp()) return;
   press(Held::Throw, play.throwButtonPoint());
-  holdUntil_ = App->now() + App->random().range(1200, 3000);
+  holdUntil_ = App->now() + App->random().range(kCastHoldMinMs, kCastHoldMaxMs);
   phase_ = Phase::Holding;
 }
 

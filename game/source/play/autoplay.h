@@ -12,6 +12,10 @@ namespace game::source::play {
 
 // How long a player takes to answer what the screen shows.
 inline constexpr double kReactionMs = 250;
+// A held reel that winds nothing in this long is let go and pressed again.
+inline constexpr double kReelStallMs = 3000;
+// How long the player holds the throw button, drawn evenly from this range (ms).
+inline constexpr int kCastHoldMinMs = 1200, kCastHoldMaxMs = 3000;
 
 // What a player does with a hooked fish at this moment.
 struct FightMove {

@@ -81,7 +81,7 @@ void Play::pressThrow() {
             .onComplete = [this] {
               if (!state_.playFlags.isThrow) state_.throwPhase = game::play::ThrowPhase::Ready;
             }});
-  if (!gyro_) runTimer("readyCounter", 1000, [this](const engine::TimerEvent&) { castLine(); });
+  if (!gyro_) runTimer("readyCounter", game::play::kCastReadyMs, [this](const engine::TimerEvent&) { castLine(); });
 }
 
 // Once the cast is made a release only lands the line; before it, the

@@ -180,7 +180,7 @@ void Play::castLine() {
             }});
   state_.lineDistance = game::play::kCastStart;
   setDistance(state_.lineDistance);
-  runTimer("addDistance", 66, [this](const engine::TimerEvent&) {
+  runTimer("addDistance", game::play::kCastStepMs, [this](const engine::TimerEvent&) {
     if (state_.playFlags.isTouchBtnThrow && state_.lineDistance < game::play::kCastMax) {
       state_.lineDistance = std::min(game::play::kCastMax, state_.lineDistance + game::play::kCastStep);
       setDistance(state_.lineDistance);

@@ -108,16 +108,36 @@ TEST(SdlMixer, CoreAudioFileOfLinearPcmPlays) {
   EXPECT_TRUE(framesUntil(mixer, [] { return soundsOn(4); }));
 }
 
+// Decoded by the worker alone: a chunk of SDL_mixer's own decoding owns its
+// samples, one handed finished samples does not.
+TEST(SdlMixer, Mp3AndOggAreDecodedWithoutTheMixer) {
+  const auto resources = std::filesystem::path(KELPRA_BINARY_DIR) / "resources";
+  SdlMixer mixer;
+  for (const char* file : {"music/sea.mp3", "sounds/ogg/click.ogg"}) {
+    SoundId sound = mixer.load(resources / file);
+    ASSERT_TRUE(mixer.play(3, sound, {.loops = -1})) << file;
+    ASSERT_TRUE(framesUntil(mixer, [] { return soundsOn(3); })) << file;
+    const Mix_Chunk* chunk = Mix_GetChunk(2);
+    ASSERT_NE(chunk, nullptr) << file;
+    EXPECT_EQ(chunk->allocated, 0) << file;
+    EXPECT_GT(chunk->alen, 1000u) << file;
+    EXPECT_EQ(chunk->alen % 4, 0u) << file;  // whole frames of 16-bit stereo
+    mixer.release(sound);
+  }
+}
+
 TEST(SdlMixer, UnreadableFileEndsItsPlayAndPlaysNoMore) {
   SdlMixer mixer;
   Ended ended;
   mixer.setFinishedListener([&](int channel, SoundId sound) { ended.emplace_back(channel, sound); });
   SoundId garbage = mixer.load(writeFile("kelpra-garbage.ogg", "not a sound"));
   SoundId missing = mixer.load("/no/such/sound.ogg");
+  SoundId garbageMp3 = mixer.load(writeFile("kelpra-garbage.mp3", "not a sound either"));
   mixer.play(4, garbage, {});
   mixer.play(5, missing, {});
-  ASSERT_TRUE(framesUntil(mixer, [&] { return ended.size() == 2; }));
-  EXPECT_EQ(ended, (Ended{{4, garbage}, {5, missing}}));
+  mixer.play(6, garbageMp3, {});
+  ASSERT_TRUE(framesUntil(mixer, [&] { return ended.size() == 3; }));
+  EXPECT_EQ(ended, (Ended{{4, garbage}, {5, missing}, {6, garbageMp3}}));
   EXPECT_FALSE(mixer.isPlaying(4));
   EXPECT_FALSE(mixer.play(4, garbage, {}));
   EXPECT_FALSE(mixer.play(4, 0, {}));

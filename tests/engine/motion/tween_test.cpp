@@ -47,6 +47,21 @@ TEST(Tween, FromSetsTheGivenValuesAndReturns) {
   EXPECT_FLOAT_EQ(window->yScale, 1);
 }
 
+TEST(Tween, ADelayedPopInHoldsItsGivenValuesUntilItBegins) {
+  TweenManager tweens;
+  auto window = newRect({.width = 1, .height = 1});
+  tweens.from(window, {.time = 150, .delay = 300, .easing = Easing::OutBack, .xScale = 0.8f, .yScale = 0.1f});
+  for (double t : {0, 100, 299}) {
+    tweens.update(t);
+    EXPECT_FLOAT_EQ(window->xScale, 0.8f) << "at " << t;
+    EXPECT_FLOAT_EQ(window->yScale, 0.1f) << "at " << t;
+  }
+  tweens.update(375);
+  EXPECT_FLOAT_EQ(window->yScale, 0.1f + 0.9f * ease(Easing::OutBack, 0.5f));
+  tweens.update(450);
+  EXPECT_FLOAT_EQ(window->yScale, 1);
+}
+
 TEST(Tween, CompletionsComeInStartOrderAndMayStartOrCancelTweens) {
   TweenManager tweens;
   auto a = newRect({.width = 1, .height = 1});

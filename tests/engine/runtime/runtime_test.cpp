@@ -118,7 +118,7 @@ struct Headless : ::testing::Test {
 
   void TearDown() override { std::filesystem::remove_all(folder); }
 
-  int run(const std::string& script, const BootFn& boot) {
+  int run(const std::string& script, const BootFn& boot, const std::vector<std::string>& more = {}) {
     auto file = folder / "script.txt";
     std::ofstream(file) << script;
     std::vector<std::string> args = {"kelpra",      "--headless",
@@ -126,6 +126,7 @@ struct Headless : ::testing::Test {
                                      "--profile",   (folder / "profile").string(),
                                      "--resources", folder.string(),
                                      "--seed",      "3"};
+    args.insert(args.end(), more.begin(), more.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     return runMain(static_cast<int>(argv.size()), argv.data(), boot);
@@ -270,6 +271,38 @@ TEST_F(Headless, GotoFromTheScriptPassesItsRecord) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(pixelOf(s, 360, 640).r, 50);
   SDL_FreeSurface(s);
+}
+
+// A benchmark finds each scene's first frame, its entry included, by the
+// "scene" line before it.
+TEST_F(Headless, FrameTimesNameTheRendererAndEachScenesFirstFrame) {
+  auto boot = [this](Runtime& rt) {
+    rt.scenes().define("test.card", [&rt, this] { return std::make_unique<Card>(rt, journal); });
+    rt.scenes().define("test.other", [&rt, this] { return std::make_unique<Card>(rt, journal); });
+    rt.gotoScene("test.card");
+  };
+  auto times = folder / "frames.txt";
+  ASSERT_EQ(run("wait 50\ngoto test.other\nwait 50\n", boot, {"--frame-times", times.string()}), 0);
+  std::ifstream in(times);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GT(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "renderer software");
+  EXPECT_EQ(lines[1], "scene test.card");
+  std::vector<std::string> scenes;
+  double lastClock = -1;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].rfind("scene ", 0) == 0) {
+      scenes.push_back(lines[i].substr(6));
+      continue;
+    }
+    double clock = 0, ms = 0;
+    ASSERT_EQ(std::sscanf(lines[i].c_str(), "%lf %lf", &clock, &ms), 2) << lines[i];
+    EXPECT_GT(clock, lastClock);
+    lastClock = clock;
+    EXPECT_EQ(lines[i].find("network"), std::string::npos);  // nothing was fetched
+  }
+  EXPECT_EQ(scenes, (std::vector<std::string>{"test.card", "test.other"}));
 }
 
 TEST_F(Headless, ExitCodes) {

@@ -122,6 +122,15 @@ TEST_F(SoundTest, MusicStartsOnTheFirstFreeChannelAtTheSetVolume) {
   EXPECT_EQ(MusicChannel["elevator"].channel, 0);
 }
 
+TEST_F(SoundTest, MutedMusicLoadsNothingEvenWhenForced) {
+  dev::muteMusic = true;
+  playMusic("home");
+  playMusic("sea", {.force = true});
+  EXPECT_EQ(callsStartingWith("load res/music/"), 0);
+  EXPECT_EQ(MusicChannel["sea"].channel, 0);
+  dev::muteMusic = false;
+}
+
 TEST_F(SoundTest, MusicAtVolumeZeroPlaysOnlyWhenForced) {
   config::setting.music_vol = 0;
   config::setting.music_vol_c = 0;

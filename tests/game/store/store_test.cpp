@@ -25,7 +25,7 @@ struct Home : engine::Scene {};
 
 // The store of Tokyo Bay (AR0001) over a fresh save with the starting items
 // equipped, in English. Its rows: rods IT1002 (800 gold or 8 diamonds) and
-// IT1003; bait IT2002 (packs of 30), IT2003 (20), IT2004 (20); ... and the
+// IT1003; bait IT2002 (packs of 30), IT2003 (20), IT2004 (20), IT2006 (5); ... and the
 // accessories IT6001 (gear) and IT6006 (not gear).
 //
 //   view
@@ -140,7 +140,7 @@ TEST_F(StoreTest, TheListShowsTheChosenCategoryAndATabSwitchesItAtOnce) {
   runtime->touch().press(1, bait.x, bait.y);
   EXPECT_EQ(tabs[1]->fill, engine::Color::rgb(164, 255, 164));
   EXPECT_EQ(tabs[0]->fill, engine::Color{});
-  ASSERT_EQ(all("list").size(), 3u);
+  ASSERT_EQ(all("list").size(), 4u);
   EXPECT_TRUE(rowShows(0, "Krill Mince +30"));
   runtime->touch().release(1, bait.x, bait.y);
 }
@@ -396,25 +396,25 @@ TEST_F(StoreTest, AfterABuyTheListComesBackWhereItWas) {
   db::setArea("AR0005");
   open();
   tapTab(1);
-  ASSERT_EQ(all("list").size(), 5u);
+  ASSERT_EQ(all("list").size(), 6u);
   engine::Point first = centre(*all("list").at(0));
   runtime->touch().press(1, first.x, first.y);
   for (float y = first.y; y > first.y - 400; y -= 20) runtime->touch().move(1, first.x, y);
   wait(200);  // the finger stops before it lifts: no glide
   runtime->touch().release(1, first.x, first.y - 400);
   wait(1000);
-  const float scrolled = centre(*all("list").at(4)).y;
-  EXPECT_LT(scrolled, 310 + 100 + 4 * 200);  // moved up
+  const float scrolled = centre(*all("list").at(5)).y;
+  EXPECT_LT(scrolled, 310 + 100 + 5 * 200);  // moved up
 
-  tapRow(4);
+  tapRow(5);
   wait(200);
   tap("btn_confirm_gold");
   wait(200);
   tap("btn_isequip_no");
   wait(1500);
-  EXPECT_FLOAT_EQ(centre(*all("list").at(4)).y, scrolled);
+  EXPECT_FLOAT_EQ(centre(*all("list").at(5)).y, scrolled);
   // The last row clears the bottom edge with room to spare.
-  EXPECT_LT(all("list").at(4)->contentBounds().yMax, 1280);
+  EXPECT_LT(all("list").at(5)->contentBounds().yMax, 1280);
 }
 
 TEST_F(StoreTest, TheCloseButtonLeavesEverythingAsItWas) {

@@ -32,7 +32,7 @@ add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
 add_subdirectory(engine)
 add_subdirectory(game)
 
-add_executable(kelpra app/main.cpp)
+add_executable(kelpra app/main.cpp app/web/save_menu.cpp)
 target_link_libraries(kelpra PRIVATE kelpra_game)
 set_target_properties(kelpra PROPERTIES SUFFIX ".js")
 # Linked to .js, not .html: Debian's HTML minifier fails on -O2 output, and

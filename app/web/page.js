@@ -14,10 +14,24 @@ var kelpraPage = (function() {
     loading: "読み込み中…",
     failed: "ゲームを始められませんでした: ",
     otherTab: "Kelpra は別のタブで開いています。そちらを閉じると、ここで続きから遊べます。",
+    download: "セーブをダウンロード",
+    load: "セーブを読み込む",
+    share: "画面をシェア",
+    close: "閉じる",
+    refused: "このファイルは読み込めません。セーブはそのままです: ",
+    loaded: "セーブを読み込みました。ゲームを始め直します…",
+    failedAction: "できませんでした: ",
   } : {
     loading: "Loading…",
     failed: "The game could not start: ",
     otherTab: "Kelpra is open in another tab. Close it to play on here.",
+    download: "Download my save",
+    load: "Load a save",
+    share: "Share a picture",
+    close: "Close",
+    refused: "This file is not taken; your save is as it was: ",
+    loaded: "The save is loaded; the game starts again…",
+    failedAction: "That did not work: ",
   };
   statusLine.textContent = texts.loading;
 
@@ -154,7 +168,10 @@ var kelpraPage = (function() {
           Module.removeRunDependency("kelpra-start");
         }, fail);
       }],
-      onRuntimeInitialized: function() { loading.style.display = "none"; },
+      onRuntimeInitialized: function() {
+        loading.style.display = "none";
+        saveMenu.offer();
+      },
       print: function(text) { console.log(text); },
       printErr: function(text) { console.warn(text); },
     };
@@ -179,6 +196,7 @@ var kelpraPage = (function() {
     var audio = typeof Module !== "undefined" && Module.SDL2 && Module.SDL2.audioContext;
     if (audio) hidden ? audio.suspend() : audio.resume();
     if (document.visibilityState === "visible") keepAwake(awakeWanted);
+    if (!hidden && saveMenu.isOpen()) Module._kelpraPagePaused(1);
   });
 
   // The screen stays on while the player is on the water.
@@ -197,6 +215,93 @@ var kelpraPage = (function() {
       }).catch(function(error) { console.log("kelpra: the screen may sleep: " + error.message); });
     }
   }
+
+  // The page's menu over the paused game: the save to a file and back, and a
+  // picture of the screen. Only the tab that holds the save has it.
+  var saveMenu = (function() {
+    var button = document.getElementById("menu-button"), sheet = document.getElementById("menu");
+    var message = document.getElementById("menu-message"), picker = document.getElementById("menu-file");
+    var open = false;
+    ["download", "load", "share", "close"].forEach(function(name) {
+      document.getElementById("menu-" + name).textContent = texts[name];
+    });
+    function show(on) {
+      open = on;
+      sheet.style.display = on ? "flex" : "none";
+      message.textContent = "";
+      Module._kelpraPagePaused(on ? 1 : 0);
+    }
+    function stamp() { return new Date().toISOString().slice(0, 19).replace(/[T:]/g, "-"); }
+    function hand(bytes, name, type) {
+      var link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([bytes], { type: type }));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+    }
+    function download() {
+      var file = "/tmp/kelpra-save.kelpra";
+      var problem = Module.ccall("kelpraExportSave", "string", ["string"], [file]);
+      if (problem) { message.textContent = texts.failedAction + problem; return; }
+      hand(Module.FS.readFile(file), "kelpra-save-" + stamp() + ".kelpra", "application/octet-stream");
+      Module.FS.unlink(file);
+    }
+    // Written back to IndexedDB before the page starts again on it.
+    function restartWhenKept() {
+      Module.kelpraFilesChanged = true;
+      Module.kelpraKeepFiles();
+      (function wait() {
+        if (Module.kelpraSyncing || Module.kelpraSyncAgain) return setTimeout(wait, 50);
+        location.reload();
+      })();
+    }
+    function load(chosen) {
+      if (!chosen) return;
+      chosen.arrayBuffer().then(function(buffer) {
+        var file = "/tmp/kelpra-load.kelpra";
+        Module.FS.writeFile(file, new Uint8Array(buffer));
+        var problem = Module.ccall("kelpraImportSave", "string", ["string"], [file]);
+        Module.FS.unlink(file);
+        if (problem) { message.textContent = texts.refused + problem; return; }
+        message.textContent = texts.loaded;
+        restartWhenKept();
+      });
+    }
+    // Drawn after the game's own frame, whose picture the canvas then still holds.
+    function share() {
+      requestAnimationFrame(function() {
+        document.getElementById("canvas").toBlob(function(png) {
+          var name = "kelpra-" + stamp() + ".png";
+          var file = typeof File === "function" ? new File([png], name, { type: "image/png" }) : null;
+          if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
+            navigator.share({ files: [file], title: "Kelpra" }).catch(function(error) {
+              if (error.name !== "AbortError") hand(png, name, "image/png");
+            });
+          } else {
+            hand(png, name, "image/png");
+          }
+        }, "image/png");
+      });
+    }
+    button.addEventListener("click", function() { show(true); });
+    document.getElementById("menu-close").addEventListener("click", function() { show(false); });
+    document.getElementById("menu-download").addEventListener("click", download);
+    document.getElementById("menu-load").addEventListener("click", function() { picker.value = ""; picker.click(); });
+    picker.addEventListener("change", function() { load(picker.files[0]); });
+    document.getElementById("menu-share").addEventListener("click", share);
+    // Touches on the menu stay the page's own.
+    [button, sheet].forEach(function(element) {
+      ["pointerdown", "pointerup", "touchstart", "touchend", "mousedown", "mouseup"].forEach(function(name) {
+        element.addEventListener(name, function(event) { event.stopPropagation(); });
+      });
+    });
+    return {
+      offer: function() { button.style.display = "block"; },
+      isOpen: function() { return open; },
+    };
+  })();
 
   var fetchedOnNeed = {};  // published name -> a promise of whether it arrived
   takeWaitingUpdate().then(function(reloading) { if (!reloading) holdSave(start); });

@@ -146,6 +146,14 @@ EMSCRIPTEN_KEEPALIVE void kelpraPageHidden(int hidden) {
   thePage->last = SDL_GetTicks64();
 }
 
+// The page's menu is open over the game: its clock stands and the sound
+// pauses, as when hidden, but it is still drawn (a picture of it may be taken).
+EMSCRIPTEN_KEEPALIVE void kelpraPagePaused(int paused) {
+  if (thePage == nullptr || !thePage->runtime) return;
+  thePage->runtime->setFocused(paused == 0 && !thePage->hidden);
+  thePage->last = SDL_GetTicks64();
+}
+
 // What the test entry reads of the game: its clock and the frames drawn.
 EMSCRIPTEN_KEEPALIVE double kelpraGameClock() {
   return thePage != nullptr && thePage->runtime ? thePage->runtime->now() : -1;

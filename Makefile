@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PORT ?= 8765
 ARGS ?=
 
-.PHONY: setup build dev web package run test fuzz bench bench-server kill-harness hostile-harness clean
+.PHONY: setup build dev web package run test fuzz bench bench-web bench-server kill-harness hostile-harness clean
 
 setup:
 	@bash scripts/setup
@@ -57,6 +57,13 @@ bench: build
 	echo "== bench/material_server_vs_nginx.sh"; bash bench/material_server_vs_nginx.sh build || failed="$$failed material_server_vs_nginx"; \
 	echo "== bench/material_server_slow_clients.sh"; bash bench/material_server_slow_clients.sh build || failed="$$failed material_server_slow_clients"; \
 	if [ -n "$$failed" ]; then echo "benchmarks that could not run:$$failed"; exit 1; fi
+
+# The browser game on a phone-like machine: first visits over an emulated
+# phone link and a minute of fishing at 4x CPU slow-down, on cores 0 and 1.
+VISITS ?= 10
+bench-web: web
+	NODE_PATH=/usr/share/nodejs taskset -c 0,1 node bench/web_phone.mjs --server build/dev/kelpra-material-server \
+	  --page build/web/public --materials build/dev/materials --visits $(VISITS)
 
 # The material server against nginx on the same files, then against clients
 # that hold its connections.

@@ -1,5 +1,6 @@
 # The browser build (emscripten): the game as build/web/kelpra.js and .wasm,
-# its resources as kelpra.data, our own page, manifest and icons. The
+# its resources staged in build/web/package, the icons; scripts/publish-web
+# then writes the deployable tree (build/web/public) from them. The
 # libraries come built by scripts/build-libs web (KELPRA_WEB_PREFIX); the pictures,
 # sounds and icons come from a desktop build (KELPRA_HOST_BUILD), whose tools
 # draw them.
@@ -25,53 +26,43 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 
 # The game catches a few exceptions (a bad reply, a file it cannot read);
 # emscripten otherwise aborts on every throw.
-add_compile_options(-O2 -sDISABLE_EXCEPTION_CATCHING=0)
+# Built for size: the page downloads every byte of it.
+add_compile_options(-Oz -sDISABLE_EXCEPTION_CATCHING=0)
 add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
 add_subdirectory(engine)
 add_subdirectory(game)
 
-add_executable(kelpra app/main.cpp)
+add_executable(kelpra app/main.cpp app/web/save_menu.cpp)
 target_link_libraries(kelpra PRIVATE kelpra_game)
 set_target_properties(kelpra PROPERTIES SUFFIX ".js")
 # Linked to .js, not .html: Debian's HTML minifier fails on -O2 output, and
 # the page is our own.
-target_link_options(kelpra PRIVATE -O2 -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
-  -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME=0 -sMODULARIZE=0
+target_link_options(kelpra PRIVATE -Oz -sMALLOC=emmalloc -sENVIRONMENT=web -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1
+  -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME=0 -sMODULARIZE=0
   # SDL's audio needs these; in a file, since their names begin with a "$".
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library_functions.json
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']")
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall']")
 
-# The resource package: what the desktop ships, less what the browser never
-# reads (the previews' copy of the area materials, the CAF effects, the
-# Japanese font) and the pictures' @2x copies (a phone's page is under twice
-# the content size, so it draws the plain ones; a larger screen draws those
-# too). The Japanese font is large: it is served beside the package, fetched
-# when first needed.
+# The resources the browser reads: what the desktop ships, less the pictures'
+# @2x copies (a phone's page is under twice the content size, so it draws the
+# plain ones; a larger screen draws those too). scripts/publish-web packs them.
 set(WEB_STAGE ${CMAKE_BINARY_DIR}/package)
 add_custom_target(web_package ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_STAGE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${KELPRA_HOST_BUILD}/resources ${WEB_STAGE}/resources
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${WEB_STAGE}/resources/data
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_STAGE}/resources/materials ${WEB_STAGE}/resources/sounds/caf
   COMMAND find ${WEB_STAGE}/resources/images -name "*@2x.*" -delete
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
-  COMMAND ${CMAKE_COMMAND} -E rename ${WEB_STAGE}/resources/fonts/ipag.ttf ${CMAKE_BINARY_DIR}/fonts/ipag.ttf
-  COMMAND ${CMAKE_COMMAND} -E chdir ${WEB_STAGE} python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py
-    ${CMAKE_BINARY_DIR}/kelpra.data --preload resources@/resources
-    --js-output=${CMAKE_BINARY_DIR}/kelpra.data.js
-  COMMENT "Packing the browser's resources"
+  COMMENT "Staging the browser's resources"
   VERBATIM)
 
-# The page, its manifest and the icons artgen drew for the desktop build.
-add_custom_target(web_page ALL
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html
-    ${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest ${CMAKE_BINARY_DIR}
+# The icons artgen drew for the desktop build.
+add_custom_target(web_icons ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
   COMMAND ${CMAKE_COMMAND} -E copy ${KELPRA_HOST_BUILD}/icons/hicolor/192x192/apps/kelpra.png
     ${CMAKE_BINARY_DIR}/icons/icon-192.png
   COMMAND ${CMAKE_COMMAND} -E copy ${KELPRA_HOST_BUILD}/icons/hicolor/512x512/apps/kelpra.png
     ${CMAKE_BINARY_DIR}/icons/icon-512.png
-  COMMENT "Copying the page"
+  COMMENT "Copying the icons"
   VERBATIM)
 
 # The fetch client's checks, run in the browser by tests/web/fetch_checks.mjs.

@@ -102,6 +102,7 @@ void Renderer::adopt(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer p
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   area_ = letterbox(w, h);
+  placeBands();
   // Screen: the result is src + dst * (1 - src). Not every backend can do it;
   // additive blending is the nearest look where it cannot.
   screenBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
@@ -112,6 +113,7 @@ void Renderer::adopt(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer p
 }
 
 Renderer::~Renderer() {
+  releaseBands();
   releaseTextures(pictures_);
   releaseTextures(texts_);
   SDL_DestroyRenderer(renderer_);
@@ -156,6 +158,7 @@ bool Renderer::resize(int pixelWidth, int pixelHeight) {
   releaseTextures(pictures_);
   releaseTextures(texts_);
   decoding_.clear();
+  releaseBands();
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
   adopt(target.renderer, target.surface, std::move(target.pixels));
@@ -170,22 +173,104 @@ void Renderer::setArea(ContentArea area) {
     decoding_.clear();
   }
   area_ = area;
+  placeBands();
 }
 
 void Renderer::drawFrame(const Node& root, Color background) {
-  triangles_ = 0;
-  batches_ = 0;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255),
-                         static_cast<Uint8>(background.g * 255), static_cast<Uint8>(background.b * 255), 255);
-  SDL_RenderClear(renderer_);
   decodeNewPictures();
-  if (root.isVisible) root.draw(*this, root.localTransform(), 1);
-  flush();
+  // A software target draws only for a screenshot: it draws the frame once
+  // more with the edges just read.
+  for (int pass = surface_ && bands_[0].edge ? 2 : 1; pass > 0; --pass) {
+    triangles_ = 0;
+    batches_ = 0;
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255),
+                           static_cast<Uint8>(background.g * 255), static_cast<Uint8>(background.b * 255), 255);
+    SDL_RenderClear(renderer_);
+    drawBands();
+    if (root.isVisible) root.draw(*this, root.localTransform(), 1);
+    flush();
+    readBandEdges(root);
+  }
   SDL_RenderFlush(renderer_);
   releaseDead(pictures_);
   releaseDead(texts_);
+}
+
+void Renderer::releaseBands() {
+  for (Band& band : bands_) {
+    if (band.edge) SDL_DestroyTexture(band.edge);
+    band = {};
+  }
+}
+
+// The bands beyond the content and the content's pixels along them; no
+// bands when the window has the content's shape.
+void Renderer::placeBands() {
+  releaseBands();
+  const int w = area_.pixelWidth, h = area_.pixelHeight;
+  const int top = std::clamp(static_cast<int>(std::lround(-area_.originY * area_.scale)), 0, h / 2);
+  const int left = std::clamp(static_cast<int>(std::lround(-area_.originX * area_.scale)), 0, w / 2);
+  if (top > 0) {
+    bands_[0] = {nullptr, {0, top, w, 1}, {0, 0, w, top}};
+    bands_[1] = {nullptr, {0, h - top - 1, w, 1}, {0, h - top, w, top}};
+  } else if (left > 0) {
+    bands_[0] = {nullptr, {left, 0, 1, h}, {0, 0, left, h}};
+    bands_[1] = {nullptr, {w - left - 1, 0, 1, h}, {w - left, 0, left, h}};
+  }
+  for (Band& band : bands_) {
+    if (band.to.w <= 0) continue;
+    band.edge = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, band.from.w,
+                                  band.from.h);
+    if (!band.edge) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no texture for a band: %s", SDL_GetError());
+    if (band.edge) SDL_SetTextureBlendMode(band.edge, SDL_BLENDMODE_NONE);
+  }
+  framesToBandRead_ = 0;
+}
+
+void Renderer::drawBands() {
+  for (const Band& band : bands_)
+    if (band.edge) SDL_RenderCopy(renderer_, band.edge, nullptr, &band.to);
+}
+
+// Read on a software target every frame, else when the scenes on the stage
+// have changed (a few times, as a cross-fade settles) and once in a while.
+void Renderer::readBandEdges(const Node& root) {
+  if (!bands_[0].edge) return;
+  // The stage's layers and the views in them: a scene change shows here.
+  std::vector<const void*> scenes;
+  if (const auto* stage = dynamic_cast<const Group*>(&root)) {
+    for (const auto& layer : stage->children()) {
+      scenes.push_back(layer.get());
+      if (const auto* group = dynamic_cast<const Group*>(layer.get()))
+        for (const auto& view : group->children()) scenes.push_back(view.get());
+    }
+  }
+  // Read again soon after a change of the scenes or of the edges (a fade
+  // runs), then ever less often while they stay.
+  constexpr int kSoon = 4, kQuiet = 240;
+  if (scenes != bandScenes_) {
+    bandScenes_ = std::move(scenes);
+    bandReadGap_ = 1;
+    framesToBandRead_ = 0;
+  }
+  if (!surface_ && framesToBandRead_ > 0) {
+    --framesToBandRead_;
+    return;
+  }
+  bool changed = false;
+  for (Band& band : bands_) {
+    std::vector<Uint32> pixels(static_cast<size_t>(band.from.w) * band.from.h);
+    const int pitch = band.from.w * 4;
+    if (SDL_RenderReadPixels(renderer_, &band.from, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) != 0) continue;
+    if (pixels == band.pixels) continue;
+    changed = true;
+    band.pixels = std::move(pixels);
+    SDL_UpdateTexture(band.edge, nullptr, band.pixels.data(), band.from.h == 1 ? pitch : 4);
+  }
+  bandReadGap_ = changed ? kSoon : std::min(bandReadGap_ * 2, kQuiet);
+  framesToBandRead_ = bandReadGap_;
 }
 
 void Renderer::present() {

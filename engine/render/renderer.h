@@ -61,6 +61,12 @@ class Renderer final : public Canvas {
   bool resize(int pixelWidth, int pixelHeight);
 
   // Clears to `background` and draws the tree; a window then presents it.
+  // Where the window is taller or wider than the content area, what the tree
+  // leaves empty beyond the content's edges takes the colours of the edge
+  // itself, stretched out, so that no scene shows bands of background. The
+  // edges are read back from the drawn frame now and then (every frame on a
+  // software target), often while they change: reading a GPU's frame waits
+  // for it to finish.
   void drawFrame(const Node& root, Color background);
   void present();
   // A PNG of the whole target at its pixel size, in a folder made when
@@ -135,6 +141,21 @@ class Renderer final : public Canvas {
   int triangles_ = 0, batches_ = 0;
   SDL_BlendMode screenBlend_;
   bool screenSupported_ = false;
+  // The content's two outer rows (or columns) as last read, drawn stretched
+  // across the bands beyond them before each frame.
+  struct Band {
+    SDL_Texture* edge = nullptr;
+    SDL_Rect from{}, to{};  // the edge's pixels in the frame, the band's
+    std::vector<Uint32> pixels{};  // as last read
+  };
+  Band bands_[2];
+  int framesToBandRead_ = 0;
+  int bandReadGap_ = 1;
+  std::vector<const void*> bandScenes_;  // what the tree showed when the bands were last read
+  void placeBands();
+  void drawBands();
+  void readBandEdges(const Node& root);
+  void releaseBands();
 };
 
 }  // namespace engine

@@ -85,7 +85,7 @@ void SceneManager::advance(double now) {
     if (progress >= 1) finish();
   }
   // A change asked for during a fade waits for the fade to end.
-  if (!fade_ && pending_) {
+  if (!fade_ && pending_ && (!gate_ || gate_(pending_->name))) {
     Request request = std::move(*pending_);
     pending_.reset();
     begin(request, now);

@@ -62,6 +62,9 @@ struct SceneOptions {
 SceneEffect sceneEffectByName(const std::string& name);
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
+// True when the named scene may be built now; false holds the change, which
+// is asked again at every frame boundary (the browser fetching its pictures).
+using SceneGate = std::function<bool(const std::string& name)>;
 
 class SceneManager {
  public:
@@ -78,6 +81,7 @@ class SceneManager {
   // (so that a scene may ask for its own removal from its callbacks); a scene
   // fading out is destroyed once hidden.
   void removeScene(const std::string& name);
+  void setGate(SceneGate gate) { gate_ = std::move(gate); }
 
   const std::string& current() const { return current_; }
   Scene* scene(const std::string& name) const;
@@ -112,6 +116,7 @@ class SceneManager {
   std::optional<Request> pending_;
   std::vector<std::string> removals_;
   std::optional<Fade> fade_;
+  SceneGate gate_;
 };
 
 }  // namespace engine

@@ -97,8 +97,8 @@ EM_JS(void, jsInstallPageHandlers, (), {
   });
   var askedForMotion = false;
   function gesture() {
-    if (typeof SDL2 !== "undefined" && SDL2.audioContext && SDL2.audioContext.state !== "running")
-      SDL2.audioContext.resume();
+    if (Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state !== "running")
+      Module.SDL2.audioContext.resume();
     if (!askedForMotion && typeof DeviceMotionEvent !== "undefined" &&
         typeof DeviceMotionEvent.requestPermission === "function") {
       askedForMotion = true;
@@ -110,20 +110,15 @@ EM_JS(void, jsInstallPageHandlers, (), {
   });
 });
 
-EM_JS(void, jsFetchFile, (const char* url, const char* path, void* done), {
-  var target = UTF8ToString(path);
-  fetch(UTF8ToString(url)).then(function(response) {
-    if (!response.ok) throw new Error("HTTP " + response.status);
-    return response.arrayBuffer();
-  }).then(function(bytes) {
-    var folder = target.substring(0, target.lastIndexOf("/"));
-    if (folder) FS.mkdirTree(folder);
-    FS.writeFile(target, new Uint8Array(bytes));
-    _kelpraFileFetched(done, 1);
-  }).catch(function(error) {
-    console.warn("kelpra: cannot fetch " + target + ":", error);
-    _kelpraFileFetched(done, 0);
-  });
+// The page's own script (app/web/page.js) knows the build's files.
+EM_JS(int, jsSceneReady, (const char* scene), { return kelpraPage.sceneReady(UTF8ToString(scene)) ? 1 : 0; });
+
+EM_JS(void, jsSceneShown, (const char* scene), { kelpraPage.sceneShown(UTF8ToString(scene)); });
+
+EM_JS(int, jsFetchedOnNeed, (const char* path), { return kelpraPage.fetchedOnNeed(UTF8ToString(path)) ? 1 : 0; });
+
+EM_JS(void, jsFetchOnNeed, (const char* path, void* done), {
+  kelpraPage.fetchOnNeed(UTF8ToString(path)).then(function(arrived) { _kelpraFileFetched(done, arrived ? 1 : 0); });
 });
 // clang-format on
 
@@ -139,18 +134,28 @@ void vibrate(int ms) { jsVibrate(ms); }
 
 void installPageHandlers() { jsInstallPageHandlers(); }
 
+bool sceneReady(const std::string& scene) { return jsSceneReady(scene.c_str()) != 0; }
+
+void sceneShown(const std::string& scene) { jsSceneShown(scene.c_str()); }
+
+bool isFetchedOnNeed(const std::filesystem::path& file) { return jsFetchedOnNeed(file.c_str()) != 0; }
+
+void fetchOnNeed(const std::filesystem::path& file, std::function<void(bool)> done) {
+  jsFetchOnNeed(file.c_str(), new Once<bool>{std::move(done)});
+}
+
 void fetchJapaneseFont(std::function<void(bool)> done) {
   static bool asked = false;
   static std::vector<std::function<void(bool)>> waiting;
   if (done) waiting.push_back(std::move(done));
   if (asked) return;
   asked = true;
-  jsFetchFile("fonts/ipag.ttf", kJapaneseFontFile, new Once<bool>{[](bool arrived) {
-                if (!arrived) asked = false;  // a later need tries again
-                auto callbacks = std::move(waiting);
-                waiting.clear();
-                for (auto& callback : callbacks) callback(arrived);
-              }});
+  fetchOnNeed(kJapaneseFontFile, [](bool arrived) {
+    if (!arrived) asked = false;  // a later need tries again
+    auto callbacks = std::move(waiting);
+    waiting.clear();
+    for (auto& callback : callbacks) callback(arrived);
+  });
 }
 
 }  // namespace engine::web

@@ -1,6 +1,6 @@
 // What the browser tests share: their options and Debian's headless Chromium.
 import { spawn } from "node:child_process";
-import { writeFileSync } from "node:fs";
+import { existsSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
 
@@ -15,13 +15,44 @@ export function commandLine() {
   return options;
 }
 
-// Software WebGL: the machine has no GPU.
+// Software WebGL: the machine has no GPU. Nothing but the page's own server is reached.
+export const chromiumFlags = ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                              "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required",
+                              "--disable-background-networking"];
 export function launchChromium(executablePath = "/usr/bin/chromium") {
-  return chromium.launch({
-    executablePath,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-           "--autoplay-policy=no-user-gesture-required"],
-  });
+  return chromium.launch({ executablePath, args: chromiumFlags });
+}
+
+// A browser profile of its own on disk, as a phone's browser has (an
+// in-memory one counts as incognito, where nothing installs).
+export function launchWithProfile(folder, executablePath = "/usr/bin/chromium") {
+  return chromium.launchPersistentContext(folder, { executablePath, args: chromiumFlags, ...phone });
+}
+
+// A check's outcome on the log; `failures()` counts the failed ones.
+let failed = 0;
+export function check(what, ok, detail = "") {
+  console.log(`${ok ? "ok" : "FAILED"}: ${what}${detail ? " (" + detail + ")" : ""}`);
+  if (!ok) failed++;
+  return ok;
+}
+export const failures = () => failed;
+
+export async function waitUntil(page, test, ms) {
+  for (const until = Date.now() + ms; Date.now() < until;) {
+    if (await test()) return true;
+    await page.waitForTimeout(250);
+  }
+  return false;
+}
+
+// The published tree (make web), or exit 77: the test is skipped without it.
+export function publishedTree(folder) {
+  if (!existsSync(path.join(folder, "index.html")) || !existsSync(path.join(folder, "sw.js"))) {
+    console.log(`no published browser build in ${folder}: make web writes it`);
+    process.exit(77);
+  }
+  return folder;
 }
 
 // The phone the page is shown on, and the game's 720 x 1280 content area letterboxed into it.
@@ -59,10 +90,10 @@ export function startMaterialServer(program, materials, pageFolder) {
   });
 }
 
-// Opens the page and waits until its package has loaded and the game runs.
+// Opens the page and waits until the game's first scene is shown.
 export async function openGame(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => document.getElementById("loading").style.display === "none", null,
+  await page.waitForFunction(() => typeof kelpraPage !== "undefined" && kelpraPage.shown.length > 0, null,
                              { timeout: 60000 });
 }
 

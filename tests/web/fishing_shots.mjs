@@ -2,7 +2,7 @@
 // keeps screenshots of the way: home, the fee, the cast, the bite, the fight.
 // Not part of the suite (a fish bites when it will); run by hand after make web:
 //
-//   node tests/web/fishing_shots.mjs --server build/dev/kelpra-material-server --page build/web
+//   node tests/web/fishing_shots.mjs --server build/dev/kelpra-material-server --page build/web/public
 //        --materials build/dev/materials --shots /tmp/web-shots
 import { mkdirSync } from "node:fs";
 

@@ -2,15 +2,14 @@
 // page served by the material server, a tap starts the game, the control
 // choice, the area's download, home; a reload keeps the save and the pictures.
 //
-//   node tests/web/smoke.mjs --server build/dev/kelpra-material-server --page build/web
+//   node tests/web/smoke.mjs --server build/dev/kelpra-material-server --page build/web/public
 //        --materials build/dev/materials --shots DIR
 import { spawn } from "node:child_process";
-import { existsSync, mkdirSync } from "node:fs";
-import path from "node:path";
+import { mkdirSync } from "node:fs";
 
 import {
-  commandLine, followScenes, launchChromium, openGame, phone, screenshot, startMaterialServer, startWithTouch,
-  waitForScene,
+  commandLine, followScenes, launchChromium, openGame, phone, publishedTree, screenshot, startMaterialServer,
+  startWithTouch, waitForScene,
 } from "./browser.mjs";
 
 const options = commandLine();
@@ -70,10 +69,7 @@ async function waitFor(page, what, test, ms) {
   return false;
 }
 
-if (!existsSync(path.join(options.page, "kelpra.wasm"))) {
-  console.log(`no browser build in ${options.page}: make web builds it`);
-  process.exit(77);
-}
+publishedTree(options.page);
 const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
 const browser = await launchChromium();
 try {

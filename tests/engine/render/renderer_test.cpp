@@ -182,6 +182,37 @@ TEST(Letterbox, ExtraWidthLiesOutsideTheContent) {
   expectColor(renderer->pixel(40, 640), 255, 0, 0, "content x 0 is 40 px in");
 }
 
+// A window beyond the content's shape: the bands take the content's edge
+// colours (as the frame before drew them), and art that reaches into them
+// stays as drawn.
+TEST(Letterbox, BandsTakeTheContentsEdgeColours) {
+  struct Case {
+    int width, height;
+    int bandX, bandY;        // a pixel in the band before the content
+    int farX, farY;          // one in the band after it
+    int beyondX, beyondY;    // one under the art drawn beyond the content
+  };
+  for (const Case& c : {Case{720, 1600, 400, 10, 400, 1590, 50, 10}, Case{900, 1280, 10, 300, 890, 1000, 10, 50}}) {
+    auto renderer = Renderer::software(c.width, c.height);
+    auto root = newGroup(nullptr);
+    bool tall = c.height > 1280;
+    // Red on the content's first half, blue on its second, along the long side.
+    newRect({.x = tall ? 360.f : 180.f, .y = tall ? 320.f : 640.f, .width = tall ? 720.f : 360.f,
+             .height = tall ? 640.f : 1280.f, .parent = root.get()})->setFillColor(255, 0, 0);
+    newRect({.x = tall ? 360.f : 540.f, .y = tall ? 960.f : 640.f, .width = tall ? 720.f : 360.f,
+             .height = tall ? 640.f : 1280.f, .parent = root.get()})->setFillColor(0, 0, 255);
+    const float before = tall ? -160 : -90;
+    newRect({.x = tall ? 50.f : before + 20, .y = tall ? before + 20 : 50.f, .width = tall ? 100.f : 40.f,
+             .height = tall ? 40.f : 100.f, .parent = root.get()})->setFillColor(0, 255, 0);
+    renderer->drawFrame(*root, kWhite);
+    renderer->drawFrame(*root, kWhite);
+    std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    expectColor(renderer->pixel(c.bandX, c.bandY), 255, 0, 0, ("first band of " + size).c_str());
+    expectColor(renderer->pixel(c.farX, c.farY), 0, 0, 255, ("second band of " + size).c_str());
+    expectColor(renderer->pixel(c.beyondX, c.beyondY), 0, 255, 0, ("art beyond the content of " + size).c_str());
+  }
+}
+
 TEST(Screenshot, WritesThePixelsAsPng) {
   auto renderer = Renderer::software(72, 128);
   auto root = newGroup(nullptr);

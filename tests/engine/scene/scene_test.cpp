@@ -161,3 +161,25 @@ TEST_F(Scenes, UnknownNamesAreRefused) {
   EXPECT_EQ(sceneEffectByName("crossFade"), SceneEffect::CrossFade);
   EXPECT_EQ(sceneEffectByName("slideLeft"), SceneEffect::None);
 }
+
+TEST_F(Scenes, AGateHoldsTheChangeUntilItsSceneIsReady) {
+  scenes.gotoScene("a");
+  scenes.advance(0);
+  bool bReady = false;
+  std::vector<std::string> asked;
+  scenes.setGate([&](const std::string& name) {
+    asked.push_back(name);
+    return name != "b" || bReady;
+  });
+  scenes.gotoScene("b");
+  journal.clear();
+  scenes.advance(10);
+  scenes.advance(20);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(scenes.current(), "a");
+  EXPECT_TRUE(scenes.isChanging());
+  bReady = true;
+  scenes.advance(30);
+  EXPECT_EQ(scenes.current(), "b");
+  EXPECT_EQ(asked, (std::vector<std::string>{"b", "b", "b"}));
+}

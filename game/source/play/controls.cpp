@@ -321,13 +321,16 @@ bool RodControls::reelButtonShown() const {
   return reelButton()->isVisible;
 }
 
+void RodControls::popIn(const char* key, const std::shared_ptr<engine::Image>& button, double ms, float fromScale) {
+  button->alpha = 0;
+  button->xScale = button->yScale = fromScale;
+  keyed_.tween(key, button,
+               {.time = ms, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+}
+
 void RodControls::popInThrowButton() {
   throwButton_->isVisible = true;
-  throwButton_->alpha = 0;
-  throwButton_->xScale = throwButton_->yScale = 0.1f;
-  keyed_.tween(
-      "throwButton", throwButton_,
-      {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+  popIn("throwButton", throwButton_, 500, 0.1f);
 }
 
 void RodControls::dropThrowButton() {
@@ -341,13 +344,8 @@ void RodControls::dropThrowButton() {
 }
 
 void RodControls::popInReelButton() {
-  const auto& button = reelButton();
-  button->isVisible = true;
-  button->xScale = button->yScale = 0.1f;
-  button->alpha = 0;
-  keyed_.tween(
-      state_.equipment.reelAuto ? "reelAutoButton" : "reelButton", button,
-      {.time = 500, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+  reelButton()->isVisible = true;
+  popIn(state_.equipment.reelAuto ? "reelAutoButton" : "reelButton", reelButton(), 500, 0.1f);
 }
 
 void RodControls::spinReel() {
@@ -361,11 +359,7 @@ void RodControls::spinReel() {
 
 void RodControls::bringUpHookButton() {
   if (gyro_ || !host_.gate(133)) return;
-  hookButton_->alpha = 0;
-  hookButton_->xScale = hookButton_->yScale = 0.01f;
-  keyed_.tween(
-      "hookButton", hookButton_,
-      {.time = 200, .easing = engine::Easing::OutBack, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+  popIn("hookButton", hookButton_, 200, 0.01f);
 }
 
 void RodControls::hideHookButton() {

@@ -77,6 +77,8 @@ class RodControls {
   void onGyro(const engine::GyroSample& sample);
 
  private:
+  // Grows `button` from `fromScale` and nothing to its full size and look.
+  void popIn(const char* key, const std::shared_ptr<engine::Image>& button, double ms, float fromScale);
   void build(engine::Group& parent);
   bool onThrowButton(const engine::TouchEvent& event);
   bool onReelButton(const engine::TouchEvent& event);

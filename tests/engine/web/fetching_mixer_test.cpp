@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/audio/fake_mixer.h"
+#include "tests/support/temp_folder.h"
 
 using namespace engine;
 
@@ -14,7 +15,7 @@ namespace {
 // A resource folder with one effect on disk and one track the "page" fetches
 // on need: the test answers each fetch by hand.
 struct Fetching : ::testing::Test {
-  std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "fetching_mixer";
+  std::filesystem::path folder = kelpra_test::freshTempFolder("fetching-mixer");
   std::filesystem::path effect = folder / "click.ogg";
   std::filesystem::path track = folder / "music" / "sea.mp3";
   std::filesystem::path elsewhere = folder / "music" / "unpublished.mp3";
@@ -24,7 +25,6 @@ struct Fetching : ::testing::Test {
   std::unique_ptr<web::FetchingMixer> mixer;
 
   void SetUp() override {
-    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "music");
     std::ofstream(effect) << "ogg";
     auto underneath = std::make_unique<audio::FakeMixer>();

@@ -46,12 +46,8 @@ std::string carriedFontFile(const std::string& family, bool japanese) {
   for (const CarriedFont& font : kCarriedFonts) {
     if (strcasecmp(name.c_str(), font.family) != 0) continue;
     if (japanese && !font.japanese) return "";
-    const std::filesystem::path file = resourceFolder() / "fonts" / font.file;
-    if (font.japanese && japaneseFetch() && !std::filesystem::exists(file)) {
-      japaneseFetch()();
-      return "";
-    }
-    return file.string();
+    if (font.japanese && japaneseFontToCome()) return "";
+    return (resourceFolder() / "fonts" / font.file).string();
   }
   return "";
 }
@@ -62,6 +58,18 @@ void standInFont(const std::string& family, const std::string& carried) {
 
 void fetchJapaneseFontWith(std::function<void()> fetch) {
   japaneseFetch() = std::move(fetch);
+}
+
+bool japaneseFontToCome() {
+  if (!japaneseFetch()) return false;
+  for (const CarriedFont& font : kCarriedFonts) {
+    if (font.japanese && !std::filesystem::exists(resourceFolder() / "fonts" / font.file)) return true;
+  }
+  return false;
+}
+
+void askForJapaneseFont() {
+  if (japaneseFontToCome()) japaneseFetch()();
 }
 
 }  // namespace engine

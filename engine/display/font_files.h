@@ -16,8 +16,12 @@ std::string carriedFontFile(const std::string& family, bool japanese);
 void standInFont(const std::string& family, const std::string& carried);
 
 // Where the Japanese font comes after the start (the browser fetches it):
-// while its file is not there yet it counts as not carried, and asking for it
-// calls `fetch`. Without one the file is taken to be there.
+// while its file is not there yet it counts as not carried, and
+// askForJapaneseFont() calls `fetch`. Without one the file is taken to be there.
 void fetchJapaneseFontWith(std::function<void()> fetch);
+// Whether the Japanese font is still to come: a fetch is set and its file is not there.
+bool japaneseFontToCome();
+// Calls the fetch while the font is still to come (the fetch asks only once at a time).
+void askForJapaneseFont();
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/display/canvas.h"
@@ -20,6 +21,11 @@ namespace {
 
 std::uint64_t rasters = 0;
 float glyphScale = 1;
+
+std::set<Text*>& textsAwaitingFont() {
+  static auto* texts = new std::set<Text*>;
+  return *texts;
+}
 
 // Whether the text has a character that needs a Japanese font (hiragana,
 // katakana, CJK ideographs, full-width forms).
@@ -125,6 +131,7 @@ std::optional<SDL_Point> unwrappedRenderingSize(TTF_Font* font, const std::strin
 
 std::string fontFileFor(const std::string& family, const std::string& text) {
   const bool japanese = hasJapanese(text);
+  if (japanese && japaneseFontToCome()) return carriedFontFile("DejaVu Sans", false);
   std::string file = carriedFontFile(family, japanese);
   if (file.empty()) {
     const char* fallback = japanese ? "IPAGothic" : "DejaVu Sans";
@@ -146,7 +153,9 @@ Text::Text(TextOptions options) : options_(std::move(options)) {
   measure();
 }
 
-Text::~Text() = default;
+Text::~Text() {
+  textsAwaitingFont().erase(this);
+}
 
 void Text::setText(const std::string& text) {
   if (text == options_.text) return;
@@ -180,6 +189,12 @@ void Text::measure() {
   raster_.reset();
   glyphsDue_ = false;
   file_ = fontFileFor(options_.font, options_.text);
+  awaitsFont_ = hasJapanese(options_.text) && japaneseFontToCome();
+  if (awaitsFont_) {
+    textsAwaitingFont().insert(this);
+  } else {
+    textsAwaitingFont().erase(this);
+  }
   Point size = options_.wrapWidth > 0 ? render() : unwrappedSize();
   width = size.x;
   height = size.y;
@@ -220,6 +235,12 @@ void Text::fitPixelScale() {
   if (raster_ && raster_->scale != glyphScale) render();
 }
 
+void japaneseFontArrived() {
+  if (japaneseFontToCome()) return;
+  const std::set<Text*> waiting = std::exchange(textsAwaitingFont(), {});
+  for (Text* text : waiting) text->measure();
+}
+
 void renderTextsAgain(Node& root) {
   if (auto* text = dynamic_cast<Text*>(&root)) text->fitPixelScale();
   if (const auto* group = dynamic_cast<const Group*>(&root)) {
@@ -228,6 +249,10 @@ void renderTextsAgain(Node& root) {
 }
 
 void Text::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
+  if (awaitsFont_) {
+    askForJapaneseFont();
+    return;
+  }
   if (glyphsDue_) render();
   if (!raster_) return;
   // The glyphs keep their rendered size even while a tween stretches width or height.
@@ -239,8 +264,9 @@ void Text::draw(Canvas& canvas, const Affine& world, float parentAlpha) const {
 }
 
 Bounds Text::inkBounds(int minAlpha) const {
-  if (glyphsDue_) render();
   Bounds ink = Bounds::empty();
+  if (awaitsFont_) return ink;
+  if (glyphsDue_) render();
   if (!raster_) return ink;
   SDL_Surface* surface = raster_->surface;
   if (SDL_LockSurface(surface) != 0) return ink;

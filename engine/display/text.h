@@ -12,6 +12,11 @@
 // The font is found by family name among those the game carries, or those
 // they stand in for (font_files.h). A family it does not carry falls back
 // (logged once): Japanese text to IPAGothic, anything else to DejaVu Sans.
+//
+// Where the Japanese font comes later (the browser fetches it), a Japanese
+// text measured before it is there is measured with DejaVu Sans and draws
+// nothing; its first draw asks for the font, and japaneseFontArrived()
+// measures it again. So a font that nothing draws is never fetched.
 
 #include <memory>
 #include <string>
@@ -78,6 +83,8 @@ class Text : public Node {
   std::string file_;  // of the font
   mutable std::shared_ptr<TextRaster> raster_;
   mutable bool glyphsDue_ = false;
+  bool awaitsFont_ = false;  // Japanese, measured while the Japanese font was still to come
+  friend void japaneseFontArrived();
 };
 
 // A text measures itself: the placement's size is not used.
@@ -89,6 +96,10 @@ std::shared_ptr<Text> newText(const Placement& at, TextOptions options);
 void setTextPixelScale(float scale);
 // Every text in the tree below `root`, rendered again at the current pixel scale.
 void renderTextsAgain(Node& root);
+
+// Every text measured while the Japanese font was still to come, measured
+// again now that it is there.
+void japaneseFontArrived();
 
 // The font file chosen for a family and a text (fallbacks applied).
 std::string fontFileFor(const std::string& family, const std::string& text);

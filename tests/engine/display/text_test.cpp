@@ -224,3 +224,58 @@ TEST_F(TextTest, InkBoundsHoldTheGlyphsWithinTheLine) {
   EXPECT_NEAR(line->inkBounds().xMin, ink.xMin + box.width() / 2, 0.01f);
   EXPECT_TRUE(newText({}, {.text = "", .size = 40})->inkBounds().isEmpty());
 }
+
+// The browser fetches the Japanese font only when a Japanese text is first
+// drawn. Home builds its hidden bonus window with a Japanese text, so an
+// English player who never sees it must not cost the fetch; a text measured
+// before the font came is measured again on its arrival, as it would have
+// been measured had the font been there all along.
+TEST_F(TextTest, AJapaneseTextAsksForItsFontWhenFirstDrawnAndIsMeasuredAgainOnItsArrival) {
+  const std::filesystem::path carried = kelpra_test::BuildResources::folder() / "fonts";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kelpra-text-font-to-come";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "fonts");
+  for (const char* file : {"DejaVuSans.ttf", "Comfortaa-Regular.ttf"})
+    std::filesystem::copy_file(carried / file, folder / "fonts" / file);
+  setResourceFolder(folder);
+  int fetches = 0;
+  fetchJapaneseFontWith([&] { ++fetches; });
+  const TextOptions present{.text = "ダイヤモンド + 10 個", .font = "Comfortaa", .size = 45};
+
+  auto renderer = Renderer::software(72, 128);
+  auto root = newGroup(nullptr);
+  auto window = newGroup(root.get());
+  window->isVisible = false;
+  auto hidden = newText({.parent = window.get()}, present);
+  renderer->drawFrame(*root, {1, 1, 1, 1});
+  EXPECT_EQ(fetches, 0) << "built and measured, but not drawn";
+
+  auto leftBefore = newText({.parent = root.get()}, present);
+  auto shown = newText({.parent = root.get()}, present);
+  const float standInWidth = shown->width;
+  leftBefore.reset();  // a waiting text that dies is forgotten
+  renderer->drawFrame(*root, {1, 1, 1, 1});
+  EXPECT_GT(fetches, 0) << "the shown text asks, at each draw (the fetch itself keeps to one at a time)";
+  EXPECT_EQ(glyphsOf(*shown), nullptr) << "nothing drawn in a stand-in meanwhile";
+  window->isVisible = true;
+  hidden->setText("Diamonds + 10");
+  EXPECT_NE(glyphsOf(*hidden), nullptr) << "an English text does not wait";
+
+  japaneseFontArrived();
+  EXPECT_EQ(glyphsOf(*shown), nullptr) << "not before its file is there";
+  std::filesystem::copy_file(carried / "ipag.ttf", folder / "fonts" / "ipag.ttf");
+  japaneseFontArrived();
+  auto measuredWithTheFont = newText({}, present);
+  EXPECT_NE(shown->width, standInWidth);
+  EXPECT_EQ(shown->width, measuredWithTheFont->width);
+  EXPECT_EQ(shown->height, measuredWithTheFont->height);
+  ASSERT_NE(glyphsOf(*shown), nullptr);
+  EXPECT_EQ(glyphsOf(*shown)->surface->w, shown->width);
+  const int asks = fetches;
+  renderer->drawFrame(*root, {1, 1, 1, 1});
+  EXPECT_EQ(fetches, asks) << "asked no more once it is there";
+
+  fetchJapaneseFontWith({});
+  setResourceFolder(kelpra_test::BuildResources::folder());
+  std::filesystem::remove_all(folder);
+}

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/display/text.h"
+
 namespace engine::web {
 namespace {
 
@@ -110,6 +112,10 @@ EM_JS(void, jsInstallPageHandlers, (), {
   });
 });
 
+EM_JS(void, jsShowFault, (const char* message), { kelpraPage.showFault(UTF8ToString(message)); });
+
+EM_JS(void, jsStopped, (int exitCode), { kelpraPage.stopped(exitCode); });
+
 // The page's own script (app/web/page.js) knows the build's files.
 EM_JS(int, jsSceneReady, (const char* scene), { return kelpraPage.sceneReady(UTF8ToString(scene)) ? 1 : 0; });
 
@@ -132,6 +138,10 @@ bool online() { return jsOnline() != 0; }
 
 void vibrate(int ms) { jsVibrate(ms); }
 
+void showFault(const std::string& message) { jsShowFault(message.c_str()); }
+
+void stopped(int exitCode) { jsStopped(exitCode); }
+
 void installPageHandlers() { jsInstallPageHandlers(); }
 
 bool sceneReady(const std::string& scene) { return jsSceneReady(scene.c_str()) != 0; }
@@ -144,18 +154,33 @@ void fetchOnNeed(const std::filesystem::path& file, std::function<void(bool)> do
   jsFetchOnNeed(file.c_str(), new Once<bool>{std::move(done)});
 }
 
+namespace {
+enum class FontFetch { NotAsked, InFlight, Arrived, Failed };
+FontFetch japaneseFont = FontFetch::NotAsked;
+Uint64 japaneseFontFailedAt = 0;
+constexpr Uint64 kJapaneseFontRetryMs = 10000;  // after a failure (offline), so each frame's ask is no new fetch
+}  // namespace
+
 void fetchJapaneseFont(std::function<void(bool)> done) {
-  static bool asked = false;
   static std::vector<std::function<void(bool)>> waiting;
+  if (japaneseFont == FontFetch::Arrived) {
+    if (done) done(true);
+    return;
+  }
   if (done) waiting.push_back(std::move(done));
-  if (asked) return;
-  asked = true;
+  if (japaneseFont == FontFetch::InFlight) return;
+  if (japaneseFont == FontFetch::Failed && SDL_GetTicks64() - japaneseFontFailedAt < kJapaneseFontRetryMs) return;
+  japaneseFont = FontFetch::InFlight;
   fetchOnNeed(kJapaneseFontFile, [](bool arrived) {
-    if (!arrived) asked = false;  // a later need tries again
+    japaneseFont = arrived ? FontFetch::Arrived : FontFetch::Failed;
+    japaneseFontFailedAt = SDL_GetTicks64();
+    if (arrived) japaneseFontArrived();
     auto callbacks = std::move(waiting);
     waiting.clear();
     for (auto& callback : callbacks) callback(arrived);
   });
 }
+
+bool fetchingJapaneseFont() { return japaneseFont == FontFetch::InFlight; }
 
 }  // namespace engine::web

@@ -27,6 +27,12 @@ void keepFilesIfChanged();
 bool online();
 void vibrate(int ms);
 
+// What stops the game at its start (damaged master data), shown on the page
+// in place of the canvas; `stopped` then says the loop has ended with that
+// exit code, with a message of its own when no fault was shown.
+void showFault(const std::string& message);
+void stopped(int exitCode);
+
 // The browser's back (the history) reaches the game as the back key; the
 // first touch end, pointer up, click or key resumes the sound; the first tap
 // also asks for the motion sensors where the browser wants that (iOS).
@@ -47,10 +53,14 @@ bool isFetchedOnNeed(const std::filesystem::path& file);
 void fetchOnNeed(const std::filesystem::path& file, std::function<void(bool)> done);
 
 // The Japanese font is large and stays off the first load: it is fetched
-// (once) when first needed, into the fonts of the resource folder; `done` is
-// called with whether it arrived. Meanwhile Japanese text falls back to
-// another font.
+// (once; after a failure again at a need 10 s later) when a Japanese text is
+// first drawn, or before the game starts for a Japanese player, into the
+// fonts of the resource folder; `done` is called with whether it arrived.
+// Its arrival measures again the texts that waited for it (text.h).
 inline constexpr const char* kJapaneseFontFile = "/resources/fonts/ipag.ttf";
 void fetchJapaneseFont(std::function<void(bool)> done = {});
+// While it is on its way, scene changes wait (page_loop.cpp), so a scene is
+// never laid out with the stand-in's widths once the font has been asked for.
+bool fetchingJapaneseFont();
 
 }  // namespace engine::web

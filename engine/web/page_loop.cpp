@@ -84,11 +84,26 @@ void bootGame(Page& page) {
   page.runtime = std::make_unique<Runtime>(page.options, std::move(devices), page.renderer->area().pixelWidth,
                                            page.renderer->area().pixelHeight);
   page.events = std::make_unique<WindowEvents>(*page.runtime);
-  page.runtime->scenes().setGate([](const std::string& scene) { return sceneReady(scene); });
+  page.runtime->scenes().setGate([](const std::string& scene) {
+    const bool packagesIn = sceneReady(scene);  // asked first: it starts their fetch
+    return packagesIn && !fetchingJapaneseFont();
+  });
   page.boot(*page.runtime);
   page.runtime->advance(0);
   page.last = SDL_GetTicks64();
   emscripten_set_devicemotion_callback(&page, EM_TRUE, motion);
+}
+
+// A game that stopped with a fault (its start found the master data damaged)
+// ends the page's loop; the fault is on the page. The game's own exit (code 0)
+// does not end a page: the browser's back leaves it.
+bool stoppedByFault(Page& page) {
+  const int code = page.runtime->exitCode();
+  if (!page.runtime->quitRequested() || code == 0) return false;
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "the game stopped (exit %d)", code);
+  stopped(code);
+  emscripten_cancel_main_loop();
+  return true;
 }
 
 void frame(void* data) {
@@ -96,6 +111,7 @@ void frame(void* data) {
   if (!page.runtime) {
     if (!page.filesReady || !page.fontReady) return;
     bootGame(page);
+    if (stoppedByFault(page)) return;
   }
   Runtime& runtime = *page.runtime;
   SDL_Event event;
@@ -114,6 +130,7 @@ void frame(void* data) {
   double elapsed = std::min<double>(static_cast<double>(now - page.last), 100);
   page.last = now;
   runtime.advance(elapsed);
+  if (stoppedByFault(page)) return;
   if (runtime.scenes().current() != page.shownScene) {
     page.shownScene = runtime.scenes().current();
     sceneShown(page.shownScene);

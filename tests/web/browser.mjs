@@ -129,3 +129,24 @@ export async function waitForScene(page, scenes, name, from, ms) {
   }
   return false;
 }
+
+// Share of sampled pixels that differ from the first: 0 for a blank screen.
+export async function variety(page, png) {
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    let differing = 0, samples = 0;
+    for (let i = 0; i < pixels.length; i += 4 * 97, samples++) {
+      if (Math.abs(pixels[i] - pixels[0]) + Math.abs(pixels[i + 1] - pixels[1]) + Math.abs(pixels[i + 2] - pixels[2]) > 30)
+        differing++;
+    }
+    return differing / samples;
+  }, png.toString("base64"));
+}

@@ -9,7 +9,7 @@ import { mkdirSync } from "node:fs";
 
 import {
   commandLine, followScenes, launchChromium, openGame, phone, publishedTree, screenshot, startMaterialServer,
-  startWithTouch, waitForScene,
+  startWithTouch, variety, waitForScene,
 } from "./browser.mjs";
 
 const options = commandLine();
@@ -20,27 +20,6 @@ let failures = 0;
 function check(what, ok, detail = "") {
   console.log(`${ok ? "ok" : "FAILED"}: ${what}${detail ? " (" + detail + ")" : ""}`);
   if (!ok) failures++;
-}
-
-// Share of sampled pixels that differ from the first: 0 for a blank screen.
-async function variety(page, png) {
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const canvas = document.createElement("canvas");
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, image.width, image.height).data;
-    let differing = 0, samples = 0;
-    for (let i = 0; i < pixels.length; i += 4 * 97, samples++) {
-      if (Math.abs(pixels[i] - pixels[0]) + Math.abs(pixels[i + 1] - pixels[1]) + Math.abs(pixels[i + 2] - pixels[2]) > 30)
-        differing++;
-    }
-    return differing / samples;
-  }, png.toString("base64"));
 }
 
 // The files the page keeps in IndexedDB below the lasting folder.

@@ -96,6 +96,14 @@ var kelpraPage = (function() {
     });
   }
 
+  // A notice over the whole page, in place of the game.
+  function showNotice(text) {
+    loading.style.display = "none";
+    var notice = document.getElementById("notice");
+    notice.textContent = text;
+    notice.style.display = "flex";
+  }
+
   // Held by the first tab for as long as it is open; a second tab waits.
   function holdSave(run) {
     if (!navigator.locks) return run();
@@ -104,10 +112,7 @@ var kelpraPage = (function() {
         run();
         return new Promise(function() {});
       }
-      loading.style.display = "none";
-      var notice = document.getElementById("notice");
-      notice.textContent = texts.otherTab;
-      notice.style.display = "flex";
+      showNotice(texts.otherTab);
       // The other tab's save is the one to go on from: start afresh once it has closed.
       navigator.locks.request("kelpra-save", function() {
         location.reload();
@@ -321,6 +326,14 @@ var kelpraPage = (function() {
       kelpraPage.shown.push([scene, performance.now()]);
       keepAwake(build.awake.indexOf(scene) >= 0);
       if (scene === "source.home") registerWorker();
+    },
+    faultShown: false,
+    showFault: function(message) {
+      kelpraPage.faultShown = true;
+      showNotice(message);
+    },
+    stopped: function(exitCode) {
+      if (!kelpraPage.faultShown) showNotice(texts.failed + "exit " + exitCode);
     },
     fetchedOnNeed: function(path) { return path in build.onNeed; },
     fetchOnNeed: function(path) {

@@ -41,9 +41,6 @@ bool WebDevice::isNetworkOn() const { return network_ ? *network_ : web::online(
 
 void WebDevice::vibrate(int ms) { web::vibrate(ms); }
 
-// The browser's own alert.
-void WebDevice::showFault(const std::string& title, const std::string& message) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
-}
+void WebDevice::showFault(const std::string&, const std::string& message) { web::showFault(message); }
 
 }  // namespace engine::device

@@ -1,8 +1,9 @@
 // The browser game on a phone-like machine, in Debian's headless Chromium:
 // first visits over an emulated phone link (9 Mbit/s down, 150 ms round trip,
 // the page's main thread slowed 4x), up to the title and on to home, with the
-// published tree served as deployed (Debian's nginx with the tree's .gz
-// copies, the deploy notes' cache headers, the material server behind it for
+// published tree served as deployed (Debian's nginx with its brotli module,
+// the tree's .br copies and .gz for a browser without brotli, the deploy
+// notes' cache headers, the material server behind it for
 // /api/ and /dl/); interleaved with each, the same over the unthrottled
 // loopback as the reference, and over the phone link from the material
 // server's own --web. Then a minute of autoplay fishing at
@@ -13,7 +14,7 @@
 //                      --materials build/dev/materials [--visits 10])
 //
 // The bytes are printed as received and as they would have been with each
-// file's .br (nginx here has no brotli module).
+// file's .br (the same, where every reply came as its .br).
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import net from "node:net";
@@ -159,14 +160,15 @@ function freePort() {
   });
 }
 
-// nginx over the published tree as docs/deploy.md sets it up (gzip_static;
-// Debian's brotli module is not installed here), passing the game's requests
-// on to the material server.
+// nginx over the published tree as docs/deploy.md sets it up (brotli_static
+// from Debian's libnginx-mod-http-brotli-static, gzip_static beside it),
+// passing the game's requests on to the material server.
 async function startNginx(materialServer) {
   const work = mkdtempSync(path.join(os.tmpdir(), "kelpra-bench-nginx-"));
   const port = await freePort();
   const temp = ["client_body", "proxy", "fastcgi", "uwsgi", "scgi"].map((t) => `${t}_temp_path ${work};`).join(" ");
   writeFileSync(path.join(work, "nginx.conf"), `daemon off;
+load_module /usr/lib/nginx/modules/ngx_http_brotli_static_module.so;
 worker_processes 1;
 ${process.getuid() === 0 ? "user root;" : ""}
 pid ${work}/nginx.pid;
@@ -182,6 +184,8 @@ http {
     listen 127.0.0.1:${port};
     root ${path.resolve(folder)};
     gzip_static on;
+    brotli_static on;
+    gzip_vary on;
     location = / { try_files /index.html =404; add_header Cache-Control "no-cache"; }
     location ~ ^/(index\.html|sw\.js|manifest\.webmanifest)$ { add_header Cache-Control "no-cache"; }
     location ~ "\.[0-9a-f]{8,}\.[a-z0-9]+$" { add_header Cache-Control "public, max-age=31536000, immutable"; }
@@ -211,7 +215,7 @@ console.log(`web_phone: Debian's Chromium ${browser.version()} headless, cores $
 try {
   const runs = { phone: [], loopback: [], today: [] };
   const names = {
-    phone: "as deployed (nginx, .gz copies), phone link (9 Mbit/s, 150 ms, 4x CPU)",
+    phone: "as deployed (nginx, .br copies), phone link (9 Mbit/s, 150 ms, 4x CPU)",
     loopback: "as deployed, loopback, unthrottled (reference)",
     today: "from the material server (--web), phone link",
   };

@@ -42,7 +42,8 @@ var kelpraPage = (function() {
   var kPixelsPerContentUnit = 0.75;
   var screenRatio = window.devicePixelRatio || 1;
   Object.defineProperty(window, "devicePixelRatio", { configurable: true, get: function() {
-    var fit = Math.min(window.innerWidth / 720, window.innerHeight / 1280);
+    var canvas = document.getElementById("canvas");
+    var fit = Math.min(canvas.clientWidth / 720, canvas.clientHeight / 1280);
     return Math.max(1, Math.min(screenRatio, kPixelsPerContentUnit / fit));
   } });
 

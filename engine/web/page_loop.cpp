@@ -44,8 +44,9 @@ struct Page {
 Page* thePage = nullptr;  // for the page's calls below; lives as long as the page
 
 // clang-format off
-EM_JS(int, pageWidth, (), { return window.innerWidth; });
-EM_JS(int, pageHeight, (), { return window.innerHeight; });
+// The canvas's size on the page: the page inside its safe insets (index.html).
+EM_JS(int, canvasWidth, (), { return document.getElementById("canvas").clientWidth; });
+EM_JS(int, canvasHeight, (), { return document.getElementById("canvas").clientHeight; });
 // clang-format on
 
 float radians(double degrees) { return static_cast<float>(degrees * std::numbers::pi / 180.0); }
@@ -195,8 +196,8 @@ EMSCRIPTEN_KEEPALIVE int kelpraRunScript(const char* path) {
 void runPage(const Options& options, const BootFn& boot) {
   auto* page = new Page{.options = options, .boot = boot};  // lives as long as the page
   thePage = page;
-  page->window = SDL_CreateWindow("Kelpra", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, pageWidth(),
-                                  pageHeight(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  page->window = SDL_CreateWindow("Kelpra", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, canvasWidth(),
+                                  canvasHeight(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (page->window != nullptr) page->renderer = Renderer::forWindow(page->window);
   if (!page->renderer) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "kelpra: no canvas to draw on: %s", SDL_GetError());

@@ -157,8 +157,9 @@ void fetchOnNeed(const std::filesystem::path& file, std::function<void(bool)> do
 namespace {
 enum class FontFetch { NotAsked, InFlight, Arrived, Failed };
 FontFetch japaneseFont = FontFetch::NotAsked;
-Uint64 japaneseFontFailedAt = 0;
+Uint64 japaneseFontAskedAt = 0, japaneseFontFailedAt = 0;
 constexpr Uint64 kJapaneseFontRetryMs = 10000;  // after a failure (offline), so each frame's ask is no new fetch
+constexpr Uint64 kJapaneseFontWaitMs = 15000;   // scene changes wait no longer on a fetch that hangs
 }  // namespace
 
 void fetchJapaneseFont(std::function<void(bool)> done) {
@@ -171,6 +172,7 @@ void fetchJapaneseFont(std::function<void(bool)> done) {
   if (japaneseFont == FontFetch::InFlight) return;
   if (japaneseFont == FontFetch::Failed && SDL_GetTicks64() - japaneseFontFailedAt < kJapaneseFontRetryMs) return;
   japaneseFont = FontFetch::InFlight;
+  japaneseFontAskedAt = SDL_GetTicks64();
   fetchOnNeed(kJapaneseFontFile, [](bool arrived) {
     japaneseFont = arrived ? FontFetch::Arrived : FontFetch::Failed;
     japaneseFontFailedAt = SDL_GetTicks64();
@@ -181,6 +183,8 @@ void fetchJapaneseFont(std::function<void(bool)> done) {
   });
 }
 
-bool fetchingJapaneseFont() { return japaneseFont == FontFetch::InFlight; }
+bool waitForJapaneseFont() {
+  return japaneseFont == FontFetch::InFlight && SDL_GetTicks64() - japaneseFontAskedAt < kJapaneseFontWaitMs;
+}
 
 }  // namespace engine::web

@@ -59,8 +59,9 @@ void fetchOnNeed(const std::filesystem::path& file, std::function<void(bool)> do
 // Its arrival measures again the texts that waited for it (text.h).
 inline constexpr const char* kJapaneseFontFile = "/resources/fonts/ipag.ttf";
 void fetchJapaneseFont(std::function<void(bool)> done = {});
-// While it is on its way, scene changes wait (page_loop.cpp), so a scene is
-// never laid out with the stand-in's widths once the font has been asked for.
-bool fetchingJapaneseFont();
+// While it is on its way (for up to 15 s), scene changes wait (page_loop.cpp),
+// so a scene is not laid out with the stand-in's widths once the font has
+// been asked for.
+bool waitForJapaneseFont();
 
 }  // namespace engine::web

@@ -87,7 +87,7 @@ void bootGame(Page& page) {
   page.events = std::make_unique<WindowEvents>(*page.runtime);
   page.runtime->scenes().setGate([](const std::string& scene) {
     const bool packagesIn = sceneReady(scene);  // asked first: it starts their fetch
-    return packagesIn && !fetchingJapaneseFont();
+    return packagesIn && !waitForJapaneseFont();
   });
   page.boot(*page.runtime);
   page.runtime->advance(0);

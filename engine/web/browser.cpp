@@ -72,7 +72,11 @@ EM_JS(void, jsMountLastingFolder, (const char* folder, void* ready), {
     Module.kelpraSyncing = true;
     FS.syncfs(false, function(error) {
       Module.kelpraSyncing = false;
-      if (error) console.warn("kelpra: the save could not be written to IndexedDB:", error);
+      // A file listed and then gone before it was read (errno 44, ENOENT) is
+      // a download's ".part" renamed meanwhile: the others are written, and
+      // the rename has marked the folder changed for the next write-back.
+      if (error && error.errno !== 44) console.warn("kelpra: the save could not be written to IndexedDB:", error);
+      if (error) Module.kelpraFilesChanged = true;
       if (Module.kelpraSyncAgain) { Module.kelpraSyncAgain = false; Module.kelpraKeepFiles(); }
     });
   };

@@ -62,6 +62,8 @@ try {
     if (request.url().includes("/fonts/")) fonts.push(request.url());
   });
   page.on("pageerror", (error) => check("no error in the page", false, error.message));
+  const unwritten = [];
+  page.on("console", (message) => { if (/could not be written/.test(message.text())) unwritten.push(message.text()); });
 
   await openGame(page, base + "/");
   await waitFor(page, "the title is drawn", async () =>
@@ -81,6 +83,7 @@ try {
 
   const kept = await keptFiles(page);
   check("the save is in IndexedDB", kept.includes("/kelpra/documents/kelpra.db"));
+  check("no write-back failed while the pictures came", unwritten.length === 0, unwritten.join(" / "));
 
   const first = downloads.length;
   await openGame(page, base + "/");

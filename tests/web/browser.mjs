@@ -40,7 +40,12 @@ export const failures = () => failed;
 
 export async function waitUntil(page, test, ms) {
   for (const until = Date.now() + ms; Date.now() < until;) {
-    if (await test()) return true;
+    try {
+      if (await test()) return true;
+    } catch (error) {
+      // The page reloaded while it was asked (a second tab that gets the save does): ask again.
+      if (!/context was destroyed|navigat/i.test(error.message)) throw error;
+    }
     await page.waitForTimeout(250);
   }
   return false;

@@ -11,7 +11,7 @@ import path from "node:path";
 
 import {
   check, commandLine, failures, followScenes, launchChromium, openGame, publishedTree, startMaterialServer,
-  startWithTouch, waitForScene,
+  waitForScene,
 } from "./browser.mjs";
 
 const options = commandLine();
@@ -45,7 +45,9 @@ try {
   const originY = (canvas.height - 1280 * scale) / 2 / scale;  // the content's rows above its top, Screen.TOP = -originY
   const at = (x, y) => [canvas.left + (canvas.width - 720 * scale) / 2 + x * scale,
                         canvas.top + (canvas.height - 1280 * scale) / 2 + y * scale];
-  check("an English visit starts", await startWithTouch(page, scenes));
+  // Start and the touch control by the game's own script (content coordinates): the helpers'
+  // page taps take the canvas to be the whole page.
+  await page.evaluate(() => kelpraTest.runScript("wait 2500\ntap 360 710\nwait 1500\ntap 360 720\n"));
   check("home is reached", await waitForScene(page, scenes, "source.home", 0, 60000));
   await page.waitForTimeout(2500);
   await page.screenshot({ path: path.join(shots, "home-390x910-insets.png") });
@@ -53,8 +55,14 @@ try {
   // Home's settings button: 80 from the screen's left and bottom edges (Screen.BOTTOM - 80).
   const [x, y] = at(80, 1280 + originY - 80);
   check("the settings button lies above the home indicator", y + 40 * scale < screen.height - insets.bottom, `${y}`);
-  await page.touchscreen.tap(x, y);
-  check("a tap on it opens the settings", await waitForScene(page, scenes, "source.config", before, 20000));
+  // Again if it landed before the button had slid in (a slow machine).
+  let opened = false;
+  for (let attempt = 0; attempt < 4 && !opened; attempt++) {
+    await page.touchscreen.tap(x, y);
+    opened = await waitForScene(page, scenes, "source.config", before, 5000);
+  }
+  if (!opened) await page.screenshot({ path: path.join(shots, "settings-not-opened.png") });
+  check("a tap on it opens the settings", opened);
 } finally {
   await browser.close();
   server.kill();

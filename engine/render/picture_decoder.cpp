@@ -50,7 +50,8 @@ SDL_Surface* PictureDecoder::take(const void* key) {
   std::unique_lock lock(mutex_);
   // Wanted before its turn came: decoded here and now, not after every
   // picture queued ahead of it.
-  auto queued = std::ranges::find(queue_, key, &Request::first);
+  // (std::find_if: the browser build's library has no std::ranges::find)
+  auto queued = std::find_if(queue_.begin(), queue_.end(), [key](const Request& r) { return r.first == key; });
   if (queued != queue_.end()) {
     std::filesystem::path file = std::move(queued->second);
     queue_.erase(queued);

@@ -482,7 +482,11 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
   // The sound device (SDL tries the sound servers one after another), the
   // device's folders and the network start meanwhile on a thread of their
   // own: the window and its renderer take longer.
-  std::future<Devices> devicesStarting = std::async(std::launch::async, realDevices, std::cref(options));
+  std::future<Devices> devicesStarting = std::async(std::launch::async, [&options] {
+    Devices devices = realDevices(options);
+    SDL_TLSCleanup();  // SDL keeps its error text per thread, and this is no thread of SDL's
+    return devices;
+  });
   SDL_Window* window = nullptr;
   std::unique_ptr<Renderer> renderer;
   if (options.headless) {

@@ -16,9 +16,6 @@ extern "C" const char* __lsan_default_suppressions() {
          // ALSA keeps its configuration for the process's life; SDL unloads
          // the library when its sound stops, so that memory looks lost.
          "leak:ALSA_OpenDevice\n"
-         // SDL's error buffer is kept per thread and freed only for threads
-         // SDL made; the devices start on a thread of the game's own.
-         "leak:SDL_GetErrBuf\n"
          // A thread still starting when the check runs (a second copy of the
          // game ends within milliseconds, while SDL's threads start) holds the
          // attributes the sanitizer itself asked for, not yet reachable.

@@ -351,17 +351,21 @@ void Renderer::drawQuad(SDL_Texture* texture, BlendMode blend, const Point corne
 
 // SDL's software renderer works a triangle's texture coordinates out in 32
 // bits, which overflow, and it reads outside the texture, once the
-// triangle's area in pixels times the texture's size passes 2^29. A quad that
-// large against its texture (a spark grown far past the screen) is drawn as
-// pieces of a grid, with room to spare.
+// triangle's area in pixels times the texture's size passes 2^29. A turned
+// quad that large against its texture (a spark grown far past the screen) is
+// drawn as pieces of a grid, with room to spare. An upright one is no
+// triangle to SDL but a blit, and its pieces would leave seams.
 int Renderer::softwarePieces(SDL_Texture* texture, const Point corners[4]) const {
+  const bool upright =
+      std::abs(corners[1].y - corners[0].y) < 1e-3f && std::abs(corners[3].x - corners[0].x) < 1e-3f;
+  if (upright) return 1;
   int width = 0, height = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
   const double s = area_.scale;
   const double ax = corners[1].x - corners[0].x, ay = corners[1].y - corners[0].y;
   const double bx = corners[3].x - corners[0].x, by = corners[3].y - corners[0].y;
   const double pixels = std::abs(ax * by - ay * bx) * s * s;
-  const double load = pixels * std::max(width, height) / double(1 << 27);
+  const double load = pixels * std::max(width, height) / double(1 << 28);
   return load <= 1 ? 1 : static_cast<int>(std::ceil(std::sqrt(load)));
 }
 

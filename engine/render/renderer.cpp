@@ -302,7 +302,7 @@ SDL_BlendMode Renderer::sdlBlend(BlendMode blend) {
   return SDL_BLENDMODE_BLEND;
 }
 
-void Renderer::drawTriangles(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices, int count,
+void Renderer::drawTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
                              const int* indices, int indexCount) {
   if (count <= 0) return;
   if (texture != batchTexture_ || blend != batchBlend_) {
@@ -327,7 +327,7 @@ void Renderer::drawTriangles(SDL_Texture* texture, SDL_BlendMode blend, const SD
   }
 }
 
-void Renderer::drawQuad(SDL_Texture* texture, SDL_BlendMode blend, const Point corners[4], SDL_Color color) {
+void Renderer::drawQuad(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color) {
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SDL_Vertex v[5] = {
       {{corners[0].x, corners[0].y}, color, {0, 0}},
@@ -354,36 +354,27 @@ void Renderer::fillTriangles(BlendMode blend, Color color, std::span<const Point
   SDL_Color c = vertexColor(color, 1);
   vertexScratch_.clear();
   for (Point p : points) vertexScratch_.push_back({{p.x, p.y}, c, {0, 0}});
-  drawTriangles(nullptr, sdlBlend(blend), vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
+  drawTriangles(nullptr, blend, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
                 indices.data(), static_cast<int>(indices.size()));
 }
 
 void Renderer::drawPicture(const std::shared_ptr<const Picture>& picture, BlendMode blend,
                            const Point (&corners)[4], Color tint) {
-  SDL_Texture* texture = imageTexture(picture);
-  if (!texture) return;
-  // A picture without an alpha channel, drawn unfaded, covers what is under
-  // it: drawn without blending, which spares a software GL reading every
-  // pixel underneath.
-  const SDL_Color color = vertexColor(tint, 1);
-  Uint32 format = 0;
-  const bool covers = blend == BlendMode::Normal && color.a == 255 &&
-                      SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 &&
-                      !SDL_ISPIXELFORMAT_ALPHA(format);
-  drawQuad(texture, covers ? SDL_BLENDMODE_NONE : sdlBlend(blend), corners, color);
+  if (SDL_Texture* texture = imageTexture(picture)) drawQuad(texture, blend, corners, vertexColor(tint, 1));
 }
 
 void Renderer::drawText(const std::shared_ptr<TextRaster>& raster, BlendMode blend, const Point (&corners)[4],
                         Color tint) {
-  if (SDL_Texture* texture = textTexture(raster)) drawQuad(texture, sdlBlend(blend), corners, vertexColor(tint, 1));
+  if (SDL_Texture* texture = textTexture(raster)) drawQuad(texture, blend, corners, vertexColor(tint, 1));
 }
 
 void Renderer::flush() {
   if (indices_.empty()) return;
+  SDL_BlendMode mode = sdlBlend(batchBlend_);
   if (batchTexture_) {
-    SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
+    SDL_SetTextureBlendMode(batchTexture_, mode);
   } else {
-    SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
   }
   SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));

@@ -86,10 +86,10 @@ class Renderer final : public Canvas {
   void popClip() override;
 
   // Triangles in content coordinates; `texture` may be null (flat colour).
-  void drawTriangles(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices, int count,
+  void drawTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
                      const int* indices, int indexCount);
   // A textured quad: `corners` in content coordinates, clockwise from top-left.
-  void drawQuad(SDL_Texture* texture, SDL_BlendMode blend, const Point corners[4], SDL_Color color);
+  void drawQuad(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color);
   // The picture's texture, loaded once while any node shows the picture (null
   // when it cannot be read: logged once, and not looked for again until the
   // picture is asked for anew). It goes with the last node.
@@ -134,7 +134,7 @@ class Renderer final : public Canvas {
   std::vector<Bounds> clips_;
   // the batch being gathered
   SDL_Texture* batchTexture_ = nullptr;
-  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+  BlendMode batchBlend_ = BlendMode::Normal;
   std::vector<SDL_Vertex> vertices_;
   std::vector<SDL_Vertex> vertexScratch_;  // a shape's vertices on their way into vertices_
   std::vector<int> indices_;

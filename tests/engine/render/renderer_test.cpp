@@ -133,42 +133,6 @@ TEST_F(Drawing, BlendModes) {
   expectColor(at(300, 640), 128, 0, 0, "base only");
 }
 
-// A picture without an alpha channel covers what is under it when drawn
-// unfaded, and blends with it as any other when faded or tinted.
-TEST_F(Drawing, APictureWithoutAlphaCoversOrBlendsAsItIsDrawn) {
-  auto folder = scratchFolder();
-  std::filesystem::create_directories(folder);
-  SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 24, SDL_PIXELFORMAT_RGB24);
-  SDL_FillRect(green, nullptr, SDL_MapRGB(green->format, 0, 200, 0));
-  IMG_SavePNG(green, (folder / "green.png").c_str());
-  SDL_FreeSurface(green);
-  struct Case {
-    float alpha;
-    Color tint;
-    int r, g, b;
-  } cases[] = {
-      {1, kWhite, 0, 200, 0},
-      {0.5f, kWhite, 128, 100, 0},
-      {1, {0.5f, 0.5f, 0.5f, 1}, 0, 100, 0},
-  };
-  float x = 100;
-  for (const Case& c : cases) {
-    auto under = newRect({.x = x, .y = 640, .width = 100, .height = 100, .parent = root.get()});
-    under->setFillColor(255, 0, 0);
-    auto picture = newImageIn({.x = x, .y = 640, .width = 100, .height = 100, .parent = root.get()}, folder,
-                              "green.png");
-    picture->alpha = c.alpha;
-    picture->fill = c.tint;
-    x += 200;
-  }
-  draw();
-  x = 100;
-  for (const Case& c : cases) {
-    expectColor(at(x, 640), c.r, c.g, c.b, ("alpha " + std::to_string(c.alpha)).c_str());
-    x += 200;
-  }
-}
-
 TEST_F(Drawing, TextIsDrawnInItsFillColour) {
   auto text = newText({.x = 360, .y = 640, .parent = root.get()}, {.text = "HHHH", .size = 80});
   text->fill = {1, 0, 0, 1};

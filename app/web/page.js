@@ -38,13 +38,38 @@ var kelpraPage = (function() {
   // The canvas draws at most three pixels for four units of the game's
   // 720 x 1280 content (its pictures have one pixel a unit): on a phone of
   // pixel ratio 3 that is a seventh of the screen's pixels to fill, which a
-  // phone's browser scales up. SDL sizes the canvas by this ratio.
-  var kPixelsPerContentUnit = 0.75;
+  // phone's browser scales up. SDL sizes the canvas by this ratio. A phone
+  // that draws in software and cannot keep up with that gets nine pixels for
+  // sixteen units, about one a CSS pixel, for the rest of the visit.
+  var pixelsPerContentUnit = 0.75, kSlowPixelsPerContentUnit = 0.5625;
   var screenRatio = window.devicePixelRatio || 1;
   Object.defineProperty(window, "devicePixelRatio", { configurable: true, get: function() {
     var fit = Math.min(window.innerWidth / 720, window.innerHeight / 1280);
-    return Math.max(1, Math.min(screenRatio, kPixelsPerContentUnit / fit));
+    return Math.max(1, Math.min(screenRatio, pixelsPerContentUnit / fit));
   } });
+  // Slow: over half a second of frames, the typical one misses the screen's
+  // refresh; the page's own loads and scene changes make a few long frames,
+  // not a slow median.
+  function watchFrameRate() {
+    var kFrames = 30, kSlowMedianMs = 20, times = [], last = 0;
+    function frame(now) {
+      if (last && document.visibilityState === "visible") times.push(now - last);
+      last = now;
+      if (times.length === kFrames) {
+        times.sort(function(a, b) { return a - b; });
+        if (times[kFrames / 2] > kSlowMedianMs) {
+          pixelsPerContentUnit = kSlowPixelsPerContentUnit;
+          window.dispatchEvent(new Event("resize"));  // SDL sizes the canvas anew
+          console.log("kelpra: frames of " + times[kFrames / 2].toFixed(1) + " ms; the canvas draws " +
+                      kSlowPixelsPerContentUnit + " pixels a unit from now on");
+          return;
+        }
+        times = [];
+      }
+      requestAnimationFrame(frame);
+    }
+    requestAnimationFrame(frame);
+  }
 
   function url(name) { return build.files[name] || name; }
 
@@ -170,6 +195,7 @@ var kelpraPage = (function() {
       }],
       onRuntimeInitialized: function() {
         loading.style.display = "none";
+        watchFrameRate();
         saveMenu.offer();
       },
       print: function(text) { console.log(text); },

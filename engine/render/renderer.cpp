@@ -328,12 +328,70 @@ void Renderer::drawTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Ve
 }
 
 void Renderer::drawQuad(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color) {
+  if (const int pieces = surface_ && texture ? softwarePieces(texture, corners) : 1; pieces > 1) {
+    drawInPieces(texture, blend, corners, color, pieces);
+    return;
+  }
+  drawQuadPart(texture, blend, corners, color, {0, 0}, {1, 1});
+}
+
+// SDL's software renderer works a triangle's texture coordinates out in 32
+// bits, which overflow, and it reads outside the texture, once the
+// triangle's area in pixels times the texture's size passes 2^29. A quad that
+// large against its texture (a spark grown far past the screen) is drawn as
+// pieces of a grid, with room to spare.
+int Renderer::softwarePieces(SDL_Texture* texture, const Point corners[4]) const {
+  int width = 0, height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  const double s = area_.scale;
+  const double ax = corners[1].x - corners[0].x, ay = corners[1].y - corners[0].y;
+  const double bx = corners[3].x - corners[0].x, by = corners[3].y - corners[0].y;
+  const double pixels = std::abs(ax * by - ay * bx) * s * s;
+  const double load = pixels * std::max(width, height) / double(1 << 27);
+  return load <= 1 ? 1 : static_cast<int>(std::ceil(std::sqrt(load)));
+}
+
+void Renderer::drawInPieces(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color,
+                            int pieces) {
+  // The point at (u, v) of the quad, each from 0 to 1.
+  auto at = [&](float u, float v) {
+    const Point top{corners[0].x + (corners[1].x - corners[0].x) * u,
+                    corners[0].y + (corners[1].y - corners[0].y) * u};
+    const Point bottom{corners[3].x + (corners[2].x - corners[3].x) * u,
+                       corners[3].y + (corners[2].y - corners[3].y) * u};
+    return Point{top.x + (bottom.x - top.x) * v, top.y + (bottom.y - top.y) * v};
+  };
+  const float step = 1.0f / static_cast<float>(pieces);
+  for (int row = 0; row < pieces; ++row) {
+    for (int column = 0; column < pieces; ++column) {
+      const Point from{column * step, row * step}, to{(column + 1) * step, (row + 1) * step};
+      const Point piece[4] = {at(from.x, from.y), at(to.x, from.y), at(to.x, to.y), at(from.x, to.y)};
+      if (outsideTarget(piece)) continue;
+      drawQuadPart(texture, blend, piece, color, from, to);
+    }
+  }
+}
+
+bool Renderer::outsideTarget(const Point corners[4]) const {
+  float xMin = corners[0].x, xMax = xMin, yMin = corners[0].y, yMax = yMin;
+  for (int i = 1; i < 4; ++i) {
+    xMin = std::min(xMin, corners[i].x), xMax = std::max(xMax, corners[i].x);
+    yMin = std::min(yMin, corners[i].y), yMax = std::max(yMax, corners[i].y);
+  }
+  const float s = area_.scale, ox = area_.originX, oy = area_.originY;
+  return (xMax - ox) * s < 0 || (xMin - ox) * s > area_.pixelWidth || (yMax - oy) * s < 0 ||
+         (yMin - oy) * s > area_.pixelHeight;
+}
+
+// The part of the texture from `uvFrom` to `uvTo` (0 to 1 across it) on the quad.
+void Renderer::drawQuadPart(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color,
+                            Point uvFrom, Point uvTo) {
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SDL_Vertex v[5] = {
-      {{corners[0].x, corners[0].y}, color, {0, 0}},
-      {{corners[1].x, corners[1].y}, color, {1, 0}},
-      {{corners[2].x, corners[2].y}, color, {1, 1}},
-      {{corners[3].x, corners[3].y}, color, {0, 1}},
+      {{corners[0].x, corners[0].y}, color, {uvFrom.x, uvFrom.y}},
+      {{corners[1].x, corners[1].y}, color, {uvTo.x, uvFrom.y}},
+      {{corners[2].x, corners[2].y}, color, {uvTo.x, uvTo.y}},
+      {{corners[3].x, corners[3].y}, color, {uvFrom.x, uvTo.y}},
   };
   // SDL's software renderer turns an upright quad back into a blit, and gets
   // the picture wrong when that quad is turned a quarter and mirrored. Four
@@ -342,7 +400,9 @@ void Renderer::drawQuad(SDL_Texture* texture, BlendMode blend, const Point corne
       std::abs(corners[1].x - corners[0].x) < 1e-3f && std::abs(corners[3].y - corners[0].y) < 1e-3f;
   if (surface_ && texture && quarterTurned) {
     static const int kAroundCentre[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    v[4] = {{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2}, color, {0.5f, 0.5f}};
+    v[4] = {{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2},
+            color,
+            {(uvFrom.x + uvTo.x) / 2, (uvFrom.y + uvTo.y) / 2}};
     drawTriangles(texture, blend, v, 5, kAroundCentre, 12);
     return;
   }

@@ -102,6 +102,12 @@ class Renderer final : public Canvas {
   int batchesThisFrame() const { return batches_; }
 
  private:
+  int softwarePieces(SDL_Texture* texture, const Point corners[4]) const;
+  void drawInPieces(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color,
+                    int pieces);
+  bool outsideTarget(const Point corners[4]) const;
+  void drawQuadPart(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color,
+                    Point uvFrom, Point uvTo);
   Renderer(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer pixels);
   void adopt(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer pixels);
   void setArea(ContentArea area);

@@ -226,7 +226,7 @@ void Renderer::placeBands() {
     if (!band.edge) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no texture for a band: %s", SDL_GetError());
     if (band.edge) SDL_SetTextureBlendMode(band.edge, SDL_BLENDMODE_NONE);
   }
-  framesToBandRead_ = 0;
+  bandReads_ = {};
 }
 
 void Renderer::drawBands() {
@@ -234,8 +234,7 @@ void Renderer::drawBands() {
     if (band.edge) SDL_RenderCopy(renderer_, band.edge, nullptr, &band.to);
 }
 
-// Read on a software target every frame, else when the scenes on the stage
-// have changed (a few times, as a cross-fade settles) and once in a while.
+// Read on a software target every frame, else as bandReads_ says.
 void Renderer::readBandEdges(const Node& root) {
   if (!bands_[0].edge) return;
   // The stage's layers and the views in them: a scene change shows here.
@@ -247,30 +246,17 @@ void Renderer::readBandEdges(const Node& root) {
         for (const auto& view : group->children()) scenes.push_back(view.get());
     }
   }
-  // Read again soon after a change of the scenes or of the edges (a fade
-  // runs), then ever less often while they stay.
-  constexpr int kSoon = 4, kQuiet = 240;
-  if (scenes != bandScenes_) {
-    bandScenes_ = std::move(scenes);
-    bandReadGap_ = 1;
-    framesToBandRead_ = 0;
-  }
-  if (!surface_ && framesToBandRead_ > 0) {
-    --framesToBandRead_;
-    return;
-  }
-  bool changed = false;
+  const bool scenesChanged = scenes != bandScenes_;
+  if (scenesChanged) bandScenes_ = std::move(scenes);
+  if (!bandReads_.due(scenesChanged) && !surface_) return;
   for (Band& band : bands_) {
     std::vector<Uint32> pixels(static_cast<size_t>(band.from.w) * band.from.h);
     const int pitch = band.from.w * 4;
     if (SDL_RenderReadPixels(renderer_, &band.from, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) != 0) continue;
     if (pixels == band.pixels) continue;
-    changed = true;
     band.pixels = std::move(pixels);
     SDL_UpdateTexture(band.edge, nullptr, band.pixels.data(), band.from.h == 1 ? pitch : 4);
   }
-  bandReadGap_ = changed ? kSoon : std::min(bandReadGap_ * 2, kQuiet);
-  framesToBandRead_ = bandReadGap_;
 }
 
 void Renderer::present() {
@@ -351,17 +337,21 @@ void Renderer::drawQuad(SDL_Texture* texture, BlendMode blend, const Point corne
 
 // SDL's software renderer works a triangle's texture coordinates out in 32
 // bits, which overflow, and it reads outside the texture, once the
-// triangle's area in pixels times the texture's size passes 2^29. A quad that
-// large against its texture (a spark grown far past the screen) is drawn as
-// pieces of a grid, with room to spare.
+// triangle's area in pixels times the texture's size passes 2^29. A turned
+// quad that large against its texture (a spark grown far past the screen) is
+// drawn as pieces of a grid, with room to spare. An upright one is no
+// triangle to SDL but a blit, and its pieces would leave seams.
 int Renderer::softwarePieces(SDL_Texture* texture, const Point corners[4]) const {
+  const bool upright =
+      std::abs(corners[1].y - corners[0].y) < 1e-3f && std::abs(corners[3].x - corners[0].x) < 1e-3f;
+  if (upright) return 1;
   int width = 0, height = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
   const double s = area_.scale;
   const double ax = corners[1].x - corners[0].x, ay = corners[1].y - corners[0].y;
   const double bx = corners[3].x - corners[0].x, by = corners[3].y - corners[0].y;
   const double pixels = std::abs(ax * by - ay * bx) * s * s;
-  const double load = pixels * std::max(width, height) / double(1 << 27);
+  const double load = pixels * std::max(width, height) / double(1 << 28);
   return load <= 1 ? 1 : static_cast<int>(std::ceil(std::sqrt(load)));
 }
 

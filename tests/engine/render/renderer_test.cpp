@@ -381,4 +381,12 @@ TEST(SoftwareDrawing, ATurnedPictureFarLargerThanTheScreenDrawsRight) {
     expectColor(renderer->pixel(300, 640), 255, 0, 0, "left of the centre");
     expectColor(renderer->pixel(420, 640), 0, 0, 255, "right of the centre");
   }
+  // Upright it is a blit: drawn whole, without a seam across the screen.
+  spark->rotation = 0;
+  spark->xScale = spark->yScale = 12;
+  renderer->drawFrame(*root, kWhite);
+  for (int y = 0; y < 1280; ++y) {
+    SDL_Color c = renderer->pixel(300, y);
+    if (c.r < 250 || c.b > 5) ADD_FAILURE() << "not the picture's red at (300, " << y << ")";
+  }
 }

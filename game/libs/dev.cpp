@@ -92,6 +92,8 @@ const std::map<std::string, Setter>& setters() {
       {"forceUseAudio", flag(forceUseAudio)},
       {"muteMusic", flag(muteMusic)},
       {"lineStrength", number(lineStrength)},
+      {"traceFight", flag(traceFight)},
+      {"autoplayHoldsReel", flag(autoplayHoldsReel)},
   };
   return table;
 }
@@ -115,6 +117,8 @@ void reset() {
   forceUseAudio = true;
   muteMusic = false;
   lineStrength = 0;
+  traceFight = false;
+  autoplayHoldsReel = false;
 }
 
 std::vector<std::string> applyOverrides(const std::vector<std::pair<std::string, std::string>>& overrides) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -47,12 +48,32 @@ std::string fileText(const fs::path& path) {
   return text.str();
 }
 
-// One seed: a profile made by a first short run, the tackle put in its save,
-// then the casts, recorded so that each cast's start has its time.
-bool playSeed(const CalibrationJob& job, int seed, PlayFigures& figures) {
-  const fs::path dir = fs::path(job.work) / (job.fish->text("id") + "-" + std::to_string(seed));
+std::string runFolder(const CalibrationJob& job, int seed) {
+  return job.fish->text("id") + (job.style == Style::Hold ? "-hold-" : "-") + std::to_string(seed);
+}
+
+game::play::Ending endingNamed(const std::string& name) {
+  for (auto ending : {game::play::Ending::Landed, game::play::Ending::Snapped, game::play::Ending::GotAway})
+    if (name == game::play::endingName(ending)) return ending;
+  return game::play::Ending::None;
+}
+
+std::vector<int> drawsIn(const std::string& list) {
+  std::vector<int> draws;
+  std::stringstream in(list);
+  std::string draw;
+  while (std::getline(in, draw, ',')) draws.push_back(std::stoi(draw));
+  return draws;
+}
+
+}  // namespace
+
+// A profile made by a first short run, the tackle put in its save, then the
+// casts, recorded so that each cast's start has its time.
+bool playSeed(const CalibrationJob& job, int seed, GameRuns& runs) {
+  const fs::path dir = fs::path(job.work) / runFolder(job, seed);
   if (job.reuse && fs::exists(dir / "casts.rec")) {
-    addLog(fileText(dir / "casts.log"), fileText(dir / "casts.rec"), figures);
+    addLog(fileText(dir / "casts.log"), fileText(dir / "casts.rec"), runs);
     return true;
   }
   fs::remove_all(dir);
@@ -64,35 +85,55 @@ bool playSeed(const CalibrationJob& job, int seed, PlayFigures& figures) {
     std::ofstream script(dir / "start.txt");
     script << "wait 10\n";
   }
-  if (run(common + " --script " + quoted((dir / "start.txt").string()) + " >/dev/null 2>&1") != 0) return false;
-  if (!equip(dir / "profile" / "documents" / "kelpra.db", job.tackle)) return false;
-  {
+  bool played = run(common + " --script " + quoted((dir / "start.txt").string()) + " >/dev/null 2>&1") == 0 &&
+                equip(dir / "profile" / "documents" / "kelpra.db", job.tackle);
+  if (played) {
     std::ofstream script(dir / "casts.txt");
     script << "goto source.play\nwait 3000\n";
     for (int i = 0; i < job.casts; ++i) script << "autoplay 1\n";
     script << "wait 1\n";
   }
-  const std::string forced = " --dev forceFishID=" + job.area_id + ":" + job.fish->text("id");
-  if (run(common + forced + " --script " + quoted((dir / "casts.txt").string()) + " --record " +
-          quoted((dir / "casts.rec").string()) + " 2>" + quoted((dir / "casts.log").string()) + " >/dev/null") != 0)
+  const std::string options = " --dev traceFight=true --dev forceFishID=" + job.area_id + ":" + job.fish->text("id") +
+                              (job.style == Style::Hold ? " --dev autoplayHoldsReel=true" : "");
+  played = played && run(common + options + " --script " + quoted((dir / "casts.txt").string()) + " --record " +
+                         quoted((dir / "casts.rec").string()) + " 2>" + quoted((dir / "casts.log").string()) +
+                         " >/dev/null") == 0;
+  if (!played) {
+    utils::log("calibration: the game's run of " + job.fish->text("id") + " on seed " + std::to_string(seed) +
+               " failed; see " + dir.string());
     return false;
-  addLog(fileText(dir / "casts.log"), fileText(dir / "casts.rec"), figures);
+  }
+  addLog(fileText(dir / "casts.log"), fileText(dir / "casts.rec"), runs);
   return true;
 }
 
-}  // namespace
-
-void addLog(const std::string& log, const std::string& recording, PlayFigures& figures) {
-  static const std::regex castLine(R"(cast ending=(\w+) fish=\w* cast=([0-9.]+) hit=[0-9.]+ seconds=(\d+))");
-  std::vector<double> fightSeconds;
-  for (std::sregex_iterator it(log.begin(), log.end(), castLine), end; it != end; ++it) {
-    const std::string ending = (*it)[1];
-    if (ending == "empty") continue;
-    ++figures.fights;
-    figures.landed += ending == "landed";
-    figures.castMetres += std::stod((*it)[2]);
-    fightSeconds.push_back(std::stod((*it)[3]));
-    figures.fightSeconds += fightSeconds.back();
+void addLog(const std::string& log, const std::string& recording, GameRuns& runs) {
+  static const std::regex castLine(R"(cast ending=(\w+) fish=\w* cast=([0-9.]+) hit=([0-9.]+) seconds=(\d+))");
+  std::vector<int> fightSeconds;
+  std::istringstream lines(log);
+  std::string text;
+  std::optional<GameFight> traced;
+  while (std::getline(lines, text)) {
+    const std::string::size_type fight = text.find("fight at=");
+    if (fight != std::string::npos) {
+      const std::string::size_type draws = text.find(" draws=", fight);
+      if (draws == std::string::npos) continue;
+      traced = GameFight{.clockMs = std::stod(text.substr(fight + 9, draws - fight - 9)),
+                         .draws = drawsIn(text.substr(draws + 7))};
+      continue;
+    }
+    std::smatch cast;
+    if (!std::regex_search(text, cast, castLine)) continue;
+    const game::play::Ending ending = endingNamed(cast[1]);
+    GameFight one = traced.value_or(GameFight{});
+    traced.reset();
+    if (ending == game::play::Ending::None) continue;
+    one.ending = ending;
+    one.cast = game::play::centimetres(std::stod(cast[2]));
+    one.hit = game::play::centimetres(std::stod(cast[3]));
+    one.seconds = std::stoi(cast[4]);
+    fightSeconds.push_back(one.seconds);
+    runs.fights.push_back(std::move(one));
   }
   // A cast's time is from its autoplay line to the next; the first cast's
   // wait for the throw button is left out with it.
@@ -101,39 +142,49 @@ void addLog(const std::string& log, const std::string& recording, PlayFigures& f
   for (std::sregex_iterator it(recording.begin(), recording.end(), atLine), end; it != end; ++it)
     starts.push_back(std::stod((*it)[1]));
   for (size_t i = 1; i + 1 < starts.size() && i < fightSeconds.size(); ++i) {
-    figures.secondsAround += (starts[i + 1] - starts[i]) / 1000 - fightSeconds[i];
-    ++figures.timedCasts;
+    runs.secondsAround += (starts[i + 1] - starts[i]) / 1000 - fightSeconds[i];
+    ++runs.timedCasts;
   }
 }
 
-PlayFigures playInGame(const CalibrationJob& job) {
+FightOutcome replay(const GameFight& fight, const game::play::HookedFish& kind, const FightSetup& setup) {
+  engine::Random random;
+  random.script(fight.draws);
+  return simulateFight(kind, setup, {.hitDistance = fight.hit, .clockMs = fight.clockMs}, random);
+}
+
+bool sameFight(const GameFight& fight, const FightOutcome& replayed) {
+  return replayed.ending == fight.ending && replayed.fightSeconds == fight.seconds &&
+         replayed.draws == static_cast<int>(fight.draws.size());
+}
+
+void PlayFigures::add(game::play::Ending ending, int seconds, game::play::Centimetres cast) {
+  ++fights;
+  landed += ending == game::play::Ending::Landed;
+  fightSeconds += seconds;
+  castMetres += game::play::metres(cast);
+}
+
+PlayFigures figuresOf(const std::vector<GameFight>& fights) {
   PlayFigures figures;
-  for (int seed : job.seeds) {
-    if (!playSeed(job, seed, figures))
-      utils::log("calibration: the game's run of " + job.fish->text("id") + " on seed " + std::to_string(seed) +
-                 " failed; see " + job.work);
-  }
+  for (const GameFight& fight : fights) figures.add(fight.ending, fight.seconds, fight.cast);
   return figures;
 }
 
-PlayFigures playInSimulator(const CalibrationJob& job, int fightsPerSeed) {
+PlayFigures playInSimulator(const CalibrationJob& job, int seeds, int fights) {
   PlayFigures figures;
   const game::play::HookedFish kind = game::play::hookedFishFrom(*job.fish);
-  const FightSetup setup = setupFor(job.tackle);
+  FightSetup setup = setupFor(job.tackle);
+  setup.holdReel = job.style == Style::Hold;
   const CastDistances autoplay;
-  for (int seed : job.seeds) {
+  for (int seed = 1; seed <= seeds; ++seed) {
     engine::Random random(static_cast<std::uint64_t>(seed));
-    Sky sky;
-    double clock = 0;
-    for (int i = 0; i < fightsPerSeed; ++i) {
-      const bool recordSize = sky.cast(clock, clock + kSecondsToTheHook, random);
+    Trip trip;
+    for (int i = 0; i < fights; ++i) {
+      if (i % job.casts == 0) trip = Trip{};
       const game::play::Centimetres cast = autoplay.draw(random);
-      const FightOutcome outcome = simulateFight(kind, setup, cast, random, recordSize);
-      clock += kSecondsAroundAFight + outcome.seconds;
-      ++figures.fights;
-      figures.landed += outcome.ending == game::play::Ending::Landed;
-      figures.fightSeconds += outcome.fightSeconds;
-      figures.castMetres += game::play::metres(cast);
+      const FightOutcome outcome = trip.fight(kind, setup, cast, random);
+      figures.add(outcome.ending, outcome.fightSeconds, cast);
     }
   }
   return figures;

@@ -20,6 +20,7 @@
 
 #include "game/libs/data.h"
 #include "game/libs/init.h"
+#include "game/source/play/bite.h"
 #include "tools/balance/calibrate.h"
 #include "tools/balance/economy.h"
 #include "tools/balance/fight_sim.h"
@@ -341,16 +342,51 @@ int progression(const Options& options) {
   return 0;
 }
 
-// Each species of the area (or of --fish) in the game and in the simulator,
-// side by side; exit 1 when any differs.
-int calibrate(const Options& options) {
+// Every job's seeds played in the game, `jobs` runs at a time.
+std::vector<gb::GameRuns> playInGame(const std::vector<gb::CalibrationJob>& jobs, int seeds, int parallel) {
+  std::vector<gb::GameRuns> runs(jobs.size() * static_cast<size_t>(seeds));
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < parallel; ++w) {
+    workers.emplace_back([&] {
+      for (size_t i = next++; i < runs.size(); i = next++)
+        gb::playSeed(jobs[i / static_cast<size_t>(seeds)], static_cast<int>(i % static_cast<size_t>(seeds)) + 1, runs[i]);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  std::vector<gb::GameRuns> perJob(jobs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    gb::GameRuns& job = perJob[i / static_cast<size_t>(seeds)];
+    job.fights.insert(job.fights.end(), runs[i].fights.begin(), runs[i].fights.end());
+    job.secondsAround += runs[i].secondsAround;
+    job.timedCasts += runs[i].timedCasts;
+  }
+  return perJob;
+}
+
+// The game's traced fights played again in the simulator.
+struct Replayed {
+  gb::PlayFigures figures;
+  int traced = 0, same = 0;
+};
+
+Replayed replayAll(const gb::CalibrationJob& job, const std::vector<gb::GameFight>& fights) {
+  Replayed replayed;
+  const game::play::HookedFish kind = game::play::hookedFishFrom(*job.fish);
+  gb::FightSetup setup = gb::setupFor(job.tackle);
+  setup.holdReel = job.style == gb::Style::Hold;
+  for (const gb::GameFight& fight : fights) {
+    if (fight.draws.empty()) continue;
+    const gb::FightOutcome outcome = gb::replay(fight, kind, setup);
+    ++replayed.traced;
+    replayed.same += gb::sameFight(fight, outcome);
+    replayed.figures.add(outcome.ending, outcome.fightSeconds, fight.cast);
+  }
+  return replayed;
+}
+
+std::vector<gb::CalibrationJob> calibrationJobs(const Options& options, const std::string& work, gb::Style style) {
   std::vector<gb::CalibrationJob> jobs;
-  const std::string work = !options.work.empty() ? options.work
-                                                : (std::filesystem::temp_directory_path() /
-                                                   ("kelpra-calibrate-" + std::to_string(getpid())))
-                                                      .string();
-  std::vector<int> seeds;
-  for (int seed = 1; seed <= options.seedsUpTo; ++seed) seeds.push_back(seed);
   for (const data::Row* fish : speciesOf(options.area)) {
     if (!wanted(options, *fish)) continue;
     const std::string area = options.area.empty() ? areaOf(fish->text("id")) : options.area;
@@ -358,37 +394,48 @@ int calibrate(const Options& options) {
     jobs.push_back({.game = options.calibrate, .work = work, .area_id = area, .fish = fish,
                     .tackle = options.tackle.empty() ? gb::suitedTackle(fish->text("size"))
                                                      : gb::namedTackle(options.tackle),
-                    .seeds = seeds, .casts = options.casts > 0 ? options.casts : 30,
+                    .style = style, .casts = options.casts > 0 ? options.casts : 30,
                     .reuse = !options.work.empty()});
   }
-  std::vector<gb::PlayFigures> played(jobs.size());
-  std::atomic<size_t> next{0};
-  std::vector<std::thread> workers;
-  for (int w = 0; w < options.jobs; ++w) {
-    workers.emplace_back([&] {
-      for (size_t i = next++; i < jobs.size(); i = next++) played[i] = gb::playInGame(jobs[i]);
-    });
-  }
-  for (std::thread& worker : workers) worker.join();
-  std::printf("%-8s %-6s %-4s %6s %6s %6s %7s %7s %6s %6s %7s  %s\n", "fish", "area", "size", "game_n", "game%",
-              "sim%", "game_s", "sim_s", "cast_g", "cast_s", "around", "verdict");
+  return jobs;
+}
+
+// Each species of the area (or of --fish) in the game and in the simulator,
+// side by side; exit 1 when any differs.
+int calibrate(const Options& options) {
+  const std::string work = !options.work.empty() ? options.work
+                                                : (std::filesystem::temp_directory_path() /
+                                                   ("kelpra-calibrate-" + std::to_string(getpid())))
+                                                      .string();
+  const std::vector<gb::CalibrationJob> jobs = calibrationJobs(options, work, gb::Style::Watch);
+  const std::vector<gb::GameRuns> played = playInGame(jobs, options.seedsUpTo, options.jobs);
+  std::printf("%-8s %-6s %-4s %6s %6s %6s %7s %7s %6s %6s %7s %9s  %s\n", "fish", "area", "size", "game_n", "game%",
+              "sim%", "game_s", "sim_s", "cast_g", "cast_s", "around", "same", "verdict");
   int differing = 0;
   double around = 0;
-  int timed = 0;
+  int timed = 0, traced = 0, same = 0;
   for (size_t i = 0; i < jobs.size(); ++i) {
-    const gb::PlayFigures simulated = gb::playInSimulator(jobs[i], 300);
-    const std::string differs = gb::disagreement(played[i], simulated);
+    const gb::PlayFigures game = gb::figuresOf(played[i].fights);
+    const Replayed replayed = replayAll(jobs[i], played[i].fights);
+    const gb::PlayFigures simulated = gb::playInSimulator(jobs[i], options.seedsUpTo, 300);
+    std::string differs = gb::disagreement(game, simulated);
     differing += !differs.empty();
     around += played[i].secondsAround;
     timed += played[i].timedCasts;
-    std::printf("%-8s %-6s %-4s %6d %6.1f %6.1f %7.2f %7.2f %6.2f %6.2f %7.1f  %s\n",
+    traced += replayed.traced;
+    same += replayed.same;
+    char sameCell[24];
+    std::snprintf(sameCell, sizeof sameCell, "%d/%d", replayed.same, replayed.traced);
+    std::printf("%-8s %-6s %-4s %6d %6.1f %6.1f %7.2f %7.2f %6.2f %6.2f %7.1f %9s  %s\n",
                 jobs[i].fish->text("id").c_str(), jobs[i].area_id.c_str(), jobs[i].fish->text("size").c_str(),
-                played[i].fights, 100 * played[i].landRate(), 100 * simulated.landRate(), played[i].meanFight(),
-                simulated.meanFight(), played[i].meanCast(), simulated.meanCast(), played[i].meanAround(),
+                game.fights, 100 * game.landRate(), 100 * simulated.landRate(), game.meanFight(),
+                simulated.meanFight(), game.meanCast(), simulated.meanCast(),
+                played[i].timedCasts ? played[i].secondsAround / played[i].timedCasts : 0, sameCell,
                 differs.empty() ? "agrees" : ("differs: " + differs).c_str());
   }
   std::printf("seconds of a cast besides the fight in the game: %.1f (over %d casts)\n", timed ? around / timed : 0,
               timed);
+  std::printf("traced fights played again the same in the simulator: %d of %d\n", same, traced);
   std::printf("%s\n", differing == 0 ? "calibration: the simulator agrees with the game"
                                       : ("calibration: " + std::to_string(differing) + " of " +
                                          std::to_string(jobs.size()) + " species differ").c_str());

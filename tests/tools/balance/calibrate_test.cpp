@@ -19,15 +19,16 @@ constexpr const char* kRecording =
     "quit\n";
 
 TEST(Calibrate, TheGamesCastLinesAndTimesAddUp) {
-  gb::PlayFigures figures;
-  gb::addLog(kLog, kRecording, figures);
+  gb::GameRuns runs;
+  gb::addLog(kLog, kRecording, runs);
+  const gb::PlayFigures figures = gb::figuresOf(runs.fights);
   EXPECT_EQ(figures.fights, 2);
   EXPECT_EQ(figures.landed, 1);
   EXPECT_DOUBLE_EQ(figures.meanFight(), 16);
   EXPECT_DOUBLE_EQ(figures.meanCast(), 10);
   // The second cast alone is timed: 17 s with no fight in it. The first one
   // waits for the throw button and the last one has no next line.
-  EXPECT_EQ(figures.timedCasts, 1);
+  EXPECT_EQ(runs.timedCasts, 1);
 }
 
 TEST(Calibrate, SaysWhichFigureDiffers) {

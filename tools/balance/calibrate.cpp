@@ -162,7 +162,26 @@ void PlayFigures::add(game::play::Ending ending, int seconds, game::play::Centim
   ++fights;
   landed += ending == game::play::Ending::Landed;
   fightSeconds += seconds;
+  fightSquares += static_cast<double>(seconds) * seconds;
   castMetres += game::play::metres(cast);
+}
+
+void PlayFigures::add(const PlayFigures& more) {
+  fights += more.fights;
+  landed += more.landed;
+  fightSeconds += more.fightSeconds;
+  fightSquares += more.fightSquares;
+  castMetres += more.castMetres;
+}
+
+double PlayFigures::landError() const {
+  return fights ? std::sqrt(landRate() * (1 - landRate()) / fights) : 0;
+}
+
+double PlayFigures::fightError() const {
+  if (fights < 2) return 0;
+  const double variance = (fightSquares - fightSeconds * meanFight()) / (fights - 1);
+  return std::sqrt(std::max(0.0, variance) / fights);
 }
 
 PlayFigures figuresOf(const std::vector<GameFight>& fights) {
@@ -190,14 +209,37 @@ PlayFigures playInSimulator(const CalibrationJob& job, int seeds, int fights) {
   return figures;
 }
 
-std::string disagreement(const PlayFigures& game, const PlayFigures& simulated) {
-  std::string differs;
+namespace {
+
+// The figures outside their tolerance, named; whether any is outside by more
+// than its margin.
+SampledVerdict outside(double landExcess, double landMargin, double fightExcess, double fightMargin) {
+  SampledVerdict verdict;
+  auto note = [&](double excess, double margin, const char* what) {
+    if (excess <= 0) return;
+    verdict.outside += std::string(verdict.outside.empty() ? "" : ", ") + what;
+    verdict.beyondSampling = verdict.beyondSampling || excess > margin;
+  };
+  note(landExcess, landMargin, "land rate");
+  note(fightExcess, fightMargin, "mean fight");
+  return verdict;
+}
+
+}  // namespace
+
+std::string disagreement(const PlayFigures& game, const PlayFigures& replayed) {
   if (game.fights == 0) return "no fights in the game";
-  if (std::abs(game.landRate() - simulated.landRate()) > 0.03) differs += "land rate";
-  const double gameMean = game.meanFight();
-  if (gameMean > 0 && std::abs(simulated.meanFight() - gameMean) > 0.10 * gameMean)
-    differs += std::string(differs.empty() ? "" : ", ") + "mean fight";
-  return differs;
+  return outside(std::abs(game.landRate() - replayed.landRate()) - kLandTolerance, 0,
+                 std::abs(replayed.meanFight() - game.meanFight()) - kFightTolerance * game.meanFight(), 0)
+      .outside;
+}
+
+SampledVerdict sampledDisagreement(const PlayFigures& game, const PlayFigures& simulated) {
+  if (game.fights == 0) return {.outside = "no fights in the game", .beyondSampling = true};
+  return outside(std::abs(game.landRate() - simulated.landRate()) - kLandTolerance,
+                 2 * std::hypot(game.landError(), simulated.landError()),
+                 std::abs(simulated.meanFight() - game.meanFight()) - kFightTolerance * game.meanFight(),
+                 2 * std::hypot(game.fightError(), simulated.fightError()));
 }
 
 }  // namespace game::balance

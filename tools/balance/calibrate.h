@@ -62,12 +62,18 @@ bool sameFight(const GameFight& fight, const FightOutcome& replayed);
 struct PlayFigures {
   int fights = 0, landed = 0;
   double fightSeconds = 0;  // summed over the fights, in the scene's whole seconds
+  double fightSquares = 0;  // the fights' seconds squared, summed
   double castMetres = 0;    // summed
 
   void add(game::play::Ending ending, int seconds, game::play::Centimetres cast);
+  void add(const PlayFigures& more);
   double landRate() const { return fights ? static_cast<double>(landed) / fights : 0; }
   double meanFight() const { return fights ? fightSeconds / fights : 0; }
   double meanCast() const { return fights ? castMetres / fights : 0; }
+  // The standard errors of the land rate and the mean fight as estimates
+  // from this many fights.
+  double landError() const;
+  double fightError() const;
 };
 
 PlayFigures figuresOf(const std::vector<GameFight>& fights);
@@ -76,8 +82,21 @@ PlayFigures figuresOf(const std::vector<GameFight>& fights);
 // casts: `fights` for each of the seeds 1 to `seeds`.
 PlayFigures playInSimulator(const CalibrationJob& job, int seeds, int fights);
 
-// "" when land rates are within 3 points and mean fights within 10 %, else
-// what differs.
-std::string disagreement(const PlayFigures& game, const PlayFigures& simulated);
+// The tolerances: land rates within 3 points, mean fights within 10 %.
+inline constexpr double kLandTolerance = 0.03, kFightTolerance = 0.10;
+
+// "" when the figures of the same fights played twice are within the
+// tolerances, else what differs.
+std::string disagreement(const PlayFigures& game, const PlayFigures& replayed);
+
+// For figures of different fights, which carry sampling error: what is
+// outside the tolerances ("" when nothing), and whether it is outside them
+// by more than twice the standard error of the difference, so that
+// sampling alone does not explain it.
+struct SampledVerdict {
+  std::string outside;
+  bool beyondSampling = false;
+};
+SampledVerdict sampledDisagreement(const PlayFigures& game, const PlayFigures& simulated);
 
 }  // namespace game::balance

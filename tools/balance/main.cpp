@@ -366,7 +366,7 @@ std::vector<gb::GameRuns> playInGame(const std::vector<gb::CalibrationJob>& jobs
 
 // The game's traced fights played again in the simulator.
 struct Replayed {
-  gb::PlayFigures figures;
+  gb::PlayFigures game, figures;  // the traced fights in the game and played again
   int traced = 0, same = 0;
 };
 
@@ -380,6 +380,7 @@ Replayed replayAll(const gb::CalibrationJob& job, const std::vector<gb::GameFigh
     const gb::FightOutcome outcome = gb::replay(fight, kind, setup);
     ++replayed.traced;
     replayed.same += gb::sameFight(fight, outcome);
+    replayed.game.add(fight.ending, fight.seconds, fight.cast);
     replayed.figures.add(outcome.ending, outcome.fightSeconds, fight.cast);
   }
   return replayed;
@@ -400,6 +401,26 @@ std::vector<gb::CalibrationJob> calibrationJobs(const Options& options, const st
   return jobs;
 }
 
+// The verdict on one species: the game's traced fights played again must be
+// the same fights, and the simulator on its own draws must be within the
+// tolerances or within its sampling error of them.
+struct SpeciesVerdict {
+  std::string text;
+  bool differs = false;
+};
+
+SpeciesVerdict verdictOn(const gb::PlayFigures& game, const Replayed& replayed, const gb::PlayFigures& simulated) {
+  if (game.fights == 0) return {"differs: no fights in the game", true};
+  if (replayed.traced > 0) {
+    const std::string replay = gb::disagreement(replayed.game, replayed.figures);
+    if (!replay.empty()) return {"differs: played again, " + replay, true};
+  }
+  const gb::SampledVerdict sampled = gb::sampledDisagreement(game, simulated);
+  if (sampled.outside.empty()) return {"agrees", false};
+  if (!sampled.beyondSampling) return {"agrees within sampling error (" + sampled.outside + ")", false};
+  return {"differs: " + sampled.outside, true};
+}
+
 // Each species of the area (or of --fish) in the game and in the simulator,
 // side by side; exit 1 when any differs.
 int calibrate(const Options& options) {
@@ -409,32 +430,39 @@ int calibrate(const Options& options) {
                                                       .string();
   const std::vector<gb::CalibrationJob> jobs = calibrationJobs(options, work, gb::Style::Watch);
   const std::vector<gb::GameRuns> played = playInGame(jobs, options.seedsUpTo, options.jobs);
-  std::printf("%-8s %-6s %-4s %6s %6s %6s %7s %7s %6s %6s %7s %9s  %s\n", "fish", "area", "size", "game_n", "game%",
-              "sim%", "game_s", "sim_s", "cast_g", "cast_s", "around", "same", "verdict");
-  int differing = 0;
+  std::printf("%-8s %-6s %-4s %6s %6s %5s %6s %7s %5s %7s %6s %6s %7s %9s  %s\n", "fish", "area", "size", "game_n",
+              "game%", "±", "sim%", "game_s", "±", "sim_s", "cast_g", "cast_s", "around", "same", "verdict");
+  int differing = 0, timed = 0, traced = 0, same = 0;
   double around = 0;
-  int timed = 0, traced = 0, same = 0;
+  gb::PlayFigures allGame, allSimulated;
   for (size_t i = 0; i < jobs.size(); ++i) {
     const gb::PlayFigures game = gb::figuresOf(played[i].fights);
     const Replayed replayed = replayAll(jobs[i], played[i].fights);
     const gb::PlayFigures simulated = gb::playInSimulator(jobs[i], options.seedsUpTo, 300);
-    std::string differs = gb::disagreement(game, simulated);
-    differing += !differs.empty();
+    const SpeciesVerdict verdict = verdictOn(game, replayed, simulated);
+    differing += verdict.differs;
     around += played[i].secondsAround;
     timed += played[i].timedCasts;
     traced += replayed.traced;
     same += replayed.same;
+    allGame.add(game);
+    allSimulated.add(simulated);
     char sameCell[24];
     std::snprintf(sameCell, sizeof sameCell, "%d/%d", replayed.same, replayed.traced);
-    std::printf("%-8s %-6s %-4s %6d %6.1f %6.1f %7.2f %7.2f %6.2f %6.2f %7.1f %9s  %s\n",
+    std::printf("%-8s %-6s %-4s %6d %6.1f %5.1f %6.1f %7.2f %5.2f %7.2f %6.2f %6.2f %7.1f %9s  %s\n",
                 jobs[i].fish->text("id").c_str(), jobs[i].area_id.c_str(), jobs[i].fish->text("size").c_str(),
-                game.fights, 100 * game.landRate(), 100 * simulated.landRate(), game.meanFight(),
-                simulated.meanFight(), game.meanCast(), simulated.meanCast(),
+                game.fights, 100 * game.landRate(), 200 * game.landError(), 100 * simulated.landRate(),
+                game.meanFight(), 2 * game.fightError(), simulated.meanFight(), game.meanCast(), simulated.meanCast(),
                 played[i].timedCasts ? played[i].secondsAround / played[i].timedCasts : 0, sameCell,
-                differs.empty() ? "agrees" : ("differs: " + differs).c_str());
+                verdict.text.c_str());
   }
+  std::printf("(±: twice the standard error of the game's figure at its number of fights)\n");
   std::printf("seconds of a cast besides the fight in the game: %.1f (over %d casts)\n", timed ? around / timed : 0,
               timed);
+  std::printf("all species together: land %.1f %% (±%.1f) in the game, %.1f %% in the simulator; mean fight %.2f s "
+              "(±%.2f) in the game, %.2f s in the simulator; cast %.2f m in the game, %.2f m in the simulator\n",
+              100 * allGame.landRate(), 200 * allGame.landError(), 100 * allSimulated.landRate(), allGame.meanFight(),
+              2 * allGame.fightError(), allSimulated.meanFight(), allGame.meanCast(), allSimulated.meanCast());
   std::printf("traced fights played again the same in the simulator: %d of %d\n", same, traced);
   std::printf("%s\n", differing == 0 ? "calibration: the simulator agrees with the game"
                                       : ("calibration: " + std::to_string(differing) + " of " +

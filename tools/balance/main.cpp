@@ -15,6 +15,7 @@
 #include <thread>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct Options {
   std::string work;       // where the game's runs are kept (and read again)
   bool areas = false;     // the per-area summary instead of the species table
   bool progression = false;  // new players' gold over minutes, seeds 1 to --seeds
+  bool holdStyle = false;    // --style hold: the reel-holder beside autoplay on "l" and "xl" fish
   int seedsUpTo = 10, jobs = 4;
   int fights = 200, trips = 10, casts = 0;
   unsigned long long seed = 1;
@@ -69,6 +71,10 @@ bool parse(int argc, char** argv, Options& options) {
       else if (flag == "--report") {
         if (value != "areas") return false;
         options.areas = true;
+      }
+      else if (flag == "--style") {
+        if (value != "hold" && value != "watch") return false;
+        options.holdStyle = value == "hold";
       }
       else if (flag == "--seeds") options.seedsUpTo = std::stoi(value);
       else if (flag == "--jobs") options.jobs = std::max(1, std::stoi(value));
@@ -386,10 +392,12 @@ Replayed replayAll(const gb::CalibrationJob& job, const std::vector<gb::GameFigh
   return replayed;
 }
 
-std::vector<gb::CalibrationJob> calibrationJobs(const Options& options, const std::string& work, gb::Style style) {
+std::vector<gb::CalibrationJob> calibrationJobs(const Options& options, const std::string& work, gb::Style style,
+                                                const std::vector<std::string>& classes = {}) {
   std::vector<gb::CalibrationJob> jobs;
   for (const data::Row* fish : speciesOf(options.area)) {
     if (!wanted(options, *fish)) continue;
+    if (!classes.empty() && std::find(classes.begin(), classes.end(), fish->text("size")) == classes.end()) continue;
     const std::string area = options.area.empty() ? areaOf(fish->text("id")) : options.area;
     if (area.empty()) continue;
     jobs.push_back({.game = options.calibrate, .work = work, .area_id = area, .fish = fish,
@@ -399,6 +407,68 @@ std::vector<gb::CalibrationJob> calibrationJobs(const Options& options, const st
                     .reuse = !options.work.empty()});
   }
   return jobs;
+}
+
+std::string workFolder(const Options& options) {
+  return !options.work.empty()
+             ? options.work
+             : (std::filesystem::temp_directory_path() / ("kelpra-calibrate-" + std::to_string(getpid()))).string();
+}
+
+// Autoplay and a player who holds the reel throughout, on each "l" and "xl"
+// species in the game and in the simulator: their land rates, and per area
+// the holder's share of what autoplay lands (summed over the species).
+int compareStyles(const Options& options) {
+  const std::string work = workFolder(options);
+  const std::vector<std::string> large = {"l", "xl"};
+  const std::vector<gb::CalibrationJob> watching = calibrationJobs(options, work, gb::Style::Watch, large);
+  const std::vector<gb::CalibrationJob> holding = calibrationJobs(options, work, gb::Style::Hold, large);
+  std::vector<gb::CalibrationJob> both = watching;
+  both.insert(both.end(), holding.begin(), holding.end());
+  const std::vector<gb::GameRuns> played = playInGame(both, options.seedsUpTo, options.jobs);
+  std::printf("%-8s %-6s %-4s %6s %7s %7s %6s %7s %7s %6s %9s\n", "fish", "area", "size", "game_n", "auto%", "hold%",
+              "ratio", "sim_a%", "sim_h%", "ratio", "same");
+  struct AreaSums {
+    double game[2] = {}, simulated[2] = {};
+  };
+  std::map<std::string, AreaSums> areas;
+  int traced = 0, same = 0;
+  auto ratio = [](double held, double autoplayed) { return autoplayed > 0 ? held / autoplayed : 0; };
+  for (size_t i = 0; i < watching.size(); ++i) {
+    const gb::PlayFigures gameAuto = gb::figuresOf(played[i].fights);
+    const gb::PlayFigures gameHold = gb::figuresOf(played[watching.size() + i].fights);
+    const gb::PlayFigures simAuto = gb::playInSimulator(watching[i], options.seedsUpTo, 300);
+    const gb::PlayFigures simHold = gb::playInSimulator(holding[i], options.seedsUpTo, 300);
+    const Replayed replayed = replayAll(holding[i], played[watching.size() + i].fights);
+    traced += replayed.traced;
+    same += replayed.same;
+    AreaSums& sums = areas[watching[i].area_id];
+    sums.game[0] += gameAuto.landRate();
+    sums.game[1] += gameHold.landRate();
+    sums.simulated[0] += simAuto.landRate();
+    sums.simulated[1] += simHold.landRate();
+    char sameCell[24];
+    std::snprintf(sameCell, sizeof sameCell, "%d/%d", replayed.same, replayed.traced);
+    std::printf("%-8s %-6s %-4s %6d %7.1f %7.1f %6.2f %7.1f %7.1f %6.2f %9s\n", watching[i].fish->text("id").c_str(),
+                watching[i].area_id.c_str(), watching[i].fish->text("size").c_str(), gameHold.fights,
+                100 * gameAuto.landRate(), 100 * gameHold.landRate(), ratio(gameHold.landRate(), gameAuto.landRate()),
+                100 * simAuto.landRate(), 100 * simHold.landRate(), ratio(simHold.landRate(), simAuto.landRate()),
+                sameCell);
+  }
+  std::printf("\nthe reel-holder's land rate over autoplay's, \"l\" and \"xl\" species summed per area:\n");
+  std::printf("%-6s %6s %6s  %s\n", "area", "game", "sim", "at most two thirds in the game");
+  int over = 0;
+  for (const auto& [area, sums] : areas) {
+    const double inGame = ratio(sums.game[1], sums.game[0]);
+    over += inGame > 2.0 / 3;
+    std::printf("%-6s %6.2f %6.2f  %s\n", area.c_str(), inGame, ratio(sums.simulated[1], sums.simulated[0]),
+                inGame <= 2.0 / 3 ? "yes" : "NO");
+  }
+  std::printf("held fights played again the same in the simulator: %d of %d\n", same, traced);
+  std::printf("reel-holder: %s\n", over == 0 ? "at most two thirds of autoplay's land rate in every area"
+                                             : (std::to_string(over) + " areas above two thirds").c_str());
+  if (options.work.empty()) std::filesystem::remove_all(work);
+  return over == 0 ? 0 : 1;
 }
 
 // The verdict on one species: the game's traced fights played again must be
@@ -424,10 +494,8 @@ SpeciesVerdict verdictOn(const gb::PlayFigures& game, const Replayed& replayed, 
 // Each species of the area (or of --fish) in the game and in the simulator,
 // side by side; exit 1 when any differs.
 int calibrate(const Options& options) {
-  const std::string work = !options.work.empty() ? options.work
-                                                : (std::filesystem::temp_directory_path() /
-                                                   ("kelpra-calibrate-" + std::to_string(getpid())))
-                                                      .string();
+  if (options.holdStyle) return compareStyles(options);
+  const std::string work = workFolder(options);
   const std::vector<gb::CalibrationJob> jobs = calibrationJobs(options, work, gb::Style::Watch);
   const std::vector<gb::GameRuns> played = playInGame(jobs, options.seedsUpTo, options.jobs);
   std::printf("%-8s %-6s %-4s %6s %6s %5s %6s %7s %5s %7s %6s %6s %7s %9s  %s\n", "fish", "area", "size", "game_n",
@@ -479,7 +547,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: kelpra-balance [--data DIR] [--area ID] [--fights N] [--seed S] [--tackle ID,ID,...]"
                  " [--trips K] [--casts C] [--distance M|M-M] [--csv FILE] [--plot FILE.svg]\n"
                  "       kelpra-balance --calibrate GAME [--area ID] [--fish ID,ID] [--tackle ID,...] [--seeds N]"
-                 " [--casts C] [--jobs J] [--work DIR]\n"
+                 " [--casts C] [--jobs J] [--work DIR] [--style hold]\n"
                  "       kelpra-balance --report areas [--area ID] [--fights N] [--seed S]\n"
                  "       kelpra-balance --progression [--seeds N] [--trips K] [--casts C] [--distance M|M-M]"
                  " [--plot FILE.svg]\n";

@@ -94,6 +94,7 @@ const std::map<std::string, Setter>& setters() {
       {"lineStrength", number(lineStrength)},
       {"traceFight", flag(traceFight)},
       {"autoplayHoldsReel", flag(autoplayHoldsReel)},
+      {"autoplayCastHoldMs", number(autoplayCastHoldMs)},
   };
   return table;
 }
@@ -119,6 +120,7 @@ void reset() {
   lineStrength = 0;
   traceFight = false;
   autoplayHoldsReel = false;
+  autoplayCastHoldMs = 0;
 }
 
 std::vector<std::string> applyOverrides(const std::vector<std::pair<std::string, std::string>>& overrides) {

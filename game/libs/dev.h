@@ -31,6 +31,9 @@ inline int lineStrength = 0;  // g; 0 = the equipped line's strength in the figh
 inline bool traceFight = false;
 // Autoplay's player holds the reel from the hook-set to the end, whatever the tension.
 inline bool autoplayHoldsReel = false;
+// Autoplay holds the throw button this long for every cast (ms); 0: a time
+// drawn as a player's would be.
+inline int autoplayCastHoldMs = 0;
 
 // Puts every switch back to its release value.
 void reset();

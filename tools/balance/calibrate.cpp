@@ -49,7 +49,13 @@ std::string fileText(const fs::path& path) {
 }
 
 std::string runFolder(const CalibrationJob& job, int seed) {
-  return job.fish->text("id") + (job.style == Style::Hold ? "-hold-" : "-") + std::to_string(seed);
+  return job.label + (job.style == Style::Hold ? "-hold-" : "-") + std::to_string(seed);
+}
+
+std::string forcedList(const CalibrationJob& job) {
+  std::string ids;
+  for (const data::Row* fish : job.fish) ids += (ids.empty() ? "" : ",") + fish->text("id");
+  return ids;
 }
 
 game::play::Ending endingNamed(const std::string& name) {
@@ -93,13 +99,14 @@ bool playSeed(const CalibrationJob& job, int seed, GameRuns& runs) {
     for (int i = 0; i < job.casts; ++i) script << "autoplay 1\n";
     script << "wait 1\n";
   }
-  const std::string options = " --dev traceFight=true --dev forceFishID=" + job.area_id + ":" + job.fish->text("id") +
-                              (job.style == Style::Hold ? " --dev autoplayHoldsReel=true" : "");
+  const std::string options = " --dev traceFight=true --dev forceFishID=" + job.area_id + ":" + forcedList(job) +
+                              (job.style == Style::Hold ? " --dev autoplayHoldsReel=true" : "") +
+                              (job.castHoldMs > 0 ? " --dev autoplayCastHoldMs=" + std::to_string(job.castHoldMs) : "");
   played = played && run(common + options + " --script " + quoted((dir / "casts.txt").string()) + " --record " +
                          quoted((dir / "casts.rec").string()) + " 2>" + quoted((dir / "casts.log").string()) +
                          " >/dev/null") == 0;
   if (!played) {
-    utils::log("calibration: the game's run of " + job.fish->text("id") + " on seed " + std::to_string(seed) +
+    utils::log("calibration: the game's run of " + job.label + " on seed " + std::to_string(seed) +
                " failed; see " + dir.string());
     return false;
   }
@@ -108,7 +115,8 @@ bool playSeed(const CalibrationJob& job, int seed, GameRuns& runs) {
 }
 
 void addLog(const std::string& log, const std::string& recording, GameRuns& runs) {
-  static const std::regex castLine(R"(cast ending=(\w+) fish=\w* cast=([0-9.]+) hit=([0-9.]+) seconds=(\d+))");
+  static const std::regex castLine(
+      R"(cast ending=(\w+) fish=(\w*) cast=([0-9.]+) hit=([0-9.]+) seconds=(\d+) .* score=(\d+))");
   std::vector<int> fightSeconds;
   std::istringstream lines(log);
   std::string text;
@@ -128,10 +136,12 @@ void addLog(const std::string& log, const std::string& recording, GameRuns& runs
     GameFight one = traced.value_or(GameFight{});
     traced.reset();
     if (ending == game::play::Ending::None) continue;
+    one.fish_id = cast[2];
     one.ending = ending;
-    one.cast = game::play::centimetres(std::stod(cast[2]));
-    one.hit = game::play::centimetres(std::stod(cast[3]));
-    one.seconds = std::stoi(cast[4]);
+    one.cast = game::play::centimetres(std::stod(cast[3]));
+    one.hit = game::play::centimetres(std::stod(cast[4]));
+    one.seconds = std::stoi(cast[5]);
+    one.score = std::stoll(cast[6]);
     fightSeconds.push_back(one.seconds);
     runs.fights.push_back(std::move(one));
   }
@@ -145,12 +155,21 @@ void addLog(const std::string& log, const std::string& recording, GameRuns& runs
     runs.secondsAround += (starts[i + 1] - starts[i]) / 1000 - fightSeconds[i];
     ++runs.timedCasts;
   }
+  // The recording's last frame comes a frame after the last cast is done.
+  static const std::regex anyAt(R"(at ([0-9.]+)\n)");
+  double last = 0;
+  for (std::sregex_iterator it(recording.begin(), recording.end(), anyAt), end; it != end; ++it)
+    last = std::stod((*it)[1]);
+  if (!starts.empty()) runs.playSeconds += (last - starts.front()) / 1000;
 }
 
-FightOutcome replay(const GameFight& fight, const game::play::HookedFish& kind, const FightSetup& setup) {
+FightOutcome replay(const GameFight& fight, const FightSetup& setup) {
+  const data::Row* species = data::getFish(fight.fish_id);
+  if (species == nullptr) return {};
   engine::Random random;
   random.script(fight.draws);
-  return simulateFight(kind, setup, {.hitDistance = fight.hit, .clockMs = fight.clockMs}, random);
+  return simulateFight(game::play::hookedFishFrom(*species), setup,
+                       {.hitDistance = fight.hit, .clockMs = fight.clockMs}, random);
 }
 
 bool sameFight(const GameFight& fight, const FightOutcome& replayed) {
@@ -172,6 +191,8 @@ void PlayFigures::add(const PlayFigures& more) {
   fightSeconds += more.fightSeconds;
   fightSquares += more.fightSquares;
   castMetres += more.castMetres;
+  score += more.score;
+  playSeconds += more.playSeconds;
 }
 
 double PlayFigures::landError() const {
@@ -184,15 +205,21 @@ double PlayFigures::fightError() const {
   return std::sqrt(std::max(0.0, variance) / fights);
 }
 
-PlayFigures figuresOf(const std::vector<GameFight>& fights) {
+PlayFigures figuresOf(const GameRuns& runs) {
   PlayFigures figures;
-  for (const GameFight& fight : fights) figures.add(fight.ending, fight.seconds, fight.cast);
+  for (const GameFight& fight : runs.fights) {
+    figures.add(fight.ending, fight.seconds, fight.cast);
+    figures.score += static_cast<double>(fight.score);
+  }
+  figures.playSeconds = runs.playSeconds;
   return figures;
 }
 
 PlayFigures playInSimulator(const CalibrationJob& job, int seeds, int fights) {
   PlayFigures figures;
-  const game::play::HookedFish kind = game::play::hookedFishFrom(*job.fish);
+  if (job.fish.empty()) return figures;
+  std::vector<game::play::HookedFish> kinds;
+  for (const data::Row* fish : job.fish) kinds.push_back(game::play::hookedFishFrom(*fish));
   FightSetup setup = setupFor(job.tackle);
   setup.holdReel = job.style == Style::Hold;
   const CastDistances autoplay;
@@ -200,11 +227,16 @@ PlayFigures playInSimulator(const CalibrationJob& job, int seeds, int fights) {
     engine::Random random(static_cast<std::uint64_t>(seed));
     Trip trip;
     for (int i = 0; i < fights; ++i) {
-      if (i % job.casts == 0) trip = Trip{};
-      const game::play::Centimetres cast = autoplay.draw(random);
-      const FightOutcome outcome = trip.fight(kind, setup, cast, random);
+      if (i % job.casts == 0) {
+        figures.playSeconds += trip.secondsPlayed();
+        trip = Trip{};
+      }
+      const game::play::Centimetres cast = job.castHoldMs > 0 ? castDistanceForHold(job.castHoldMs) : autoplay.draw(random);
+      const FightOutcome outcome = trip.fight(kinds[static_cast<size_t>(i) % kinds.size()], setup, cast, random);
       figures.add(outcome.ending, outcome.fightSeconds, cast);
+      figures.score += static_cast<double>(outcome.score);
     }
+    figures.playSeconds += trip.secondsPlayed();
   }
   return figures;
 }

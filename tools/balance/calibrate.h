@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,17 +21,21 @@ enum class Style { Watch, Hold };
 struct CalibrationJob {
   std::string game;       // the game's program
   std::string work;       // a folder for the profiles and logs
+  std::string label;      // names the job's folders in `work`
   std::string area_id;    // where the species is fished
-  const data::Row* fish = nullptr;
+  std::vector<const data::Row*> fish;  // hooked in turn, one at each bite
   Tackle tackle;
   Style style = Style::Watch;
   int casts = 30;
+  int castHoldMs = 0;  // autoplay's hold of the throw button for every cast; 0: its own
   bool reuse = false;  // a seed whose run is already in `work` is read, not played again
 };
 
 // One hooked fish of the game, as its log tells it.
 struct GameFight {
+  std::string fish_id;
   game::play::Ending ending = game::play::Ending::None;
+  std::int64_t score = 0;
   game::play::Centimetres cast = 0, hit = 0;
   int seconds = 0;          // the scene's whole seconds
   double clockMs = 0;       // the clock at the hook-set (traced fights)
@@ -42,6 +47,7 @@ struct GameRuns {
   std::vector<GameFight> fights;
   double secondsAround = 0;
   int timedCasts = 0;
+  double playSeconds = 0;  // from the first cast to the end of the last
 };
 
 // The fight and cast lines of a game log ("fight at=... draws=..." before a
@@ -52,8 +58,8 @@ void addLog(const std::string& log, const std::string& recording, GameRuns& runs
 // One seed of the job in the game; false (and the reason logged) when it fails.
 bool playSeed(const CalibrationJob& job, int seed, GameRuns& runs);
 
-// The traced fight played again in the simulator with the fish and tackle.
-FightOutcome replay(const GameFight& fight, const game::play::HookedFish& kind, const FightSetup& setup);
+// The traced fight played again in the simulator with the tackle.
+FightOutcome replay(const GameFight& fight, const FightSetup& setup);
 
 // The replay is the same fight: the same ending after the same seconds and draws.
 bool sameFight(const GameFight& fight, const FightOutcome& replayed);
@@ -64,22 +70,25 @@ struct PlayFigures {
   double fightSeconds = 0;  // summed over the fights, in the scene's whole seconds
   double fightSquares = 0;  // the fights' seconds squared, summed
   double castMetres = 0;    // summed
+  double score = 0;         // summed
+  double playSeconds = 0;   // the time the casts took, fights and all
 
   void add(game::play::Ending ending, int seconds, game::play::Centimetres cast);
   void add(const PlayFigures& more);
   double landRate() const { return fights ? static_cast<double>(landed) / fights : 0; }
   double meanFight() const { return fights ? fightSeconds / fights : 0; }
   double meanCast() const { return fights ? castMetres / fights : 0; }
+  double scorePerMinute() const { return playSeconds > 0 ? 60 * score / playSeconds : 0; }
   // The standard errors of the land rate and the mean fight as estimates
   // from this many fights.
   double landError() const;
   double fightError() const;
 };
 
-PlayFigures figuresOf(const std::vector<GameFight>& fights);
+PlayFigures figuresOf(const GameRuns& runs);
 
-// The same species, tackle and style in the simulator on its own draws and
-// casts: `fights` for each of the seeds 1 to `seeds`.
+// The same species, tackle, casts and style in the simulator on its own
+// draws: `fights` for each of the seeds 1 to `seeds`.
 PlayFigures playInSimulator(const CalibrationJob& job, int seeds, int fights);
 
 // The tolerances: land rates within 3 points, mean fights within 10 %.

@@ -222,6 +222,14 @@ gp::Centimetres castDistanceForHold(double holdMs) {
   return line;
 }
 
+int holdForDistance(gp::Centimetres distance) {
+  // Coarse steps find the first hold long enough; single ones the shortest.
+  int hold = static_cast<int>(gp::kCastReadyMs);
+  while (castDistanceForHold(hold + 10) < distance) hold += 10;
+  while (castDistanceForHold(hold) < distance) ++hold;
+  return hold;
+}
+
 gp::Centimetres CastDistances::draw(engine::Random& random) const {
   if (high <= 0)
     return castDistanceForHold(random.range(game::source::play::kCastHoldMinMs, game::source::play::kCastHoldMaxMs));

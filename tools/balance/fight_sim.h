@@ -95,6 +95,10 @@ class Trip {
 // pressing it, as the scene's cast timers run it a frame at a time.
 game::play::Centimetres castDistanceForHold(double holdMs);
 
+// The shortest hold, in whole milliseconds, that casts `distance` (on the
+// cast's steps from 5.5 to 20 m).
+int holdForDistance(game::play::Centimetres distance);
+
 // Where casts land: autoplay's hold times through the cast timers, or evenly
 // over a range of distances in the cast's 25 cm steps.
 struct CastDistances {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +39,7 @@ struct Options {
   std::string fish;       // species ids, comma-separated
   std::string work;       // where the game's runs are kept (and read again)
   bool areas = false;     // the per-area summary instead of the species table
+  bool byDistance = false;  // with --calibrate: score per minute by cast distance per area
   bool progression = false;  // new players' gold over minutes, seeds 1 to --seeds
   bool holdStyle = false;    // --style hold: the reel-holder beside autoplay on "l" and "xl" fish
   int seedsUpTo = 10, jobs = 4;
@@ -69,8 +71,9 @@ bool parse(int argc, char** argv, Options& options) {
       else if (flag == "--fish") options.fish = value;
       else if (flag == "--work") options.work = value;
       else if (flag == "--report") {
-        if (value != "areas") return false;
-        options.areas = true;
+        if (value != "areas" && value != "distances") return false;
+        options.areas = value == "areas";
+        options.byDistance = value == "distances";
       }
       else if (flag == "--style") {
         if (value != "hold" && value != "watch") return false;
@@ -378,12 +381,11 @@ struct Replayed {
 
 Replayed replayAll(const gb::CalibrationJob& job, const std::vector<gb::GameFight>& fights) {
   Replayed replayed;
-  const game::play::HookedFish kind = game::play::hookedFishFrom(*job.fish);
   gb::FightSetup setup = gb::setupFor(job.tackle);
   setup.holdReel = job.style == gb::Style::Hold;
   for (const gb::GameFight& fight : fights) {
     if (fight.draws.empty()) continue;
-    const gb::FightOutcome outcome = gb::replay(fight, kind, setup);
+    const gb::FightOutcome outcome = gb::replay(fight, setup);
     ++replayed.traced;
     replayed.same += gb::sameFight(fight, outcome);
     replayed.game.add(fight.ending, fight.seconds, fight.cast);
@@ -400,7 +402,7 @@ std::vector<gb::CalibrationJob> calibrationJobs(const Options& options, const st
     if (!classes.empty() && std::find(classes.begin(), classes.end(), fish->text("size")) == classes.end()) continue;
     const std::string area = options.area.empty() ? areaOf(fish->text("id")) : options.area;
     if (area.empty()) continue;
-    jobs.push_back({.game = options.calibrate, .work = work, .area_id = area, .fish = fish,
+    jobs.push_back({.game = options.calibrate, .work = work, .label = fish->text("id"), .area_id = area, .fish = {fish},
                     .tackle = options.tackle.empty() ? gb::suitedTackle(fish->text("size"))
                                                      : gb::namedTackle(options.tackle),
                     .style = style, .casts = options.casts > 0 ? options.casts : 30,
@@ -435,8 +437,8 @@ int compareStyles(const Options& options) {
   int traced = 0, same = 0;
   auto ratio = [](double held, double autoplayed) { return autoplayed > 0 ? held / autoplayed : 0; };
   for (size_t i = 0; i < watching.size(); ++i) {
-    const gb::PlayFigures gameAuto = gb::figuresOf(played[i].fights);
-    const gb::PlayFigures gameHold = gb::figuresOf(played[watching.size() + i].fights);
+    const gb::PlayFigures gameAuto = gb::figuresOf(played[i]);
+    const gb::PlayFigures gameHold = gb::figuresOf(played[watching.size() + i]);
     const gb::PlayFigures simAuto = gb::playInSimulator(watching[i], options.seedsUpTo, 300);
     const gb::PlayFigures simHold = gb::playInSimulator(holding[i], options.seedsUpTo, 300);
     const Replayed replayed = replayAll(holding[i], played[watching.size() + i].fights);
@@ -449,8 +451,8 @@ int compareStyles(const Options& options) {
     sums.simulated[1] += simHold.landRate();
     char sameCell[24];
     std::snprintf(sameCell, sizeof sameCell, "%d/%d", replayed.same, replayed.traced);
-    std::printf("%-8s %-6s %-4s %6d %7.1f %7.1f %6.2f %7.1f %7.1f %6.2f %9s\n", watching[i].fish->text("id").c_str(),
-                watching[i].area_id.c_str(), watching[i].fish->text("size").c_str(), gameHold.fights,
+    std::printf("%-8s %-6s %-4s %6d %7.1f %7.1f %6.2f %7.1f %7.1f %6.2f %9s\n", watching[i].label.c_str(),
+                watching[i].area_id.c_str(), watching[i].fish.front()->text("size").c_str(), gameHold.fights,
                 100 * gameAuto.landRate(), 100 * gameHold.landRate(), ratio(gameHold.landRate(), gameAuto.landRate()),
                 100 * simAuto.landRate(), 100 * simHold.landRate(), ratio(simHold.landRate(), simAuto.landRate()),
                 sameCell);
@@ -469,6 +471,60 @@ int compareStyles(const Options& options) {
                                              : (std::to_string(over) + " areas above two thirds").c_str());
   if (options.work.empty()) std::filesystem::remove_all(work);
   return over == 0 ? 0 : 1;
+}
+
+// Score per minute by cast distance per area, in the game and in the
+// simulator: for each size class living in the area, autoplay on the class's
+// suited tackle hooks the class's species in turn, casting at distances spread
+// evenly over the band, one run of each.
+int distanceReport(const Options& options) {
+  const char* bands[] = {"6-10", "10-15", "15-20"};
+  const std::string work = workFolder(options);
+  const int runs = std::max(1, options.seedsUpTo);
+  std::vector<gb::CalibrationJob> jobs;
+  std::vector<std::pair<std::string, int>> areaBand;  // of each job
+  for (const data::Row& area : data::Areas) {
+    const std::string id = area.text("area_id");
+    if (!options.area.empty() && id != options.area) continue;
+    for (const char* size : {"xs", "s", "m", "l", "xl"}) {
+      std::vector<const data::Row*> fish;
+      for (const data::Row* species : speciesOf(id))
+        if (species->text("size") == size) fish.push_back(species);
+      if (fish.empty()) continue;
+      for (int b = 0; b < 3; ++b) {
+        gb::CastDistances band;
+        gb::parseDistances(bands[b], band);
+        const int steps = (band.high - band.low) / game::play::kCastStep;
+        for (int run = 0; run < runs; ++run) {
+          const game::play::Centimetres cast =
+              band.low + game::play::kCastStep * static_cast<int>(std::lround(steps * (run + 0.5) / runs - 0.5));
+          const int hold = gb::holdForDistance(cast);
+          jobs.push_back({.game = options.calibrate, .work = work,
+                          .label = id + "-" + size + "-" + std::to_string(hold) + "ms", .area_id = id, .fish = fish,
+                          .tackle = gb::suitedTackle(size), .casts = options.casts > 0 ? options.casts : 30,
+                          .castHoldMs = hold, .reuse = !options.work.empty()});
+          areaBand.emplace_back(id, b);
+        }
+      }
+    }
+  }
+  const std::vector<gb::GameRuns> played = playInGame(jobs, 1, options.jobs);
+  std::map<std::string, std::array<gb::PlayFigures, 3>> game, simulated;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    game[areaBand[i].first][areaBand[i].second].add(gb::figuresOf(played[i]));
+    simulated[areaBand[i].first][areaBand[i].second].add(gb::playInSimulator(jobs[i], 3, 100));
+  }
+  std::printf("score per minute of casting by cast distance (each size class of the area on its suited tackle)\n");
+  std::printf("%-6s  %-24s  %-24s  %s\n", "area", "game 6-10/10-15/15-20 m", "sim 6-10/10-15/15-20 m", "game casts");
+  for (const auto& [area, figures] : game) {
+    const auto& sim = simulated[area];
+    std::printf("%-6s  %6.1f / %6.1f / %6.1f  %6.1f / %6.1f / %6.1f  %d\n", area.c_str(), figures[0].scorePerMinute(),
+                figures[1].scorePerMinute(), figures[2].scorePerMinute(), sim[0].scorePerMinute(),
+                sim[1].scorePerMinute(), sim[2].scorePerMinute(),
+                figures[0].fights + figures[1].fights + figures[2].fights);
+  }
+  if (options.work.empty()) std::filesystem::remove_all(work);
+  return 0;
 }
 
 // The verdict on one species: the game's traced fights played again must be
@@ -495,6 +551,7 @@ SpeciesVerdict verdictOn(const gb::PlayFigures& game, const Replayed& replayed, 
 // side by side; exit 1 when any differs.
 int calibrate(const Options& options) {
   if (options.holdStyle) return compareStyles(options);
+  if (options.byDistance) return distanceReport(options);
   const std::string work = workFolder(options);
   const std::vector<gb::CalibrationJob> jobs = calibrationJobs(options, work, gb::Style::Watch);
   const std::vector<gb::GameRuns> played = playInGame(jobs, options.seedsUpTo, options.jobs);
@@ -504,7 +561,7 @@ int calibrate(const Options& options) {
   double around = 0;
   gb::PlayFigures allGame, allSimulated;
   for (size_t i = 0; i < jobs.size(); ++i) {
-    const gb::PlayFigures game = gb::figuresOf(played[i].fights);
+    const gb::PlayFigures game = gb::figuresOf(played[i]);
     const Replayed replayed = replayAll(jobs[i], played[i].fights);
     const gb::PlayFigures simulated = gb::playInSimulator(jobs[i], options.seedsUpTo, 300);
     const SpeciesVerdict verdict = verdictOn(game, replayed, simulated);
@@ -518,7 +575,7 @@ int calibrate(const Options& options) {
     char sameCell[24];
     std::snprintf(sameCell, sizeof sameCell, "%d/%d", replayed.same, replayed.traced);
     std::printf("%-8s %-6s %-4s %6d %6.1f %5.1f %6.1f %7.2f %5.2f %7.2f %6.2f %6.2f %7.1f %9s  %s\n",
-                jobs[i].fish->text("id").c_str(), jobs[i].area_id.c_str(), jobs[i].fish->text("size").c_str(),
+                jobs[i].label.c_str(), jobs[i].area_id.c_str(), jobs[i].fish.front()->text("size").c_str(),
                 game.fights, 100 * game.landRate(), 200 * game.landError(), 100 * simulated.landRate(),
                 game.meanFight(), 2 * game.fightError(), simulated.meanFight(), game.meanCast(), simulated.meanCast(),
                 played[i].timedCasts ? played[i].secondsAround / played[i].timedCasts : 0, sameCell,
@@ -547,7 +604,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: kelpra-balance [--data DIR] [--area ID] [--fights N] [--seed S] [--tackle ID,ID,...]"
                  " [--trips K] [--casts C] [--distance M|M-M] [--csv FILE] [--plot FILE.svg]\n"
                  "       kelpra-balance --calibrate GAME [--area ID] [--fish ID,ID] [--tackle ID,...] [--seeds N]"
-                 " [--casts C] [--jobs J] [--work DIR] [--style hold]\n"
+                 " [--casts C] [--jobs J] [--work DIR] [--style hold | --report distances]\n"
                  "       kelpra-balance --report areas [--area ID] [--fights N] [--seed S]\n"
                  "       kelpra-balance --progression [--seeds N] [--trips K] [--casts C] [--distance M|M-M]"
                  " [--plot FILE.svg]\n";

@@ -171,7 +171,8 @@ engine::Runtime::AutoplayTurn Autoplay::frame() {
 void Autoplay::cast(Play& play) {
   if (!play.throwButtonUp()) return;
   press(Held::Throw, play.throwButtonPoint());
-  holdUntil_ = App->now() + App->random().range(kCastHoldMinMs, kCastHoldMaxMs);
+  holdUntil_ = App->now() + (dev::autoplayCastHoldMs > 0 ? dev::autoplayCastHoldMs
+                                                          : App->random().range(kCastHoldMinMs, kCastHoldMaxMs));
   phase_ = Phase::Holding;
 }
 

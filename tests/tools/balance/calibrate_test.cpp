@@ -22,7 +22,7 @@ constexpr const char* kRecording =
 TEST(Calibrate, TheGamesCastLinesAndTimesAddUp) {
   gb::GameRuns runs;
   gb::addLog(kLog, kRecording, runs);
-  const gb::PlayFigures figures = gb::figuresOf(runs.fights);
+  const gb::PlayFigures figures = gb::figuresOf(runs);
   EXPECT_EQ(figures.fights, 2);
   EXPECT_EQ(figures.landed, 1);
   EXPECT_DOUBLE_EQ(figures.meanFight(), 16);

@@ -77,6 +77,11 @@ TEST(FightSim, AutoplaysHoldTimesCastAsTheScenesTimersRunTheLineOut) {
     game::play::Centimetres line;
   } cases[] = {{1200, 625}, {2000, 900}, {3000, 1300}, {60000, 2000}};
   for (const auto& c : cases) EXPECT_EQ(gb::castDistanceForHold(c.holdMs), c.line) << c.holdMs << " ms";
+  for (game::play::Centimetres line : {600, 1000, 1500, 2000}) {
+    const int hold = gb::holdForDistance(line);
+    EXPECT_EQ(gb::castDistanceForHold(hold), line);
+    EXPECT_LT(gb::castDistanceForHold(hold - 1), line);
+  }
 }
 
 TEST(FightSim, DistancesAreReadInMetresOnTheCastsSteps) {

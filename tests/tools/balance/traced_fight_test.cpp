@@ -73,7 +73,7 @@ TEST_F(TracedFightTest, EveryFightTheGameTracesPlaysTheSameInTheSimulator) {
     setup.holdReel = c.holdReel;
     for (const gb::GameFight& fight : runs.fights) {
       ASSERT_FALSE(fight.draws.empty());
-      const gb::FightOutcome again = gb::replay(fight, game::play::hookedFishFrom(*species), setup);
+      const gb::FightOutcome again = gb::replay(fight, setup);
       EXPECT_TRUE(gb::sameFight(fight, again))
           << c.fish << " on " << c.reel << (c.holdReel ? " held" : "") << ": " << game::play::endingName(fight.ending)
           << " after " << fight.seconds << " s and " << fight.draws.size() << " draws in the game, "

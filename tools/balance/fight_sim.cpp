@@ -182,12 +182,13 @@ FightOutcome Trip::fight(const gp::HookedFish& species, const FightSetup& setup,
   const FightOutcome outcome =
       simulateFight(species, setup, {.hitDistance = hitDistance, .recordSize = recordSize, .clockMs = clockMs_}, random);
   clockMs_ = outcome.endClockMs;
-  pass((kSecondsAroundAFight - kSecondsToTheHook) * 1000);
+  const bool landed = outcome.ending == gp::Ending::Landed;
+  pass((secondsAroundAFight(landed ? 1 : 0) - kSecondsToTheHook) * 1000);
   return outcome;
 }
 
 void Trip::emptyCast() {
-  pass(kSecondsAroundAFight * 1000);
+  pass(kSecondsToTheHook * 1000);
 }
 
 void Trip::pass(double ms) {

@@ -46,12 +46,18 @@ struct FightSetup {
 FightOutcome simulateFight(const game::play::HookedFish& species, const FightSetup& setup, const FightStart& start,
                            engine::Random& random);
 
-// Seconds of play a cast takes besides its fight (holding the cast, the line
-// landing, the wait for a bite and the nibbles, the success screen and the
-// reset), of which the first part comes before the hook-set; measured in
-// headless autoplay by `kelpra-balance --calibrate`.
-inline constexpr double kSecondsAroundAFight = 17.6;
-inline constexpr double kSecondsToTheHook = 8;
+// Seconds of play a cast takes besides its fight: holding the cast, the line
+// landing, the wait for a bite and the nibbles (on average the first
+// kSecondsToTheHook), then the winding in and, after a landing, the success
+// screen. Measured in headless autoplay over 7,500 casts of the calibration
+// (from one autoplay line to the next, less the fight).
+inline constexpr double kSecondsToTheHook = 9.7;
+inline constexpr double kSecondsAroundALanding = 17.6;
+inline constexpr double kSecondsAroundALoss = 11.2;
+// A cast's seconds besides its fight, on average, at this land rate.
+inline double secondsAroundAFight(double landRate) {
+  return landRate * kSecondsAroundALanding + (1 - landRate) * kSecondsAroundALoss;
+}
 
 // The scene's clock at a trip's first cast, as the calibration's runs make it.
 inline constexpr double kFirstCastMs = 3000;
@@ -80,7 +86,7 @@ class Trip {
   // A cast whose fish is hooked `hitDistance` out: its fight.
   FightOutcome fight(const game::play::HookedFish& species, const FightSetup& setup,
                      game::play::Centimetres hitDistance, engine::Random& random);
-  // A cast that hooked nothing.
+  // A bite of a size no fish of the area has now: the wait goes on.
   void emptyCast();
   double secondsPlayed() const { return (clockMs_ - kFirstCastMs) / 1000; }
 

@@ -240,7 +240,8 @@ void reportAreas(const Options& options) {
         gb::CastDistances distances;
         gb::parseDistances(bands[b], distances);
         const gb::SpeciesFigures at = gb::measureSpecies(*fish, tackle, options.fights, options.seed, {.distances = distances});
-        perMinute[b] += 60 * at.mean_score / (gb::kSecondsAroundAFight + at.mean_seconds) / species.size();
+        perMinute[b] +=
+            60 * at.mean_score / (gb::secondsAroundAFight(at.land_rate) + at.mean_seconds) / species.size();
       }
     }
     std::string fights;

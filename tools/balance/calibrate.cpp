@@ -78,7 +78,8 @@ std::vector<int> drawsIn(const std::string& list) {
 // casts, recorded so that each cast's start has its time.
 bool playSeed(const CalibrationJob& job, int seed, GameRuns& runs) {
   const fs::path dir = fs::path(job.work) / runFolder(job, seed);
-  if (job.reuse && fs::exists(dir / "casts.rec")) {
+  // A run is kept only once the game has ended it well.
+  if (job.reuse && fs::exists(dir / "played")) {
     addLog(fileText(dir / "casts.log"), fileText(dir / "casts.rec"), runs);
     return true;
   }
@@ -110,6 +111,7 @@ bool playSeed(const CalibrationJob& job, int seed, GameRuns& runs) {
                " failed; see " + dir.string());
     return false;
   }
+  std::ofstream(dir / "played") << "";
   addLog(fileText(dir / "casts.log"), fileText(dir / "casts.rec"), runs);
   return true;
 }

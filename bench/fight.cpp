@@ -48,7 +48,7 @@ void Fights(benchmark::State& bench, const Matchup& matchup) {
   long landed = 0, fights = 0;
   double totalSeconds = 0;
   for (auto _ : bench) {
-    const gb::FightOutcome outcome = gb::simulateFight(kind, setup, random.range(550, 2000), random);
+    const gb::FightOutcome outcome = gb::simulateFight(kind, setup, {.hitDistance = random.range(550, 2000)}, random);
     const gp::Ending ending = outcome.ending;
     totalSeconds += outcome.seconds;
     benchmark::DoNotOptimize(ending);

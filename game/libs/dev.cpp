@@ -92,6 +92,9 @@ const std::map<std::string, Setter>& setters() {
       {"forceUseAudio", flag(forceUseAudio)},
       {"muteMusic", flag(muteMusic)},
       {"lineStrength", number(lineStrength)},
+      {"traceFight", flag(traceFight)},
+      {"autoplayHoldsReel", flag(autoplayHoldsReel)},
+      {"autoplayCastHoldMs", number(autoplayCastHoldMs)},
   };
   return table;
 }
@@ -115,6 +118,9 @@ void reset() {
   forceUseAudio = true;
   muteMusic = false;
   lineStrength = 0;
+  traceFight = false;
+  autoplayHoldsReel = false;
+  autoplayCastHoldMs = 0;
 }
 
 std::vector<std::string> applyOverrides(const std::vector<std::pair<std::string, std::string>>& overrides) {

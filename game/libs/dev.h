@@ -26,6 +26,14 @@ inline int testHitFishNum = 130;
 inline bool forceUseAudio = true;
 inline bool muteMusic = false;  // no track starts: what music costs a frame is measured against it
 inline int lineStrength = 0;  // g; 0 = the equipped line's strength in the fight
+// Each fight's clock at the hook-set and its random draws, logged before its
+// cast line, so that the balance tool can play the same fight again.
+inline bool traceFight = false;
+// Autoplay's player holds the reel from the hook-set to the end, whatever the tension.
+inline bool autoplayHoldsReel = false;
+// Autoplay holds the throw button this long for every cast (ms); 0: a time
+// drawn as a player's would be.
+inline int autoplayCastHoldMs = 0;
 
 // Puts every switch back to its release value.
 void reset();

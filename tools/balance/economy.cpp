@@ -58,18 +58,17 @@ void useUp(Kit& kit, const std::string& category_id) {
 TripTake fishTrip(const std::string& area_id, int month, const TripPlan& plan, Kit& kit, engine::Random& random) {
   gp::PlayState state;
   state.areaFish = data::getFishArea(area_id);
-  TripTake take{.seconds = kSecondsToTheWater};
-  Sky sky;
+  TripTake take;
+  Trip trip;
   for (int cast = 0; take.landed < init::defaultFishPerDay && (plan.casts <= 0 || cast < plan.casts); ++cast) {
     const Tackle tackle = kit.tackle();
     state.equipment.sizeLottery = gp::buildSizeLottery(tackle.items);
-    const bool recordSize = sky.cast(take.seconds, take.seconds + kSecondsToTheHook, random);
-    take.seconds += kSecondsAroundAFight;
     const std::optional<gp::HookedFish> fish = gp::pickFish(state, {.month = month}, random);
-    if (!fish) continue;
-    const FightOutcome outcome =
-        simulateFight(*fish, setupFor(tackle), plan.distances.draw(random), random, recordSize);
-    take.seconds += outcome.seconds;
+    if (!fish) {
+      trip.emptyCast();
+      continue;
+    }
+    const FightOutcome outcome = trip.fight(*fish, setupFor(tackle), plan.distances.draw(random), random);
     take.gold += outcome.score;
     ++take.fights;
     take.landed += outcome.ending == gp::Ending::Landed;
@@ -77,6 +76,7 @@ TripTake fishTrip(const std::string& area_id, int month, const TripPlan& plan, K
     useUp(kit, "IC0002");
     if (outcome.ending == gp::Ending::Snapped) useUp(kit, "IC0005");
   }
+  take.seconds = kSecondsToTheWater + trip.secondsPlayed();
   return take;
 }
 

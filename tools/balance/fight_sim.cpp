@@ -13,26 +13,32 @@
 #include "tools/balance/economy.h"
 #include "game/source/play/autoplay.h"
 #include "game/source/play/bite.h"
+#include "game/source/play/controls.h"
 #include "game/source/play/gear.h"
 #include "game/source/play/result.h"
 
 namespace game::balance {
 
 namespace gp = game::play;
+namespace gp_source = game::source::play;
 
 namespace {
 
 constexpr double kFrameMs = engine::Runtime::kFrameMs;
 constexpr double kGiveUpMs = 3600 * 1000.0;
 constexpr double kElectricStepMs = 50;
+// Autoplay hooks the fish by pressing the hook button in one frame, lets go
+// of it in the next and fights from the one after.
+constexpr int kFirstFightFrame = 2;
 
 // Autoplay's finger on the reel button or the rise lever, as the scene's
 // touch handlers answer it.
 class Hands {
  public:
-  Hands(gp::PlayState& state, engine::TimerManager& timers, const FightSetup& setup,
+  Hands(gp::PlayState& state, engine::TimerManager& timers, const FightSetup& setup, double hookSetMs,
         std::function<void()> reelStep)
-      : state_(state), timers_(timers), setup_(setup), reelStep_(std::move(reelStep)) {}
+      : state_(state), timers_(timers), setup_(setup), leverAt_(hookSetMs + gp_source::kRiseLeverDelayMs),
+        reelStep_(std::move(reelStep)) {}
 
   // One frame of autoplay's fight turn.
   void play(double now) {
@@ -42,7 +48,9 @@ class Hands {
       if (held_ != Held::Rise) {
         lift();
         held_ = Held::Rise;
-        state_.playFlags.isRise = true;
+        // Until its fade-in begins the lever is transparent and the press
+        // finds nothing; the finger stays down until the move changes.
+        state_.playFlags.isRise = now > leverAt_;
       }
       return;
     }
@@ -87,6 +95,7 @@ class Hands {
   gp::PlayState& state_;
   engine::TimerManager& timers_;
   const FightSetup& setup_;
+  const double leverAt_;
   std::function<void()> reelStep_;
   game::source::play::FightPlayer player_;
   Held held_ = Held::None;
@@ -97,46 +106,52 @@ class Hands {
 
 }  // namespace
 
-FightOutcome simulateFight(const gp::HookedFish& species, const FightSetup& setup, gp::Centimetres hitDistance,
-                           engine::Random& random, bool recordSize) {
+FightOutcome simulateFight(const gp::HookedFish& species, const FightSetup& setup, const FightStart& start,
+                           engine::Random& random) {
   gp::PlayState state;
   state.hookedFish = species;
-  gp::rollCatchSize(*state.hookedFish, recordSize, 0, random);
+  gp::rollCatchSize(*state.hookedFish, start.recordSize, 0, random);
   state.directions = gp::directionList(*state.hookedFish);
   state.playFlags.isHit = state.playFlags.isThrow = true;
   state.fish_vitality = 100;
-  state.lineDistance = state.castDistance = state.hitDistance = hitDistance;
-  FightOutcome outcome;
+  state.lineDistance = state.castDistance = state.hitDistance = start.hitDistance;
+  FightOutcome outcome{.draws = 1};
   auto end = [&](gp::Ending ending) {
     if (outcome.ending == gp::Ending::None) outcome.ending = ending;
   };
   auto turn = [&] {
-    if (outcome.ending == gp::Ending::None)
-      gp::changeDirection(state, random.range(0, static_cast<int>(state.directions.size()) - 1));
+    if (outcome.ending != gp::Ending::None) return;
+    ++outcome.draws;
+    gp::changeDirection(state, random.range(0, static_cast<int>(state.directions.size()) - 1));
   };
   auto tick = [&] {
-    if (outcome.ending == gp::Ending::None) end(gp::powerTick(state, setup.rules, random.range(1, 2)).ending);
+    if (outcome.ending != gp::Ending::None) return;
+    ++outcome.draws;
+    end(gp::powerTick(state, setup.rules, random.range(1, 2)).ending);
   };
   auto reel = [&] {
     if (outcome.ending == gp::Ending::None) end(gp::reelStep(state, setup.rules).ending);
   };
   // As the hook-set starts them: the second count, a turn and a tick at
-  // once, then the turn and tick timers.
+  // once, then the turn and tick timers, all on the scene's clock.
   engine::TimerManager timers;
+  timers.setNow(start.clockMs);
   timers.start(1000, [&](const engine::TimerEvent&) { ++state.fightSeconds; }, 0);
   turn();
   tick();
   timers.start(state.hookedFish->change_time_degree, [&](const engine::TimerEvent&) { turn(); }, 0);
   timers.start(state.hookedFish->change_time_power, [&](const engine::TimerEvent&) { tick(); }, 0);
-  Hands hands(state, timers, setup, reel);
-  double now = 0;
-  while (outcome.ending == gp::Ending::None) {
+  Hands hands(state, timers, setup, start.clockMs, reel);
+  double now = start.clockMs;
+  const double giveUpAt = start.clockMs + kGiveUpMs;
+  for (int frame = 1; outcome.ending == gp::Ending::None; ++frame) {
     now += kFrameMs;
-    if (now > kGiveUpMs) break;
+    if (now > giveUpAt) break;
     timers.update(now);
-    if (outcome.ending == gp::Ending::None) hands.play(now);
+    if (outcome.ending == gp::Ending::None && frame >= kFirstFightFrame) hands.play(now);
   }
-  outcome.seconds = now / 1000;
+  outcome.seconds = (now - start.clockMs) / 1000;
+  outcome.endClockMs = now;
   outcome.fightSeconds = state.fightSeconds;
   if (outcome.ending == gp::Ending::Landed) outcome.score = gp::calcScore(gp::landedFish(state));
   return outcome;
@@ -157,6 +172,28 @@ bool Sky::cast(double castSeconds, double hookSeconds, engine::Random& random) {
     clearAt_ = at + seconds;
   }
   return hookSeconds < clearAt_;
+}
+
+FightOutcome Trip::fight(const gp::HookedFish& species, const FightSetup& setup, gp::Centimetres hitDistance,
+                         engine::Random& random) {
+  const double castSeconds = clockMs_ / 1000;
+  pass(kSecondsToTheHook * 1000);
+  const bool recordSize = sky_.cast(castSeconds, clockMs_ / 1000, random);
+  const FightOutcome outcome =
+      simulateFight(species, setup, {.hitDistance = hitDistance, .recordSize = recordSize, .clockMs = clockMs_}, random);
+  clockMs_ = outcome.endClockMs;
+  const bool landed = outcome.ending == gp::Ending::Landed;
+  pass((secondsAroundAFight(landed ? 1 : 0) - kSecondsToTheHook) * 1000);
+  return outcome;
+}
+
+void Trip::emptyCast() {
+  pass(kSecondsToTheHook * 1000);
+}
+
+void Trip::pass(double ms) {
+  const double until = clockMs_ + ms;
+  while (clockMs_ < until) clockMs_ += kFrameMs;
 }
 
 gp::Centimetres castDistanceForHold(double holdMs) {
@@ -184,6 +221,14 @@ gp::Centimetres castDistanceForHold(double holdMs) {
     if (now >= holdMs && line > 0) touched = false;
   }
   return line;
+}
+
+int holdForDistance(gp::Centimetres distance) {
+  // Coarse steps find the first hold long enough; single ones the shortest.
+  int hold = static_cast<int>(gp::kCastReadyMs);
+  while (castDistanceForHold(hold + 10) < distance) hold += 10;
+  while (castDistanceForHold(hold) < distance) ++hold;
+  return hold;
 }
 
 gp::Centimetres CastDistances::draw(engine::Random& random) const {
@@ -297,12 +342,11 @@ SpeciesFigures measureSpecies(const data::Row& species, const Tackle& tackle, in
   setup.holdReel = style.holdReel;
   std::vector<double> seconds;
   int landed = 0, snapped = 0, escaped = 0;
-  double scores = 0, fightSeconds = 0, clock = 0;
-  Sky sky;
+  double scores = 0, fightSeconds = 0;
+  Trip trip;
   for (int i = 0; i < fights; ++i) {
-    const bool recordSize = sky.cast(clock, clock + kSecondsToTheHook, random);
-    const FightOutcome outcome = simulateFight(kind, setup, style.distances.draw(random), random, recordSize);
-    clock += kSecondsAroundAFight + outcome.seconds;
+    if (i % init::defaultFishPerDay == 0) trip = Trip{};
+    const FightOutcome outcome = trip.fight(kind, setup, style.distances.draw(random), random);
     fightSeconds += outcome.fightSeconds;
     landed += outcome.ending == gp::Ending::Landed;
     snapped += outcome.ending == gp::Ending::Snapped;

@@ -22,6 +22,15 @@ struct FightOutcome {
   double seconds = 0;
   int fightSeconds = 0;    // the whole seconds the scene counts and the log shows
   std::int64_t score = 0;  // 0 unless landed
+  int draws = 0;           // random draws made: the catch size, each turn and each tick
+  double endClockMs = 0;   // the scene's clock when it ended
+};
+
+// Where and when a fight begins.
+struct FightStart {
+  game::play::Centimetres hitDistance = 0;
+  bool recordSize = false;  // hooked while a flight crosses the sky: full-size
+  double clockMs = 0;       // the scene's clock at the hook-set
 };
 
 // What the tackle gives a fight besides the fish.
@@ -31,17 +40,27 @@ struct FightSetup {
   bool holdReel = false;  // a player who winds the whole fight whatever the tension shows, in autoplay's place
 };
 
-// One fight of a species hooked `hitDistance` out, its size rolled first
-// (full-size when `recordSize`, as under a flight across the sky).
-FightOutcome simulateFight(const game::play::HookedFish& species, const FightSetup& setup,
-                           game::play::Centimetres hitDistance, engine::Random& random, bool recordSize = false);
+// One fight of a species, its size rolled first. Its draws come from `random`
+// in the order the scene makes them, so a random source scripted with a
+// traced fight's draws plays that fight again.
+FightOutcome simulateFight(const game::play::HookedFish& species, const FightSetup& setup, const FightStart& start,
+                           engine::Random& random);
 
-// Seconds of play a cast takes besides its fight (holding the cast, the line
-// landing, the wait for a bite and the nibbles, the success screen and the
-// reset), of which the first part comes before the hook-set; measured in
-// headless autoplay by `kelpra-balance --calibrate`.
-inline constexpr double kSecondsAroundAFight = 17.6;
-inline constexpr double kSecondsToTheHook = 8;
+// Seconds of play a cast takes besides its fight: holding the cast, the line
+// landing, the wait for a bite and the nibbles (on average the first
+// kSecondsToTheHook), then the winding in and, after a landing, the success
+// screen. Measured in headless autoplay over 7,500 casts of the calibration
+// (from one autoplay line to the next, less the fight).
+inline constexpr double kSecondsToTheHook = 9.7;
+inline constexpr double kSecondsAroundALanding = 17.6;
+inline constexpr double kSecondsAroundALoss = 11.2;
+// A cast's seconds besides its fight, on average, at this land rate.
+inline double secondsAroundAFight(double landRate) {
+  return landRate * kSecondsAroundALanding + (1 - landRate) * kSecondsAroundALoss;
+}
+
+// The scene's clock at a trip's first cast, as the calibration's runs make it.
+inline constexpr double kFirstCastMs = 3000;
 
 // The sky over the water. Each cast makes the scene's ten draws of the sky
 // lottery (none while a flight is crossing); a fish hooked while one is
@@ -56,9 +75,35 @@ class Sky {
   double clearAt_ = 0;
 };
 
+// Casts one after another as a headless trip plays them: the wait for the
+// bite, the sky over the water, the fight and the time after it, on the
+// game's clock. That clock adds a sixtieth of a second frame by frame, and the
+// rounding of the sum decides on which frame a timer or a reaction time that
+// ends exactly on a frame falls, which changes fights; so each fight is
+// played at the clock time it has in a trip.
+class Trip {
+ public:
+  // A cast whose fish is hooked `hitDistance` out: its fight.
+  FightOutcome fight(const game::play::HookedFish& species, const FightSetup& setup,
+                     game::play::Centimetres hitDistance, engine::Random& random);
+  // A bite of a size no fish of the area has now: the wait goes on.
+  void emptyCast();
+  double secondsPlayed() const { return (clockMs_ - kFirstCastMs) / 1000; }
+
+ private:
+  void pass(double ms);
+
+  double clockMs_ = kFirstCastMs;
+  Sky sky_;
+};
+
 // The line out when the finger leaves the throw button `holdMs` after
 // pressing it, as the scene's cast timers run it a frame at a time.
 game::play::Centimetres castDistanceForHold(double holdMs);
+
+// The shortest hold, in whole milliseconds, that casts `distance` (on the
+// cast's steps from 5.5 to 20 m).
+int holdForDistance(game::play::Centimetres distance);
 
 // Where casts land: autoplay's hold times through the cast timers, or evenly
 // over a range of distances in the cast's 25 cm steps.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -15,11 +16,13 @@
 #include <thread>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/libs/data.h"
 #include "game/libs/init.h"
+#include "game/source/play/bite.h"
 #include "tools/balance/calibrate.h"
 #include "tools/balance/economy.h"
 #include "tools/balance/fight_sim.h"
@@ -36,7 +39,9 @@ struct Options {
   std::string fish;       // species ids, comma-separated
   std::string work;       // where the game's runs are kept (and read again)
   bool areas = false;     // the per-area summary instead of the species table
+  bool byDistance = false;  // with --calibrate: score per minute by cast distance per area
   bool progression = false;  // new players' gold over minutes, seeds 1 to --seeds
+  bool holdStyle = false;    // --style hold: the reel-holder beside autoplay on "l" and "xl" fish
   int seedsUpTo = 10, jobs = 4;
   int fights = 200, trips = 10, casts = 0;
   unsigned long long seed = 1;
@@ -66,8 +71,13 @@ bool parse(int argc, char** argv, Options& options) {
       else if (flag == "--fish") options.fish = value;
       else if (flag == "--work") options.work = value;
       else if (flag == "--report") {
-        if (value != "areas") return false;
-        options.areas = true;
+        if (value != "areas" && value != "distances") return false;
+        options.areas = value == "areas";
+        options.byDistance = value == "distances";
+      }
+      else if (flag == "--style") {
+        if (value != "hold" && value != "watch") return false;
+        options.holdStyle = value == "hold";
       }
       else if (flag == "--seeds") options.seedsUpTo = std::stoi(value);
       else if (flag == "--jobs") options.jobs = std::max(1, std::stoi(value));
@@ -230,7 +240,8 @@ void reportAreas(const Options& options) {
         gb::CastDistances distances;
         gb::parseDistances(bands[b], distances);
         const gb::SpeciesFigures at = gb::measureSpecies(*fish, tackle, options.fights, options.seed, {.distances = distances});
-        perMinute[b] += 60 * at.mean_score / (gb::kSecondsAroundAFight + at.mean_seconds) / species.size();
+        perMinute[b] +=
+            60 * at.mean_score / (gb::secondsAroundAFight(at.land_rate) + at.mean_seconds) / species.size();
       }
     }
     std::string fights;
@@ -341,54 +352,244 @@ int progression(const Options& options) {
   return 0;
 }
 
-// Each species of the area (or of --fish) in the game and in the simulator,
-// side by side; exit 1 when any differs.
-int calibrate(const Options& options) {
-  std::vector<gb::CalibrationJob> jobs;
-  const std::string work = !options.work.empty() ? options.work
-                                                : (std::filesystem::temp_directory_path() /
-                                                   ("kelpra-calibrate-" + std::to_string(getpid())))
-                                                      .string();
-  std::vector<int> seeds;
-  for (int seed = 1; seed <= options.seedsUpTo; ++seed) seeds.push_back(seed);
-  for (const data::Row* fish : speciesOf(options.area)) {
-    if (!wanted(options, *fish)) continue;
-    const std::string area = options.area.empty() ? areaOf(fish->text("id")) : options.area;
-    if (area.empty()) continue;
-    jobs.push_back({.game = options.calibrate, .work = work, .area_id = area, .fish = fish,
-                    .tackle = options.tackle.empty() ? gb::suitedTackle(fish->text("size"))
-                                                     : gb::namedTackle(options.tackle),
-                    .seeds = seeds, .casts = options.casts > 0 ? options.casts : 30,
-                    .reuse = !options.work.empty()});
-  }
-  std::vector<gb::PlayFigures> played(jobs.size());
+// Every job's seeds played in the game, `jobs` runs at a time.
+std::vector<gb::GameRuns> playInGame(const std::vector<gb::CalibrationJob>& jobs, int seeds, int parallel) {
+  std::vector<gb::GameRuns> runs(jobs.size() * static_cast<size_t>(seeds));
   std::atomic<size_t> next{0};
   std::vector<std::thread> workers;
-  for (int w = 0; w < options.jobs; ++w) {
+  for (int w = 0; w < parallel; ++w) {
     workers.emplace_back([&] {
-      for (size_t i = next++; i < jobs.size(); i = next++) played[i] = gb::playInGame(jobs[i]);
+      for (size_t i = next++; i < runs.size(); i = next++)
+        gb::playSeed(jobs[i / static_cast<size_t>(seeds)], static_cast<int>(i % static_cast<size_t>(seeds)) + 1, runs[i]);
     });
   }
   for (std::thread& worker : workers) worker.join();
-  std::printf("%-8s %-6s %-4s %6s %6s %6s %7s %7s %6s %6s %7s  %s\n", "fish", "area", "size", "game_n", "game%",
-              "sim%", "game_s", "sim_s", "cast_g", "cast_s", "around", "verdict");
-  int differing = 0;
-  double around = 0;
-  int timed = 0;
+  std::vector<gb::GameRuns> perJob(jobs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    gb::GameRuns& job = perJob[i / static_cast<size_t>(seeds)];
+    job.fights.insert(job.fights.end(), runs[i].fights.begin(), runs[i].fights.end());
+    job.secondsAround += runs[i].secondsAround;
+    job.timedCasts += runs[i].timedCasts;
+  }
+  return perJob;
+}
+
+// The game's traced fights played again in the simulator.
+struct Replayed {
+  gb::PlayFigures game, figures;  // the traced fights in the game and played again
+  int traced = 0, same = 0;
+};
+
+Replayed replayAll(const gb::CalibrationJob& job, const std::vector<gb::GameFight>& fights) {
+  Replayed replayed;
+  gb::FightSetup setup = gb::setupFor(job.tackle);
+  setup.holdReel = job.style == gb::Style::Hold;
+  for (const gb::GameFight& fight : fights) {
+    if (fight.draws.empty()) continue;
+    const gb::FightOutcome outcome = gb::replay(fight, setup);
+    ++replayed.traced;
+    replayed.same += gb::sameFight(fight, outcome);
+    replayed.game.add(fight.ending, fight.seconds, fight.cast);
+    replayed.figures.add(outcome.ending, outcome.fightSeconds, fight.cast);
+  }
+  return replayed;
+}
+
+std::vector<gb::CalibrationJob> calibrationJobs(const Options& options, const std::string& work, gb::Style style,
+                                                const std::vector<std::string>& classes = {}) {
+  std::vector<gb::CalibrationJob> jobs;
+  for (const data::Row* fish : speciesOf(options.area)) {
+    if (!wanted(options, *fish)) continue;
+    if (!classes.empty() && std::find(classes.begin(), classes.end(), fish->text("size")) == classes.end()) continue;
+    const std::string area = options.area.empty() ? areaOf(fish->text("id")) : options.area;
+    if (area.empty()) continue;
+    jobs.push_back({.game = options.calibrate, .work = work, .label = fish->text("id"), .area_id = area, .fish = {fish},
+                    .tackle = options.tackle.empty() ? gb::suitedTackle(fish->text("size"))
+                                                     : gb::namedTackle(options.tackle),
+                    .style = style, .casts = options.casts > 0 ? options.casts : 30,
+                    .reuse = !options.work.empty()});
+  }
+  return jobs;
+}
+
+std::string workFolder(const Options& options) {
+  return !options.work.empty()
+             ? options.work
+             : (std::filesystem::temp_directory_path() / ("kelpra-calibrate-" + std::to_string(getpid()))).string();
+}
+
+// Autoplay and a player who holds the reel throughout, on each "l" and "xl"
+// species in the game and in the simulator: their land rates, and per area
+// the holder's share of what autoplay lands (summed over the species).
+int compareStyles(const Options& options) {
+  const std::string work = workFolder(options);
+  const std::vector<std::string> large = {"l", "xl"};
+  const std::vector<gb::CalibrationJob> watching = calibrationJobs(options, work, gb::Style::Watch, large);
+  const std::vector<gb::CalibrationJob> holding = calibrationJobs(options, work, gb::Style::Hold, large);
+  std::vector<gb::CalibrationJob> both = watching;
+  both.insert(both.end(), holding.begin(), holding.end());
+  const std::vector<gb::GameRuns> played = playInGame(both, options.seedsUpTo, options.jobs);
+  std::printf("%-8s %-6s %-4s %6s %7s %7s %6s %7s %7s %6s %9s\n", "fish", "area", "size", "game_n", "auto%", "hold%",
+              "ratio", "sim_a%", "sim_h%", "ratio", "same");
+  struct AreaSums {
+    double game[2] = {}, simulated[2] = {};
+  };
+  std::map<std::string, AreaSums> areas;
+  int traced = 0, same = 0;
+  auto ratio = [](double held, double autoplayed) { return autoplayed > 0 ? held / autoplayed : 0; };
+  for (size_t i = 0; i < watching.size(); ++i) {
+    const gb::PlayFigures gameAuto = gb::figuresOf(played[i]);
+    const gb::PlayFigures gameHold = gb::figuresOf(played[watching.size() + i]);
+    const gb::PlayFigures simAuto = gb::playInSimulator(watching[i], options.seedsUpTo, 300);
+    const gb::PlayFigures simHold = gb::playInSimulator(holding[i], options.seedsUpTo, 300);
+    const Replayed replayed = replayAll(holding[i], played[watching.size() + i].fights);
+    traced += replayed.traced;
+    same += replayed.same;
+    AreaSums& sums = areas[watching[i].area_id];
+    sums.game[0] += gameAuto.landRate();
+    sums.game[1] += gameHold.landRate();
+    sums.simulated[0] += simAuto.landRate();
+    sums.simulated[1] += simHold.landRate();
+    char sameCell[24];
+    std::snprintf(sameCell, sizeof sameCell, "%d/%d", replayed.same, replayed.traced);
+    std::printf("%-8s %-6s %-4s %6d %7.1f %7.1f %6.2f %7.1f %7.1f %6.2f %9s\n", watching[i].label.c_str(),
+                watching[i].area_id.c_str(), watching[i].fish.front()->text("size").c_str(), gameHold.fights,
+                100 * gameAuto.landRate(), 100 * gameHold.landRate(), ratio(gameHold.landRate(), gameAuto.landRate()),
+                100 * simAuto.landRate(), 100 * simHold.landRate(), ratio(simHold.landRate(), simAuto.landRate()),
+                sameCell);
+  }
+  std::printf("\nthe reel-holder's land rate over autoplay's, \"l\" and \"xl\" species summed per area:\n");
+  std::printf("%-6s %6s %6s  %s\n", "area", "game", "sim", "at most two thirds in the game");
+  int over = 0;
+  for (const auto& [area, sums] : areas) {
+    const double inGame = ratio(sums.game[1], sums.game[0]);
+    over += inGame > 2.0 / 3;
+    std::printf("%-6s %6.2f %6.2f  %s\n", area.c_str(), inGame, ratio(sums.simulated[1], sums.simulated[0]),
+                inGame <= 2.0 / 3 ? "yes" : "NO");
+  }
+  std::printf("held fights played again the same in the simulator: %d of %d\n", same, traced);
+  std::printf("reel-holder: %s\n", over == 0 ? "at most two thirds of autoplay's land rate in every area"
+                                             : (std::to_string(over) + " areas above two thirds").c_str());
+  if (options.work.empty()) std::filesystem::remove_all(work);
+  return over == 0 ? 0 : 1;
+}
+
+// Score per minute by cast distance per area, in the game and in the
+// simulator: for each size class living in the area, autoplay on the class's
+// suited tackle hooks the class's species in turn, casting at distances spread
+// evenly over the band, one run of each.
+int distanceReport(const Options& options) {
+  const char* bands[] = {"6-10", "10-15", "15-20"};
+  const std::string work = workFolder(options);
+  const int runs = std::max(1, options.seedsUpTo);
+  std::vector<gb::CalibrationJob> jobs;
+  std::vector<std::pair<std::string, int>> areaBand;  // of each job
+  for (const data::Row& area : data::Areas) {
+    const std::string id = area.text("area_id");
+    if (!options.area.empty() && id != options.area) continue;
+    for (const char* size : {"xs", "s", "m", "l", "xl"}) {
+      std::vector<const data::Row*> fish;
+      for (const data::Row* species : speciesOf(id))
+        if (species->text("size") == size) fish.push_back(species);
+      if (fish.empty()) continue;
+      for (int b = 0; b < 3; ++b) {
+        gb::CastDistances band;
+        gb::parseDistances(bands[b], band);
+        const int steps = (band.high - band.low) / game::play::kCastStep;
+        for (int run = 0; run < runs; ++run) {
+          const game::play::Centimetres cast =
+              band.low + game::play::kCastStep * static_cast<int>(std::lround(steps * (run + 0.5) / runs - 0.5));
+          const int hold = gb::holdForDistance(cast);
+          jobs.push_back({.game = options.calibrate, .work = work,
+                          .label = id + "-" + size + "-" + std::to_string(hold) + "ms", .area_id = id, .fish = fish,
+                          .tackle = gb::suitedTackle(size), .casts = options.casts > 0 ? options.casts : 30,
+                          .castHoldMs = hold, .reuse = !options.work.empty()});
+          areaBand.emplace_back(id, b);
+        }
+      }
+    }
+  }
+  const std::vector<gb::GameRuns> played = playInGame(jobs, 1, options.jobs);
+  std::map<std::string, std::array<gb::PlayFigures, 3>> game, simulated;
   for (size_t i = 0; i < jobs.size(); ++i) {
-    const gb::PlayFigures simulated = gb::playInSimulator(jobs[i], 300);
-    const std::string differs = gb::disagreement(played[i], simulated);
-    differing += !differs.empty();
+    game[areaBand[i].first][areaBand[i].second].add(gb::figuresOf(played[i]));
+    simulated[areaBand[i].first][areaBand[i].second].add(gb::playInSimulator(jobs[i], 3, 100));
+  }
+  std::printf("score per minute of casting by cast distance (each size class of the area on its suited tackle)\n");
+  std::printf("%-6s  %-24s  %-24s  %s\n", "area", "game 6-10/10-15/15-20 m", "sim 6-10/10-15/15-20 m", "game casts");
+  for (const auto& [area, figures] : game) {
+    const auto& sim = simulated[area];
+    std::printf("%-6s  %6.1f / %6.1f / %6.1f  %6.1f / %6.1f / %6.1f  %d\n", area.c_str(), figures[0].scorePerMinute(),
+                figures[1].scorePerMinute(), figures[2].scorePerMinute(), sim[0].scorePerMinute(),
+                sim[1].scorePerMinute(), sim[2].scorePerMinute(),
+                figures[0].fights + figures[1].fights + figures[2].fights);
+  }
+  if (options.work.empty()) std::filesystem::remove_all(work);
+  return 0;
+}
+
+// The verdict on one species: the game's traced fights played again must be
+// the same fights, and the simulator on its own draws must be within the
+// tolerances or within its sampling error of them.
+struct SpeciesVerdict {
+  std::string text;
+  bool differs = false;
+};
+
+SpeciesVerdict verdictOn(const gb::PlayFigures& game, const Replayed& replayed, const gb::PlayFigures& simulated) {
+  if (game.fights == 0) return {"differs: no fights in the game", true};
+  if (replayed.traced > 0) {
+    const std::string replay = gb::disagreement(replayed.game, replayed.figures);
+    if (!replay.empty()) return {"differs: played again, " + replay, true};
+  }
+  const gb::SampledVerdict sampled = gb::sampledDisagreement(game, simulated);
+  if (sampled.outside.empty()) return {"agrees", false};
+  if (!sampled.beyondSampling) return {"agrees within sampling error (" + sampled.outside + ")", false};
+  return {"differs: " + sampled.outside, true};
+}
+
+// Each species of the area (or of --fish) in the game and in the simulator,
+// side by side; exit 1 when any differs.
+int calibrate(const Options& options) {
+  if (options.holdStyle) return compareStyles(options);
+  if (options.byDistance) return distanceReport(options);
+  const std::string work = workFolder(options);
+  const std::vector<gb::CalibrationJob> jobs = calibrationJobs(options, work, gb::Style::Watch);
+  const std::vector<gb::GameRuns> played = playInGame(jobs, options.seedsUpTo, options.jobs);
+  std::printf("%-8s %-6s %-4s %6s %6s %5s %6s %7s %5s %7s %6s %6s %7s %9s  %s\n", "fish", "area", "size", "game_n",
+              "game%", "±", "sim%", "game_s", "±", "sim_s", "cast_g", "cast_s", "around", "same", "verdict");
+  int differing = 0, timed = 0, traced = 0, same = 0;
+  double around = 0;
+  gb::PlayFigures allGame, allSimulated;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const gb::PlayFigures game = gb::figuresOf(played[i]);
+    const Replayed replayed = replayAll(jobs[i], played[i].fights);
+    const gb::PlayFigures simulated = gb::playInSimulator(jobs[i], options.seedsUpTo, 300);
+    const SpeciesVerdict verdict = verdictOn(game, replayed, simulated);
+    differing += verdict.differs;
     around += played[i].secondsAround;
     timed += played[i].timedCasts;
-    std::printf("%-8s %-6s %-4s %6d %6.1f %6.1f %7.2f %7.2f %6.2f %6.2f %7.1f  %s\n",
-                jobs[i].fish->text("id").c_str(), jobs[i].area_id.c_str(), jobs[i].fish->text("size").c_str(),
-                played[i].fights, 100 * played[i].landRate(), 100 * simulated.landRate(), played[i].meanFight(),
-                simulated.meanFight(), played[i].meanCast(), simulated.meanCast(), played[i].meanAround(),
-                differs.empty() ? "agrees" : ("differs: " + differs).c_str());
+    traced += replayed.traced;
+    same += replayed.same;
+    allGame.add(game);
+    allSimulated.add(simulated);
+    char sameCell[24];
+    std::snprintf(sameCell, sizeof sameCell, "%d/%d", replayed.same, replayed.traced);
+    std::printf("%-8s %-6s %-4s %6d %6.1f %5.1f %6.1f %7.2f %5.2f %7.2f %6.2f %6.2f %7.1f %9s  %s\n",
+                jobs[i].label.c_str(), jobs[i].area_id.c_str(), jobs[i].fish.front()->text("size").c_str(),
+                game.fights, 100 * game.landRate(), 200 * game.landError(), 100 * simulated.landRate(),
+                game.meanFight(), 2 * game.fightError(), simulated.meanFight(), game.meanCast(), simulated.meanCast(),
+                played[i].timedCasts ? played[i].secondsAround / played[i].timedCasts : 0, sameCell,
+                verdict.text.c_str());
   }
+  std::printf("(±: twice the standard error of the game's figure at its number of fights)\n");
   std::printf("seconds of a cast besides the fight in the game: %.1f (over %d casts)\n", timed ? around / timed : 0,
               timed);
+  std::printf("all species together: land %.1f %% (±%.1f) in the game, %.1f %% in the simulator; mean fight %.2f s "
+              "(±%.2f) in the game, %.2f s in the simulator; cast %.2f m in the game, %.2f m in the simulator\n",
+              100 * allGame.landRate(), 200 * allGame.landError(), 100 * allSimulated.landRate(), allGame.meanFight(),
+              2 * allGame.fightError(), allSimulated.meanFight(), allGame.meanCast(), allSimulated.meanCast());
+  std::printf("traced fights played again the same in the simulator: %d of %d\n", same, traced);
   std::printf("%s\n", differing == 0 ? "calibration: the simulator agrees with the game"
                                       : ("calibration: " + std::to_string(differing) + " of " +
                                          std::to_string(jobs.size()) + " species differ").c_str());
@@ -404,7 +605,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: kelpra-balance [--data DIR] [--area ID] [--fights N] [--seed S] [--tackle ID,ID,...]"
                  " [--trips K] [--casts C] [--distance M|M-M] [--csv FILE] [--plot FILE.svg]\n"
                  "       kelpra-balance --calibrate GAME [--area ID] [--fish ID,ID] [--tackle ID,...] [--seeds N]"
-                 " [--casts C] [--jobs J] [--work DIR]\n"
+                 " [--casts C] [--jobs J] [--work DIR] [--style hold | --report distances]\n"
                  "       kelpra-balance --report areas [--area ID] [--fights N] [--seed S]\n"
                  "       kelpra-balance --progression [--seeds N] [--trips K] [--casts C] [--distance M|M-M]"
                  " [--plot FILE.svg]\n";

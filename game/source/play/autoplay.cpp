@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/runtime/runtime.h"
+#include "game/libs/dev.h"
 #include "game/libs/globals.h"
 #include "game/libs/utils.h"
 #include "game/source/play/play.h"
@@ -170,7 +171,8 @@ engine::Runtime::AutoplayTurn Autoplay::frame() {
 void Autoplay::cast(Play& play) {
   if (!play.throwButtonUp()) return;
   press(Held::Throw, play.throwButtonPoint());
-  holdUntil_ = App->now() + App->random().range(kCastHoldMinMs, kCastHoldMaxMs);
+  holdUntil_ = App->now() + (dev::autoplayCastHoldMs > 0 ? dev::autoplayCastHoldMs
+                                                          : App->random().range(kCastHoldMinMs, kCastHoldMaxMs));
   phase_ = Phase::Holding;
 }
 
@@ -200,7 +202,9 @@ void Autoplay::wait(Play& play) {
 }
 
 void Autoplay::fight(Play& play) {
-  const FightMove move = play.state().playFlags.isHit ? hands_.move(App->now(), play.state()) : FightMove{.reel = true};
+  // Before the hook-set only an empty line is wound in.
+  const bool watches = play.state().playFlags.isHit && !dev::autoplayHoldsReel;
+  const FightMove move = watches ? hands_.move(App->now(), play.state()) : FightMove{.reel = true};
   if (play.usesGyro()) App->sensors().setSteadyRate(move.rise ? engine::Sensors::kTiltRate : 0);
   if (move.rise && !play.usesGyro()) {
     if (held_ != Held::Rise) {

@@ -382,8 +382,8 @@ void RodControls::resetHookButton() {
 void RodControls::hookSet() {
   hookButton_->alpha = 0;
   if (gyro_) return;
-  keyed_.tween("riseLever", riseLever_, {.time = 300, .delay = 500, .alpha = 1.0f});
-  keyed_.tween("riseGuide", riseGuide_, {.time = 300, .delay = 500, .alpha = 1.0f});
+  keyed_.tween("riseLever", riseLever_, {.time = 300, .delay = kRiseLeverDelayMs, .alpha = 1.0f});
+  keyed_.tween("riseGuide", riseGuide_, {.time = 300, .delay = kRiseLeverDelayMs, .alpha = 1.0f});
 }
 
 void RodControls::flashHit(std::function<void()> then) {

@@ -13,6 +13,10 @@
 
 namespace game::source::play {
 
+// After the hook-set the rise lever fades in after this delay; until then it
+// is transparent and takes no touch.
+inline constexpr double kRiseLeverDelayMs = 500;
+
 // What the rod controls ask of the fishing scene.
 struct ControlsHost {
   // While the tutorial runs, a taught control acts only at its step.

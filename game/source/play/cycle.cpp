@@ -5,6 +5,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/libs/config.h"
 #include "game/libs/db.h"
+#include "game/libs/dev.h"
 #include "game/libs/globals.h"
 #include "game/libs/init.h"
 #include "game/libs/share.h"
@@ -244,6 +245,13 @@ void Play::logCast(Ending ending) const {
                 state_.fightSeconds, state_.fish_vitality, hooked ? std::to_string(fish->length).c_str() : "",
                 hooked ? std::to_string(fish->weight).c_str() : "", hooked ? fish->size_now.c_str() : "",
                 ending == Ending::Landed ? state_.catchScore : 0LL);
+  if (dev::traceFight && hooked) {
+    std::string draws;
+    for (int draw : fightDraws_) draws += (draws.empty() ? "" : ",") + std::to_string(draw);
+    char at[40];
+    std::snprintf(at, sizeof at, "%.17g", fightStartMs_);
+    utils::log(std::string("fight at=") + at + " draws=" + draws);
+  }
   utils::log(line);
 }
 

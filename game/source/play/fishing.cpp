@@ -78,6 +78,8 @@ void Play::startFight() {
   if (state_.leaving || flags.isHit || flags.isGameBreak || !flags.isChance || !state_.hookedFish) return;
   gp::HookedFish& fish = *state_.hookedFish;
   gp::rollCatchSize(fish, flags.isMiraclePlay || dev::forceKelpra, state_.equipment.bigBonus, App->random());
+  fightStartMs_ = App->now();
+  fightDraws_ = {fish.fishPer};
   state_.directions = gp::directionList(fish);
   keyed_.runTimer("successTimer", 1000, [this](const engine::TimerEvent&) { state_.fightSeconds += 1; }, 0);
   controls_->hookSet();
@@ -113,13 +115,19 @@ void Play::startFight() {
 
 void Play::changeDirection() {
   if (!state_.playFlags.isHit || state_.playFlags.isGameBreak || state_.directions.empty()) return;
-  gp::changeDirection(state_, App->random().range(0, static_cast<int>(state_.directions.size()) - 1));
+  gp::changeDirection(state_, fightDraw(0, static_cast<int>(state_.directions.size()) - 1));
   if (debug_) debug_->turnArrow();
 }
 
 void Play::powerTick() {
   if (!state_.playFlags.isHit || state_.playFlags.isGameBreak || !state_.hookedFish) return;
-  applyTick(gp::powerTick(state_, rules(), App->random().range(1, 2)));
+  applyTick(gp::powerTick(state_, rules(), fightDraw(1, 2)));
+}
+
+int Play::fightDraw(int low, int high) {
+  const int draw = App->random().range(low, high);
+  if (dev::traceFight) fightDraws_.push_back(draw);
+  return draw;
 }
 
 void Play::applyTick(const gp::TickResult& tick) {

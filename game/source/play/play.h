@@ -119,6 +119,8 @@ class Play : public GameScene {
   void biteCheck();
   void nibble();
   void applyTick(const game::play::TickResult& tick);
+  // A draw of the fight, kept for the fight's trace.
+  int fightDraw(int low, int high);
   void showWear(const game::play::WearResult& wear);
   // The line's length on the status bar and the tension panel.
   void showDistance();
@@ -141,6 +143,8 @@ class Play : public GameScene {
   Keyed keyed_{view(), state_};
   engine::SensorListener shakeListener_{}, gyroListener_{};
   bool noFishLogged_ = false;
+  double fightStartMs_ = 0;       // the clock at the hook-set
+  std::vector<int> fightDraws_;  // in the order drawn, the catch size first
   double fightStrength_ = 1;  // g, the line strength the fight uses for this equipment
 
   std::shared_ptr<engine::Group> statusBar_, equipColumn_, adviceColumn_, lineLayer_, resultLayer_, footerLayer_;

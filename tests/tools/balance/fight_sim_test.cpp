@@ -77,6 +77,11 @@ TEST(FightSim, AutoplaysHoldTimesCastAsTheScenesTimersRunTheLineOut) {
     game::play::Centimetres line;
   } cases[] = {{1200, 625}, {2000, 900}, {3000, 1300}, {60000, 2000}};
   for (const auto& c : cases) EXPECT_EQ(gb::castDistanceForHold(c.holdMs), c.line) << c.holdMs << " ms";
+  for (game::play::Centimetres line : {600, 1000, 1500, 2000}) {
+    const int hold = gb::holdForDistance(line);
+    EXPECT_EQ(gb::castDistanceForHold(hold), line);
+    EXPECT_LT(gb::castDistanceForHold(hold - 1), line);
+  }
 }
 
 TEST(FightSim, DistancesAreReadInMetresOnTheCastsSteps) {
@@ -112,8 +117,8 @@ TEST(FightSim, AnElectricReelStepsEvery50MsWhereAHandReelStepsEveryFrame) {
   gb::FightSetup electric = hand;
   electric.electricReel = true;
   engine::Random random(1);
-  const gb::FightOutcome byHand = gb::simulateFight(fish, hand, 1000, random);
-  const gb::FightOutcome byMotor = gb::simulateFight(fish, electric, 1000, random);
+  const gb::FightOutcome byHand = gb::simulateFight(fish, hand, {.hitDistance = 1000}, random);
+  const gb::FightOutcome byMotor = gb::simulateFight(fish, electric, {.hitDistance = 1000}, random);
   ASSERT_EQ(byHand.ending, game::play::Ending::Landed);
   ASSERT_EQ(byMotor.ending, game::play::Ending::Landed);
   // 170 steps of 5 cm: about 2.8 s a frame at a time, 8.5 s at 50 ms.
@@ -122,10 +127,10 @@ TEST(FightSim, AnElectricReelStepsEvery50MsWhereAHandReelStepsEveryFrame) {
 }
 
 TEST(FightSim, APlayerWhoHoldsTheReelLosesMoreOfAStrongFishThanAutoplay) {
-  const TestTackle gear(50000);
+  const TestTackle gear(600000);
   const gb::SpeciesFigures watching = gb::measureSpecies(tuna(), gear.tackle(), 100, 3);
   const gb::SpeciesFigures holding = gb::measureSpecies(tuna(), gear.tackle(), 100, 3, {.holdReel = true});
-  EXPECT_LT(holding.land_rate, watching.land_rate);
+  EXPECT_LT(holding.land_rate, watching.land_rate - 0.1);
 }
 
 }  // namespace

@@ -146,6 +146,10 @@ async function fishingFrames(browser, base) {
     turns[rate].push(...await page.evaluate(() => { const t = kelpraTest.frames; kelpraTest.frames = null; return t; }));
   }
   const stillFishing = await page.evaluate(() => kelpraPage.shown[kelpraPage.shown.length - 1][0]);
+  seen.backingAtTheEnd = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    return `${canvas.width} x ${canvas.height}`;
+  });
   await context.close();
   return { seen, turns, stillFishing };
 }
@@ -240,7 +244,8 @@ try {
 
   const { seen, turns, stillFishing } = await fishingFrames(browser, deployed.base);
   console.log(`fishing, autoplay at 390 x 844 x 3 with touch: WebGL renderer "${seen.renderer}", canvas backing ` +
-              `${seen.backing} for a page of ${seen.css}; 4 turns of 15 s at each rate, interleaved; ` +
+              `${seen.backing} when the turns began and ${seen.backingAtTheEnd} at the end, for a page of ${seen.css}; ` +
+              `4 turns of 15 s at each rate, interleaved; ` +
               `the last scene ${stillFishing}`);
   const slow = frameFigures(turns[4]), fast = frameFigures(turns[1]);
   for (const [name, f] of [["4x CPU slow-down", slow], ["1x (reference)", fast]])

@@ -38,13 +38,38 @@ var kelpraPage = (function() {
   // The canvas draws at most three pixels for four units of the game's
   // 720 x 1280 content (its pictures have one pixel a unit): on a phone of
   // pixel ratio 3 that is a seventh of the screen's pixels to fill, which a
-  // phone's browser scales up. SDL sizes the canvas by this ratio.
-  var kPixelsPerContentUnit = 0.75;
+  // phone's browser scales up. SDL sizes the canvas by this ratio. A phone
+  // that draws in software and cannot keep up with that gets nine pixels for
+  // sixteen units, about one a CSS pixel, for the rest of the visit.
+  var pixelsPerContentUnit = 0.75, kSlowPixelsPerContentUnit = 0.5625;
   var screenRatio = window.devicePixelRatio || 1;
   Object.defineProperty(window, "devicePixelRatio", { configurable: true, get: function() {
     var fit = Math.min(window.innerWidth / 720, window.innerHeight / 1280);
-    return Math.max(1, Math.min(screenRatio, kPixelsPerContentUnit / fit));
+    return Math.max(1, Math.min(screenRatio, pixelsPerContentUnit / fit));
   } });
+  // Slow: over half a second of frames, the typical one misses the screen's
+  // refresh; the page's own loads and scene changes make a few long frames,
+  // not a slow median.
+  function watchFrameRate() {
+    var kFrames = 30, kSlowMedianMs = 20, times = [], last = 0;
+    function frame(now) {
+      if (last && document.visibilityState === "visible") times.push(now - last);
+      last = now;
+      if (times.length === kFrames) {
+        times.sort(function(a, b) { return a - b; });
+        if (times[kFrames / 2] > kSlowMedianMs) {
+          pixelsPerContentUnit = kSlowPixelsPerContentUnit;
+          window.dispatchEvent(new Event("resize"));  // SDL sizes the canvas anew
+          console.log("kelpra: frames of " + times[kFrames / 2].toFixed(1) + " ms; the canvas draws " +
+                      kSlowPixelsPerContentUnit + " pixels a unit from now on");
+          return;
+        }
+        times = [];
+      }
+      requestAnimationFrame(frame);
+    }
+    requestAnimationFrame(frame);
+  }
 
   function url(name) { return build.files[name] || name; }
 
@@ -170,6 +195,7 @@ var kelpraPage = (function() {
       }],
       onRuntimeInitialized: function() {
         loading.style.display = "none";
+        watchFrameRate();
         saveMenu.offer();
       },
       print: function(text) { console.log(text); },
@@ -303,6 +329,55 @@ var kelpraPage = (function() {
     };
   })();
 
+  // A track decoded by the browser, away from the page's thread, into a WAV
+  // of 16-bit stereo at the sound output's rate, which is the mixer's own
+  // format: the mixer then copies it, where decoding the compressed file
+  // itself held the frames for most of a second on a slow phone. A file the
+  // browser cannot decode goes to the mixer as it came.
+  function decodedTrack(bytes) {
+    var output = Module.SDL2 && Module.SDL2.audioContext;
+    if (!output) return Promise.resolve(bytes);
+    return new Promise(function(resolve, reject) {
+      output.decodeAudioData(bytes.slice().buffer, resolve, reject);
+    }).then(function(sound) {
+      return stereoWav(sound.getChannelData(0), sound.getChannelData(sound.numberOfChannels > 1 ? 1 : 0),
+                       sound.sampleRate);
+    }).catch(function(error) {
+      console.warn("kelpra: the browser cannot decode a track, the game will: " + (error && error.message));
+      return bytes;
+    });
+  }
+  // Written a slice at a time, so that no frame waits for the whole track.
+  function stereoWav(left, right, rate) {
+    var frames = left.length, header = 44;
+    var bytes = new Uint8Array(header + frames * 4), view = new DataView(bytes.buffer);
+    [[0, "RIFF"], [8, "WAVE"], [12, "fmt "], [36, "data"]].forEach(function(tag) {
+      for (var i = 0; i < 4; i++) bytes[tag[0] + i] = tag[1].charCodeAt(i);
+    });
+    view.setUint32(4, 36 + frames * 4, true);
+    view.setUint32(16, 16, true);  // the format's length
+    view.setUint16(20, 1, true);  // PCM
+    view.setUint16(22, 2, true);  // channels
+    view.setUint32(24, rate, true);
+    view.setUint32(28, rate * 4, true);  // bytes a second
+    view.setUint16(32, 4, true);  // bytes a frame
+    view.setUint16(34, 16, true);  // bits a sample
+    view.setUint32(40, frames * 4, true);
+    var samples = new Int16Array(bytes.buffer, header, frames * 2), kSlice = 1 << 16;
+    function sample(v) { return v >= 1 ? 32767 : v <= -1 ? -32768 : Math.round(v * 32767); }
+    return new Promise(function(resolve) {
+      (function slice(from) {
+        var to = Math.min(frames, from + kSlice);
+        for (var i = from; i < to; i++) {
+          samples[2 * i] = sample(left[i]);
+          samples[2 * i + 1] = sample(right[i]);
+        }
+        if (to < frames) setTimeout(slice, 0, to);
+        else resolve(bytes);
+      })(0);
+    });
+  }
+
   var fetchedOnNeed = {};  // published name -> a promise of whether it arrived
   takeWaitingUpdate().then(function(reloading) { if (!reloading) holdSave(start); });
 
@@ -328,6 +403,8 @@ var kelpraPage = (function() {
       if (!address) return Promise.resolve(false);
       if (!fetchedOnNeed[address]) {
         fetchedOnNeed[address] = fetchBytes(address).then(function(bytes) {
+          return path.indexOf("/music/") >= 0 ? decodedTrack(bytes) : bytes;
+        }).then(function(bytes) {
           Module.FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
           Module.FS.writeFile(path, bytes, { canOwn: true });
           keepInWorker([address]);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #ifndef __EMSCRIPTEN__
@@ -79,13 +78,27 @@ SDL_RWops* readFrom(Source& source) {
   return ops;
 }
 
-Mix_Chunk* decode(const std::filesystem::path& file, const std::atomic<bool>& stopping, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+// The whole file in one read (a page's tracks come decoded, ten times their
+// compressed size); false, with `error`, when it cannot be read.
+bool readWhole(const std::filesystem::path& file, std::string& bytes, std::string& error) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0) {
     error = "no such file";
-    return nullptr;
+    return false;
   }
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) {
+    error = "cannot be read";
+    return false;
+  }
+  return true;
+}
+
+Mix_Chunk* decode(const std::filesystem::path& file, const std::atomic<bool>& stopping, std::string& error) {
+  std::string bytes;
+  if (!readWhole(file, bytes, error)) return nullptr;
   if (looksLikeCaf(bytes)) {
     std::optional<std::string> wav = wavFromCaf(bytes, error);
     if (!wav) return nullptr;
@@ -305,13 +318,8 @@ SdlMixer::Decoded SdlMixer::decodeFile(SoundId sound, const std::filesystem::pat
     return done;
   }
   if (file.extension() == ".ogg") {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      done.error = "no such file";
-      return done;
-    }
-    done.samples = decodeOgg({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, device_,
-                             stopping_, done.error);
+    std::string bytes;
+    if (readWhole(file, bytes, done.error)) done.samples = decodeOgg(bytes, device_, stopping_, done.error);
     return done;
   }
 #endif

@@ -2,13 +2,19 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 namespace engine {
 
 #ifdef __EMSCRIPTEN__
 // The page has no threads: each request is decoded on the spot.
 PictureDecoder::PictureDecoder() = default;
 #else
-PictureDecoder::PictureDecoder() : thread_([this] { run(); }) {}
+// Two threads: a scene's first frame waits for all its pictures, and the
+// main thread has nothing else to do meanwhile.
+PictureDecoder::PictureDecoder() {
+  for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { run(); });
+}
 #endif
 
 PictureDecoder::~PictureDecoder() {
@@ -17,7 +23,7 @@ PictureDecoder::~PictureDecoder() {
     stopping_ = true;
   }
   changed_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  for (std::thread& thread : threads_) thread.join();
   for (auto& [key, surface] : done_) SDL_FreeSurface(surface);
 }
 
@@ -42,6 +48,17 @@ bool PictureDecoder::requested(const void* key) const {
 
 SDL_Surface* PictureDecoder::take(const void* key) {
   std::unique_lock lock(mutex_);
+  // Wanted before its turn came: decoded here and now, not after every
+  // picture queued ahead of it.
+  // (std::find_if: the browser build's library has no std::ranges::find)
+  auto queued = std::find_if(queue_.begin(), queue_.end(), [key](const Request& r) { return r.first == key; });
+  if (queued != queue_.end()) {
+    std::filesystem::path file = std::move(queued->second);
+    queue_.erase(queued);
+    waiting_.erase(key);
+    lock.unlock();
+    return IMG_Load(file.c_str());
+  }
   changed_.wait(lock, [&] { return !waiting_.contains(key); });
   auto found = done_.find(key);
   if (found == done_.end()) return nullptr;

@@ -1,13 +1,13 @@
 #pragma once
 
-// Decodes picture files on a thread of its own, so that the pictures of a
+// Decodes picture files on threads of its own, so that the pictures of a
 // scene being built are ready by the time they are first drawn, without the
 // frame waiting for them.
 //
 //   decoder.request(key, "materials/fish/FS0001/01.png");
 //   ...
 //   for (auto [key, surface] : decoder.takeFinished()) upload(key, surface);
-//   SDL_Surface* now = decoder.take(key);  // waits when it is still on its way
+//   SDL_Surface* now = decoder.take(key);  // waits when it is being decoded
 //
 // Keys name the requests (the renderer uses its pictures' addresses). The
 // caller owns every surface it takes; a file that cannot be read gives null.
@@ -41,15 +41,17 @@ class PictureDecoder {
   std::vector<std::pair<const void*, SDL_Surface*>> takeFinished();
 
  private:
+  static constexpr int kThreads = 2;
   void run();
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::pair<const void*, std::filesystem::path>> queue_;
+  using Request = std::pair<const void*, std::filesystem::path>;
+  std::deque<Request> queue_;
   std::unordered_set<const void*> waiting_;  // queued or being decoded
   std::unordered_map<const void*, SDL_Surface*> done_;
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace engine

@@ -226,7 +226,7 @@ void Renderer::placeBands() {
     if (!band.edge) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no texture for a band: %s", SDL_GetError());
     if (band.edge) SDL_SetTextureBlendMode(band.edge, SDL_BLENDMODE_NONE);
   }
-  framesToBandRead_ = 0;
+  bandReads_ = {};
 }
 
 void Renderer::drawBands() {
@@ -234,8 +234,7 @@ void Renderer::drawBands() {
     if (band.edge) SDL_RenderCopy(renderer_, band.edge, nullptr, &band.to);
 }
 
-// Read on a software target every frame, else when the scenes on the stage
-// have changed (a few times, as a cross-fade settles) and once in a while.
+// Read on a software target every frame, else as bandReads_ says.
 void Renderer::readBandEdges(const Node& root) {
   if (!bands_[0].edge) return;
   // The stage's layers and the views in them: a scene change shows here.
@@ -247,30 +246,17 @@ void Renderer::readBandEdges(const Node& root) {
         for (const auto& view : group->children()) scenes.push_back(view.get());
     }
   }
-  // Read again soon after a change of the scenes or of the edges (a fade
-  // runs), then ever less often while they stay.
-  constexpr int kSoon = 4, kQuiet = 240;
-  if (scenes != bandScenes_) {
-    bandScenes_ = std::move(scenes);
-    bandReadGap_ = 1;
-    framesToBandRead_ = 0;
-  }
-  if (!surface_ && framesToBandRead_ > 0) {
-    --framesToBandRead_;
-    return;
-  }
-  bool changed = false;
+  const bool scenesChanged = scenes != bandScenes_;
+  if (scenesChanged) bandScenes_ = std::move(scenes);
+  if (!bandReads_.due(scenesChanged) && !surface_) return;
   for (Band& band : bands_) {
     std::vector<Uint32> pixels(static_cast<size_t>(band.from.w) * band.from.h);
     const int pitch = band.from.w * 4;
     if (SDL_RenderReadPixels(renderer_, &band.from, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) != 0) continue;
     if (pixels == band.pixels) continue;
-    changed = true;
     band.pixels = std::move(pixels);
     SDL_UpdateTexture(band.edge, nullptr, band.pixels.data(), band.from.h == 1 ? pitch : 4);
   }
-  bandReadGap_ = changed ? kSoon : std::min(bandReadGap_ * 2, kQuiet);
-  framesToBandRead_ = bandReadGap_;
 }
 
 void Renderer::present() {
@@ -342,12 +328,74 @@ void Renderer::drawTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Ve
 }
 
 void Renderer::drawQuad(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color) {
+  if (const int pieces = surface_ && texture ? softwarePieces(texture, corners) : 1; pieces > 1) {
+    drawInPieces(texture, blend, corners, color, pieces);
+    return;
+  }
+  drawQuadPart(texture, blend, corners, color, {0, 0}, {1, 1});
+}
+
+// SDL's software renderer works a triangle's texture coordinates out in 32
+// bits, which overflow, and it reads outside the texture, once the
+// triangle's area in pixels times the texture's size passes 2^29. A turned
+// quad that large against its texture (a spark grown far past the screen) is
+// drawn as pieces of a grid, with room to spare. An upright one is no
+// triangle to SDL but a blit, and its pieces would leave seams.
+int Renderer::softwarePieces(SDL_Texture* texture, const Point corners[4]) const {
+  const bool upright =
+      std::abs(corners[1].y - corners[0].y) < 1e-3f && std::abs(corners[3].x - corners[0].x) < 1e-3f;
+  if (upright) return 1;
+  int width = 0, height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  const double s = area_.scale;
+  const double ax = corners[1].x - corners[0].x, ay = corners[1].y - corners[0].y;
+  const double bx = corners[3].x - corners[0].x, by = corners[3].y - corners[0].y;
+  const double pixels = std::abs(ax * by - ay * bx) * s * s;
+  const double load = pixels * std::max(width, height) / double(1 << 28);
+  return load <= 1 ? 1 : static_cast<int>(std::ceil(std::sqrt(load)));
+}
+
+void Renderer::drawInPieces(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color,
+                            int pieces) {
+  // The point at (u, v) of the quad, each from 0 to 1.
+  auto at = [&](float u, float v) {
+    const Point top{corners[0].x + (corners[1].x - corners[0].x) * u,
+                    corners[0].y + (corners[1].y - corners[0].y) * u};
+    const Point bottom{corners[3].x + (corners[2].x - corners[3].x) * u,
+                       corners[3].y + (corners[2].y - corners[3].y) * u};
+    return Point{top.x + (bottom.x - top.x) * v, top.y + (bottom.y - top.y) * v};
+  };
+  const float step = 1.0f / static_cast<float>(pieces);
+  for (int row = 0; row < pieces; ++row) {
+    for (int column = 0; column < pieces; ++column) {
+      const Point from{column * step, row * step}, to{(column + 1) * step, (row + 1) * step};
+      const Point piece[4] = {at(from.x, from.y), at(to.x, from.y), at(to.x, to.y), at(from.x, to.y)};
+      if (outsideTarget(piece)) continue;
+      drawQuadPart(texture, blend, piece, color, from, to);
+    }
+  }
+}
+
+bool Renderer::outsideTarget(const Point corners[4]) const {
+  float xMin = corners[0].x, xMax = xMin, yMin = corners[0].y, yMax = yMin;
+  for (int i = 1; i < 4; ++i) {
+    xMin = std::min(xMin, corners[i].x), xMax = std::max(xMax, corners[i].x);
+    yMin = std::min(yMin, corners[i].y), yMax = std::max(yMax, corners[i].y);
+  }
+  const float s = area_.scale, ox = area_.originX, oy = area_.originY;
+  return (xMax - ox) * s < 0 || (xMin - ox) * s > area_.pixelWidth || (yMax - oy) * s < 0 ||
+         (yMin - oy) * s > area_.pixelHeight;
+}
+
+// The part of the texture from `uvFrom` to `uvTo` (0 to 1 across it) on the quad.
+void Renderer::drawQuadPart(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color,
+                            Point uvFrom, Point uvTo) {
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SDL_Vertex v[5] = {
-      {{corners[0].x, corners[0].y}, color, {0, 0}},
-      {{corners[1].x, corners[1].y}, color, {1, 0}},
-      {{corners[2].x, corners[2].y}, color, {1, 1}},
-      {{corners[3].x, corners[3].y}, color, {0, 1}},
+      {{corners[0].x, corners[0].y}, color, {uvFrom.x, uvFrom.y}},
+      {{corners[1].x, corners[1].y}, color, {uvTo.x, uvFrom.y}},
+      {{corners[2].x, corners[2].y}, color, {uvTo.x, uvTo.y}},
+      {{corners[3].x, corners[3].y}, color, {uvFrom.x, uvTo.y}},
   };
   // SDL's software renderer turns an upright quad back into a blit, and gets
   // the picture wrong when that quad is turned a quarter and mirrored. Four
@@ -356,7 +404,9 @@ void Renderer::drawQuad(SDL_Texture* texture, BlendMode blend, const Point corne
       std::abs(corners[1].x - corners[0].x) < 1e-3f && std::abs(corners[3].y - corners[0].y) < 1e-3f;
   if (surface_ && texture && quarterTurned) {
     static const int kAroundCentre[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    v[4] = {{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2}, color, {0.5f, 0.5f}};
+    v[4] = {{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2},
+            color,
+            {(uvFrom.x + uvTo.x) / 2, (uvFrom.y + uvTo.y) / 2}};
     drawTriangles(texture, blend, v, 5, kAroundCentre, 12);
     return;
   }

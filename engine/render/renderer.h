@@ -25,6 +25,7 @@
 #include "engine/display/canvas.h"
 #include "engine/display/node.h"
 #include "engine/render/content_area.h"
+#include "engine/render/edge_reads.h"
 #include "engine/render/picture_decoder.h"
 
 namespace engine {
@@ -65,8 +66,7 @@ class Renderer final : public Canvas {
   // leaves empty beyond the content's edges takes the colours of the edge
   // itself, stretched out, so that no scene shows bands of background. The
   // edges are read back from the drawn frame now and then (every frame on a
-  // software target), often while they change: reading a GPU's frame waits
-  // for it to finish.
+  // software target; on a GPU soon after the scenes change, see EdgeReads).
   void drawFrame(const Node& root, Color background);
   void present();
   // A PNG of the whole target at its pixel size, in a folder made when
@@ -102,6 +102,12 @@ class Renderer final : public Canvas {
   int batchesThisFrame() const { return batches_; }
 
  private:
+  int softwarePieces(SDL_Texture* texture, const Point corners[4]) const;
+  void drawInPieces(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color,
+                    int pieces);
+  bool outsideTarget(const Point corners[4]) const;
+  void drawQuadPart(SDL_Texture* texture, BlendMode blend, const Point corners[4], SDL_Color color,
+                    Point uvFrom, Point uvTo);
   Renderer(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer pixels);
   void adopt(SDL_Renderer* renderer, SDL_Surface* surface, PixelBuffer pixels);
   void setArea(ContentArea area);
@@ -149,8 +155,7 @@ class Renderer final : public Canvas {
     std::vector<Uint32> pixels{};  // as last read
   };
   Band bands_[2];
-  int framesToBandRead_ = 0;
-  int bandReadGap_ = 1;
+  EdgeReads bandReads_;
   std::vector<const void*> bandScenes_;  // what the tree showed when the bands were last read
   void placeBands();
   void drawBands();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -454,6 +455,9 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
 
   // Android's back key comes to the game as a key instead of ending it.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Set again by the renderer, to no change: the devices' thread reads hints
+  // while the renderer is made, and SDL's hints are not for writing then.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // A headless run makes no sound unless SDL_AUDIODRIVER asks for a device.
   if (options.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   SdlSession sdl(options.headless);
@@ -475,6 +479,14 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
   if (options.width > 0) size = {options.width, options.height};
   const auto [width, height] = size;
 
+  // The sound device (SDL tries the sound servers one after another), the
+  // device's folders and the network start meanwhile on a thread of their
+  // own: the window and its renderer take longer.
+  std::future<Devices> devicesStarting = std::async(std::launch::async, [&options] {
+    Devices devices = realDevices(options);
+    SDL_TLSCleanup();  // SDL keeps its error text per thread, and this is no thread of SDL's
+    return devices;
+  });
   SDL_Window* window = nullptr;
   std::unique_ptr<Renderer> renderer;
   if (options.headless) {
@@ -492,7 +504,7 @@ int runMain(int argc, char** argv, const BootFn& boot, [[maybe_unused]] RunEnd e
 
   int code;
   {
-    Devices devices = realDevices(options);
+    Devices devices = devicesStarting.get();
     net::OrderedHttpClient* replyOrder = nullptr;
     if (recorder || script.repliesRecorded) {
       auto delivered = [&recorder](int request) {

@@ -178,6 +178,8 @@ EMSCRIPTEN_KEEPALIVE int kelpraRunScript(const char* path) {
 void runPage(const Options& options, const BootFn& boot) {
   auto* page = new Page{.options = options, .boot = boot};  // lives as long as the page
   thePage = page;
+  // The 2D drawing has no use for a depth buffer, which the browser would clear every frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   page->window = SDL_CreateWindow("Kelpra", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, pageWidth(),
                                   pageHeight(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (page->window != nullptr) page->renderer = Renderer::forWindow(page->window);

@@ -83,6 +83,8 @@ try {
     if (request.url().includes("/fonts/")) fonts.push(request.url());
   });
   page.on("pageerror", (error) => check("no error in the page", false, error.message));
+  const silent = [];
+  page.on("console", (message) => { if (/stays silent|cannot decode a track/.test(message.text())) silent.push(message.text()); });
 
   await openGame(page, base + "/");
   await waitFor(page, "the title is drawn", async () =>
@@ -102,6 +104,17 @@ try {
 
   const kept = await keptFiles(page);
   check("the save is in IndexedDB", kept.includes("/kelpra/documents/kelpra.db"));
+
+  // The title's track, fetched when it first played, was decoded by the browser for the mixer.
+  const track = await page.evaluate(() => {
+    const bytes = Module.FS.readFile("/resources/music/opening.mp3");
+    const view = new DataView(bytes.buffer, bytes.byteOffset);
+    return { tag: String.fromCharCode(...bytes.subarray(0, 4)), rate: view.getUint32(24, true),
+             output: Module.SDL2.audioContext.sampleRate, seconds: view.getUint32(40, true) / 4 / view.getUint32(24, true) };
+  });
+  check("the title's track is a WAV at the sound output's rate", track.tag === "RIFF" && track.rate === track.output &&
+        track.seconds > 1, JSON.stringify(track));
+  check("every track that played was loaded by the mixer", silent.length === 0, silent.join(" "));
 
   const first = downloads.length;
   await openGame(page, base + "/");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 
 using namespace engine;
 
@@ -53,4 +54,27 @@ TEST(PictureDecoder, StopsWithWorkLeftWithoutLeaking) {
   auto file = picture("many.png", 64, 64);
   PictureDecoder decoder;
   for (const int& key : keys) decoder.request(&key, file);
+}
+
+TEST(PictureDecoder, APictureWantedBeforeItsTurnComesAndSoDoEveryOther) {
+  const int keys[12] = {};
+  auto large = picture("large.png", 1024, 768);
+  auto small = picture("small.png", 8, 4);
+  PictureDecoder decoder;
+  for (int i = 0; i < 11; ++i) decoder.request(&keys[i], large);
+  decoder.request(&keys[11], small);
+  SDL_Surface* wanted = decoder.take(&keys[11]);
+  ASSERT_NE(wanted, nullptr);
+  EXPECT_EQ(wanted->w, 8);
+  SDL_FreeSurface(wanted);
+  EXPECT_FALSE(decoder.requested(&keys[11]));
+  std::set<const void*> others;
+  while (others.size() < 11) {
+    for (auto [key, surface] : decoder.takeFinished()) {
+      EXPECT_TRUE(others.insert(key).second) << "handed over twice";
+      EXPECT_EQ(surface->w, 1024);
+      SDL_FreeSurface(surface);
+    }
+  }
+  EXPECT_EQ(others.count(&keys[11]), 0u);
 }

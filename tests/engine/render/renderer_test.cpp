@@ -355,3 +355,38 @@ TEST(PictureDensity, AResizedTargetDrawsThePicturesOfItsNewDensity) {
 }
 
 }  // namespace
+
+// SDL's software renderer works a turned triangle's texture coordinates out
+// in 32 bits, which overflow once the triangle is large against its texture
+// (a 512-pixel spark grown past the screen).
+TEST(SoftwareDrawing, ATurnedPictureFarLargerThanTheScreenDrawsRight) {
+  kelpra_test::BuildResources resources;
+  auto folder = scratchFolder();
+  std::filesystem::create_directories(folder);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect left{0, 0, 256, 512}, right{256, 0, 256, 512};
+  SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  IMG_SavePNG(s, (folder / "spark.png").c_str());
+  SDL_FreeSurface(s);
+  auto renderer = Renderer::software(720, 1280);
+  auto root = newGroup(nullptr);
+  auto spark = newImageIn({.x = 360, .y = 640, .width = 512, .height = 512, .parent = root.get()}, folder,
+                          "spark.png");
+  spark->rotation = 30;
+  for (float scale : {1.0f, 4.0f, 12.0f, 40.0f}) {
+    spark->xScale = spark->yScale = scale;
+    renderer->drawFrame(*root, kWhite);
+    SCOPED_TRACE(scale);
+    expectColor(renderer->pixel(300, 640), 255, 0, 0, "left of the centre");
+    expectColor(renderer->pixel(420, 640), 0, 0, 255, "right of the centre");
+  }
+  // Upright it is a blit: drawn whole, without a seam across the screen.
+  spark->rotation = 0;
+  spark->xScale = spark->yScale = 12;
+  renderer->drawFrame(*root, kWhite);
+  for (int y = 0; y < 1280; ++y) {
+    SDL_Color c = renderer->pixel(300, y);
+    if (c.r < 250 || c.b > 5) ADD_FAILURE() << "not the picture's red at (300, " << y << ")";
+  }
+}

@@ -59,10 +59,11 @@ bench: build
 	if [ -n "$$failed" ]; then echo "benchmarks that could not run:$$failed"; exit 1; fi
 
 # The browser game on a phone-like machine: first visits over an emulated
-# phone link and a minute of fishing at 4x CPU slow-down, on cores 0 and 1.
+# phone link and a minute of fishing at 4x CPU slow-down, on the cores
+# KELPRA_BENCH_CORES names (0 and 1 when unset).
 VISITS ?= 10
 bench-web: web
-	NODE_PATH=/usr/share/nodejs taskset -c 0,1 node bench/web_phone.mjs --server build/dev/kelpra-material-server \
+	NODE_PATH=/usr/share/nodejs taskset -c $${KELPRA_BENCH_CORES:-0,1} node bench/web_phone.mjs --server build/dev/kelpra-material-server \
 	  --page build/web/public --materials build/dev/materials --visits $(VISITS)
 
 # The material server against nginx on the same files, then against clients

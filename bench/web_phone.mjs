@@ -9,7 +9,7 @@
 // 390 x 844 x 3, in 15 s turns at 4x and at 1x CPU, with the frame times
 // measured in the page.
 //
-//   make bench-web    (taskset -c 0,1 node bench/web_phone.mjs --server ... --page build/web/public
+//   make bench-web    (taskset -c ${KELPRA_BENCH_CORES:-0,1} node bench/web_phone.mjs --server ... --page build/web/public
 //                      --materials build/dev/materials [--visits 10])
 //
 // The bytes are printed as received and as they would have been with each

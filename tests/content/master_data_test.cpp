@@ -115,6 +115,48 @@ TEST_F(MasterData, EveryAreaHasAStoreAndEveryItemIsOnSaleSomewhere) {
   }
 }
 
+// A player who reaches an area can fish for all of it there: its store sells a
+// bait and a hook for every size of fish that lives in it.
+TEST_F(MasterData, EveryStoreSellsBaitAndHooksForEverySizeLivingThere) {
+  std::map<std::string, std::set<std::string>> sold;  // area and category, a class it sells for
+  for (const Row& row : content::rawFile("store.dat")) {
+    const Row* item = data::getItem(row.text("item_id"));
+    if (!item) continue;
+    for (const std::string& size : content::kSizeClasses)
+      if (numberOr(*item, size.c_str(), 0) == 1) sold[row.text("area_id") + item->text("category_id")].insert(size);
+  }
+  std::vector<std::string> faults;
+  for (const Row& link : data::FishAreas) {
+    const Row* fish = data::getFish(link.text("fish_id"));
+    if (!fish) continue;
+    const std::string area = link.text("area_id"), size = fish->text("size");
+    for (const char* category : {"IC0002", "IC0005"})
+      if (!sold[area + category].count(size)) faults.push_back(area + " " + category + " for " + size);
+  }
+  std::sort(faults.begin(), faults.end());
+  faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+  EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+// Within a category, from the cheapest up, no item costs more than four times
+// the one below it, so every step can be saved for.
+TEST_F(MasterData, NoPriceStepInACategoryIsOverFourTimesTheOneBelow) {
+  std::map<std::string, std::vector<double>> ladders;
+  for (const Row& item : data::Items) {
+    const double gold = numberOr(item, "gold", 0);
+    if (gold > 0) ladders[item.text("category_id")].push_back(gold);
+  }
+  std::vector<std::string> faults;
+  for (auto& [category, prices] : ladders) {
+    std::sort(prices.begin(), prices.end());
+    for (size_t i = 1; i < prices.size(); ++i)
+      if (prices[i] > 4 * prices[i - 1])
+        faults.push_back(category + ": " + std::to_string(static_cast<int>(prices[i - 1])) + " to " +
+                         std::to_string(static_cast<int>(prices[i])));
+  }
+  EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
 TEST_F(MasterData, EveryFlightHasExactlyOneFare) {
   std::map<std::pair<std::string, std::string>, int> fares;
   for (const Row& row : data::TripCost) ++fares[{row.text("from_area_id"), row.text("to_area_id")}];

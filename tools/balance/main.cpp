@@ -370,6 +370,7 @@ std::vector<gb::GameRuns> playInGame(const std::vector<gb::CalibrationJob>& jobs
     job.fights.insert(job.fights.end(), runs[i].fights.begin(), runs[i].fights.end());
     job.secondsAround += runs[i].secondsAround;
     job.timedCasts += runs[i].timedCasts;
+    job.playSeconds += runs[i].playSeconds;
   }
   return perJob;
 }

@@ -96,6 +96,24 @@ export function startMaterialServer(program, materials, pageFolder) {
 }
 
 // Opens the page and waits until the game's first scene is shown.
+// A browser test: the published tree behind the material server and one
+// Chromium for `test` ({ options, base, browser }); the process ends with the
+// checks' verdict.
+export async function runBrowserTest(test) {
+  const options = commandLine();
+  publishedTree(options.page);
+  const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
+  const browser = await launchChromium();
+  try {
+    await test({ options, base, browser });
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  console.log(failures() === 0 ? "passed" : "failed");
+  process.exit(failures() === 0 ? 0 : 1);
+}
+
 export async function openGame(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => typeof kelpraPage !== "undefined" && kelpraPage.shown.length > 0, null,

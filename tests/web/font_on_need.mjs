@@ -11,17 +11,13 @@ import os from "node:os";
 import path from "node:path";
 
 import {
-  check, commandLine, failures, followScenes, launchChromium, openGame, pagePoint, phone, publishedTree,
-  startMaterialServer, startWithTouch, variety, waitForScene, waitUntil,
+  check, commandLine, followScenes, openGame, pagePoint, phone, runBrowserTest, startWithTouch, variety, waitForScene, waitUntil,
 } from "./browser.mjs";
 
 const options = commandLine();
-publishedTree(options.page);
 const shots = options.shots || path.join(os.tmpdir(), "kelpra-font-on-need");
 mkdirSync(shots, { recursive: true });
-const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
-const browser = await launchChromium();
-try {
+await runBrowserTest(async ({ base, browser }) => {
   const context = await browser.newContext({ ...phone, locale: "en-US" });
   await context.addInitScript(() => { window.kelpraTestArguments = ["--dev", "skipTutorial=true"]; });
   const page = await context.newPage();
@@ -67,9 +63,4 @@ try {
   check("the fee window's Japanese is drawn", (await variety(page, window)) > 0.05);
   check("the font was fetched once", fontFetches.length === 1, `${fontFetches}`);
   check("the game has the font", await page.evaluate(() => Module.FS.analyzePath("/resources/fonts/ipag.ttf").exists));
-} finally {
-  await browser.close();
-  server.kill();
-}
-console.log(failures() === 0 ? "passed" : "failed");
-process.exit(failures() === 0 ? 0 : 1);
+});

@@ -3,15 +3,9 @@
 //
 //   node tests/web/hidden_page.mjs --server build/dev/kelpra-material-server --page build/web/public
 //        --materials build/dev/materials
-import {
-  check, commandLine, failures, launchChromium, openGame, phone, publishedTree, startMaterialServer,
-} from "./browser.mjs";
+import { check, openGame, phone, runBrowserTest } from "./browser.mjs";
 
-const options = commandLine();
-publishedTree(options.page);
-const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
-const browser = await launchChromium();
-try {
+await runBrowserTest(async ({ base, browser }) => {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   await openGame(page, base + "/");
@@ -41,9 +35,4 @@ try {
   check("back, the clock goes on from where it stood", back.clock > hidden.clock && back.clock - hidden.clock < 1500,
         `${back.clock - hidden.clock} ms on`);
   check("back, frames are drawn again", back.drawn > hidden.drawn);
-} finally {
-  await browser.close();
-  server.kill();
-}
-console.log(failures() === 0 ? "passed" : "failed");
-process.exit(failures() === 0 ? 0 : 1);
+});

@@ -9,20 +9,14 @@ import { mkdirSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
-import {
-  check, commandLine, failures, followScenes, launchChromium, openGame, publishedTree, startMaterialServer,
-  waitForScene,
-} from "./browser.mjs";
+import { check, commandLine, followScenes, openGame, runBrowserTest, waitForScene } from "./browser.mjs";
 
 const options = commandLine();
-publishedTree(options.page);
 const shots = options.shots || path.join(os.tmpdir(), "kelpra-safe-area");
 mkdirSync(shots, { recursive: true });
 const insets = { top: 47, right: 0, bottom: 34, left: 0 };
 const screen = { width: 390, height: 910 };  // 9 : 21
-const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
-const browser = await launchChromium();
-try {
+await runBrowserTest(async ({ base, browser }) => {
   const context = await browser.newContext({ viewport: screen, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await context.addInitScript(() => { window.kelpraTestArguments = ["--dev", "skipTutorial=true"]; });
   const page = await context.newPage();
@@ -63,9 +57,4 @@ try {
   }
   if (!opened) await page.screenshot({ path: path.join(shots, "settings-not-opened.png") });
   check("a tap on it opens the settings", opened);
-} finally {
-  await browser.close();
-  server.kill();
-}
-console.log(failures() === 0 ? "passed" : "failed");
-process.exit(failures() === 0 ? 0 : 1);
+});

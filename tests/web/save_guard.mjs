@@ -6,16 +6,11 @@
 //   node tests/web/save_guard.mjs --server build/dev/kelpra-material-server --page build/web/public
 //        --materials build/dev/materials
 import {
-  check, commandLine, failures, followScenes, launchChromium, openGame, phone, publishedTree, startMaterialServer,
-  startWithTouch, waitForScene, waitUntil,
+  check, followScenes, openGame, phone, runBrowserTest, startWithTouch, waitForScene, waitUntil,
 } from "./browser.mjs";
 import { keptFiles, saveFile } from "./kept_files.mjs";
 
-const options = commandLine();
-publishedTree(options.page);
-const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
-const browser = await launchChromium();
-try {
+await runBrowserTest(async ({ base, browser }) => {
   const context = await browser.newContext(phone);
   const first = await context.newPage();
   const scenes = followScenes(first);
@@ -64,9 +59,4 @@ try {
           await waitForScene(again, againScenes, "source.home", 0, 90000));
     await fresh.close();
   }
-} finally {
-  await browser.close();
-  server.kill();
-}
-console.log(failures() === 0 ? "passed" : "failed");
-process.exit(failures() === 0 ? 0 : 1);
+});

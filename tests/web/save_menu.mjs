@@ -10,16 +10,11 @@ import { mkdtempSync, readFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {
-  check, commandLine, failures, followScenes, launchChromium, openGame, phone, publishedTree, startMaterialServer,
-  startWithTouch, waitForScene, waitUntil,
+  check, followScenes, openGame, phone, runBrowserTest, startWithTouch, waitForScene, waitUntil,
 } from "./browser.mjs";
 import { keptFiles, saveFile } from "./kept_files.mjs";
 
-const options = commandLine();
-publishedTree(options.page);
 const folder = mkdtempSync(path.join(os.tmpdir(), "kelpra-save-menu-"));
-const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
-const browser = await launchChromium();
 
 // What the save holds of the player's own: gold, diamonds, items, records.
 function holdings(file) {
@@ -47,7 +42,7 @@ async function loadFile(page, file) {
   await picker.setFiles(file);
 }
 
-try {
+await runBrowserTest(async ({ base, browser }) => {
   const player = await browser.newContext(phone);
   const page = await player.newPage();
   const scenes = followScenes(page);
@@ -104,9 +99,4 @@ try {
   check("and plays on from it to home", await startWithTouch(second, secondScenes) &&
         await waitForScene(second, secondScenes, "source.home", 0, 90000));
   await other.close();
-} finally {
-  await browser.close();
-  server.kill();
-}
-console.log(failures() === 0 ? "passed" : "failed");
-process.exit(failures() === 0 ? 0 : 1);
+});

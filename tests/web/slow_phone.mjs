@@ -3,16 +3,9 @@
 //
 //   node tests/web/slow_phone.mjs --server build/dev/kelpra-material-server --page build/web/public
 //        --materials build/dev/materials
-import {
-  check, commandLine, failures, followScenes, launchChromium, openGame, phone, publishedTree, startMaterialServer,
-  startWithTouch,
-} from "./browser.mjs";
+import { check, followScenes, openGame, phone, runBrowserTest, startWithTouch } from "./browser.mjs";
 
-const options = commandLine();
-publishedTree(options.page);
-const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
-const browser = await launchChromium();
-try {
+await runBrowserTest(async ({ base, browser }) => {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   const scenes = followScenes(page);
@@ -36,8 +29,4 @@ try {
   check("slow, it draws nine pixels for sixteen units", after.width === 405 && after.height === 876, JSON.stringify(after));
   check("and still covers the page", after.css === before.css, `${before.css}, then ${after.css}`);
   check("start and the control choice take their touches where they were", await startWithTouch(page, scenes));
-} finally {
-  await browser.close();
-  server.kill();
-}
-process.exit(failures() ? 1 : 0);
+});

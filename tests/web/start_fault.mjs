@@ -4,15 +4,9 @@
 //
 //   node tests/web/start_fault.mjs --server build/dev/kelpra-material-server --page build/web/public
 //        --materials build/dev/materials
-import {
-  check, commandLine, failures, launchChromium, phone, publishedTree, startMaterialServer, waitUntil,
-} from "./browser.mjs";
+import { check, phone, runBrowserTest, waitUntil } from "./browser.mjs";
 
-const options = commandLine();
-publishedTree(options.page);
-const { server, base } = await startMaterialServer(options.server, options.materials, options.page);
-const browser = await launchChromium();
-try {
+await runBrowserTest(async ({ base, browser }) => {
   const context = await browser.newContext({ ...phone, locale: "en-US" });
   // A resource folder without the master data: the start finds its files missing.
   await context.addInitScript(() => { window.kelpraTestArguments = ["--resources", "/no-resources"]; });
@@ -33,9 +27,4 @@ try {
   const later = await page.evaluate(() => ({ clock: kelpraTest.gameClock(), drawn: kelpraTest.framesDrawn() }));
   check("the game's loop has ended", later.clock === at.clock && later.drawn === at.drawn,
         `clock ${at.clock} -> ${later.clock}, frames ${at.drawn} -> ${later.drawn}`);
-} finally {
-  await browser.close();
-  server.kill();
-}
-console.log(failures() === 0 ? "passed" : "failed");
-process.exit(failures() === 0 ? 0 : 1);
+});

@@ -377,14 +377,12 @@ void Renderer::drawInPieces(SDL_Texture* texture, BlendMode blend, const Point c
 }
 
 bool Renderer::outsideTarget(const Point corners[4]) const {
-  float xMin = corners[0].x, xMax = xMin, yMin = corners[0].y, yMax = yMin;
-  for (int i = 1; i < 4; ++i) {
-    xMin = std::min(xMin, corners[i].x), xMax = std::max(xMax, corners[i].x);
-    yMin = std::min(yMin, corners[i].y), yMax = std::max(yMax, corners[i].y);
-  }
-  const float s = area_.scale, ox = area_.originX, oy = area_.originY;
-  return (xMax - ox) * s < 0 || (xMin - ox) * s > area_.pixelWidth || (yMax - oy) * s < 0 ||
-         (yMin - oy) * s > area_.pixelHeight;
+  Bounds piece = Bounds::empty();
+  for (int i = 0; i < 4; ++i) piece.include(corners[i]);
+  // The target's pixels, in content coordinates.
+  const Bounds target{area_.originX, area_.originY, area_.originX + area_.pixelWidth / area_.scale,
+                      area_.originY + area_.pixelHeight / area_.scale};
+  return piece.intersect(target).isEmpty();
 }
 
 // The part of the texture from `uvFrom` to `uvTo` (0 to 1 across it) on the quad.
